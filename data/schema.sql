@@ -1,0 +1,246 @@
+-- Schema of a new database file, applied once by korvel-initdb (tools/db_create.cpp).
+-- The program itself never runs data definition. Keys are computed by the program
+-- (largest KOD + 1), so there are no generators or triggers; there are no foreign keys
+-- because a garage's rows are removed in an order that would violate them.
+-- Texts are WIN1251 (the database default); "number" columns are DOUBLE PRECISION.
+
+-- Register of garages.
+create table GAR (
+  KOD integer not null constraint PK_GAR primary key,
+  NUMGAR varchar(10) character set WIN1251,
+  NUMGARN integer,
+  NUMRD varchar(10) character set WIN1251,
+  RESH varchar(30) character set WIN1251,
+  DATRESH timestamp,
+  REGORG varchar(100) character set WIN1251,
+  VIDSTR varchar(50) character set WIN1251,
+  DLINA double precision,
+  SHIR double precision,
+  VYS double precision,
+  STOIM double precision,
+  INV varchar(30) character set WIN1251,
+  SE1 varchar(50) character set WIN1251,
+  SE2 varchar(50) character set WIN1251,
+  SE3 varchar(50) character set WIN1251,
+  SH1 varchar(50) character set WIN1251,
+  SH2 varchar(50) character set WIN1251,
+  SH3 varchar(50) character set WIN1251,
+  SG1 varchar(50) character set WIN1251,
+  SG2 varchar(50) character set WIN1251,
+  SG3 varchar(50) character set WIN1251,
+  SO1 varchar(50) character set WIN1251,
+  SO2 varchar(50) character set WIN1251,
+  SO3 varchar(50) character set WIN1251
+);
+
+-- Owners, current and former.
+create table VLAD (
+  KOD integer not null constraint PK_VLAD primary key,
+  KOD_GAR integer,
+  INN varchar(20) character set WIN1251,
+  FIO varchar(50) character set WIN1251,
+  ADRES varchar(100) character set WIN1251,
+  TELDOM varchar(100) character set WIN1251,
+  TELKON varchar(100) character set WIN1251,
+  TELRAB varchar(100) character set WIN1251,
+  EMAIL varchar(100) character set WIN1251,
+  NUMPAS varchar(15) character set WIN1251,
+  PASVYD timestamp,
+  PASVYDKEM varchar(100) character set WIN1251,
+  LNUMPAS varchar(20) character set WIN1251,
+  LGOTA varchar(50) character set WIN1251,
+  NUMLGOT varchar(20) character set WIN1251,
+  RABOTA varchar(50) character set WIN1251,
+  DOLZN varchar(25) character set WIN1251,
+  ADRESRAB varchar(50) character set WIN1251,
+  BIRTHDAY timestamp,
+  DOLA1 integer,
+  DOLA2 integer,
+  OTV integer,
+  DATPR timestamp,
+  SPOSPR varchar(50) character set WIN1251,
+  DATOT timestamp,
+  SPOSOT varchar(50) character set WIN1251
+);
+
+-- Passes issued to an owner.
+create table PROP (
+  KOD integer not null constraint PK_PROP primary key,
+  KOD_VLAD integer,
+  KOD_GAR integer,
+  NUM integer,
+  DATOT timestamp,
+  DATDO timestamp,
+  NUMCARD varchar(30) character set WIN1251
+);
+
+-- Cars entered on a pass.
+create table AVTO (
+  KOD integer not null constraint PK_AVTO primary key,
+  KOD_PROP integer,
+  KOD_GAR integer,
+  GOSNOM varchar(15) character set WIN1251,
+  MARKA varchar(30) character set WIN1251,
+  CVET varchar(20) character set WIN1251,
+  PRIM varchar(50) character set WIN1251
+);
+
+-- Charges of membership dues.
+create table NACHISL (
+  KOD integer not null constraint PK_NACHISL primary key,
+  KOD_GAR integer,
+  SROK timestamp,
+  SUMMA double precision,
+  NAZN varchar(50) character set WIN1251,
+  TIP_PL integer,
+  SUM_PL double precision,
+  SUMPER double precision
+);
+
+-- Payments and other cash-desk operations (KOD_GAR -1: no garage).
+create table PLATEZ (
+  KOD integer not null constraint PK_PLATEZ primary key,
+  KOD_GAR integer,
+  KOD_NACH integer,
+  NUMPP integer,
+  NUMKV varchar(6) character set WIN1251,
+  DATPL timestamp,
+  SUMMA double precision,
+  PEREPLATA double precision,
+  PRIM varchar(100) character set WIN1251,
+  TIPOPER integer,
+  BEZNAL integer,
+  SUM_ED double precision,
+  NAZ varchar(100) character set WIN1251,
+  KTOOPL varchar(50) character set WIN1251
+);
+
+-- Meter readings and the units they charge.
+create table NACHISL_RES (
+  KOD integer not null constraint PK_NACHISL_RES primary key,
+  KOD_GAR integer,
+  TIPRES integer,
+  DAT timestamp,
+  NOVPOK double precision,
+  PREDPOK double precision,
+  NACH double precision,
+  PRIM varchar(100) character set WIN1251
+);
+
+-- Overpaid dues per garage.
+create table PEREPL (
+  KOD integer not null constraint PK_PEREPL primary key,
+  CH_VZNOS double precision,
+  KOD_GAR integer
+);
+
+-- Unit prices of the resources; one row, KOD 1.
+create table SPRCEN (
+  KOD integer not null constraint PK_SPRCEN primary key,
+  EE double precision,
+  HV double precision,
+  GV double precision,
+  OT double precision
+);
+
+-- Directories: ways of acquisition, benefits, building types, purposes of dues.
+create table SPR_VP (
+  KOD integer not null constraint PK_SPR_VP primary key,
+  NAZV varchar(50) character set WIN1251
+);
+
+create table SPR_L (
+  KOD integer not null constraint PK_SPR_L primary key,
+  NAZV varchar(50) character set WIN1251
+);
+
+create table SPR_VS (
+  KOD integer not null constraint PK_SPR_VS primary key,
+  NAZV varchar(50) character set WIN1251
+);
+
+create table SPR_NV (
+  KOD integer not null constraint PK_SPR_NV primary key,
+  NAZV varchar(50) character set WIN1251
+);
+
+-- The cooperative's own details; one row, KOD 1.
+create table MDAT (
+  KOD integer not null constraint PK_MDAT primary key,
+  NAIM varchar(100) character set WIN1251,
+  INN varchar(25) character set WIN1251,
+  FAKADR varchar(150) character set WIN1251,
+  EMAIL varchar(30) character set WIN1251,
+  TEL varchar(50) character set WIN1251,
+  RUK varchar(50) character set WIN1251,
+  GLBUH varchar(50) character set WIN1251,
+  KASSIR varchar(50) character set WIN1251,
+  BDATA varchar(300) character set WIN1251
+);
+
+-- Program settings; one row, KOD 1.
+create table SETT (
+  KOD integer not null constraint PK_SETT primary key,
+  NUMP integer,
+  VALUTA integer,
+  VER integer,
+  IPADR varchar(20) character set WIN1251,
+  BASEPATH varchar(150) character set WIN1251,
+  CHV_ACT integer,
+  E_ACT integer,
+  HV_ACT integer,
+  GV_ACT integer,
+  O_ACT integer,
+  SDLIN double precision,
+  SSHIR double precision,
+  SVYS double precision,
+  SPLOS double precision,
+  VZNOSM double precision,
+  VZNOSP double precision
+);
+
+-- Users and their rights. PS holds a salted password hash (libsodium crypto_pwhash_str).
+create table USR (
+  KOD integer not null constraint PK_USR primary key,
+  FIO varchar(100) character set WIN1251,
+  LG varchar(15) character set WIN1251,
+  PS varchar(128) character set WIN1251,
+  ZG integer,
+  ZK integer,
+  OO integer,
+  OS integer,
+  SOS integer,
+  SC integer,
+  SVP integer,
+  SL integer,
+  SVS integer,
+  SNV integer,
+  SP integer,
+  NAS integer
+);
+
+-- Lookups by garage, charge, owner and pass; the cash journal by date; resource
+-- payments and readings of one garage.
+create index IDX_VLAD_KOD_GAR on VLAD (KOD_GAR);
+create index IDX_PROP_KOD_GAR on PROP (KOD_GAR);
+create index IDX_PROP_KOD_VLAD on PROP (KOD_VLAD);
+create index IDX_AVTO_KOD_GAR on AVTO (KOD_GAR);
+create index IDX_AVTO_KOD_PROP on AVTO (KOD_PROP);
+create index IDX_NACHISL_KOD_GAR on NACHISL (KOD_GAR);
+create index IDX_PLATEZ_KOD_GAR on PLATEZ (KOD_GAR);
+create index IDX_PLATEZ_KOD_NACH on PLATEZ (KOD_NACH);
+create index IDX_PLATEZ_DATPL on PLATEZ (DATPL);
+create index IDX_PLATEZ_TIPOPER_KOD_GAR on PLATEZ (TIPOPER, KOD_GAR);
+create index IDX_NACHISL_RES_KOD_GAR on NACHISL_RES (KOD_GAR);
+create index IDX_NACHISL_RES_GAR_TIPRES on NACHISL_RES (KOD_GAR, TIPRES);
+create index IDX_PEREPL_KOD_GAR on PEREPL (KOD_GAR);
+
+-- Seed rows; the administrator is added by the creation code (his hash is made then).
+insert into MDAT (KOD, NAIM, INN, FAKADR, EMAIL, TEL, RUK, GLBUH, KASSIR, BDATA)
+  values (1, 'ГСК', '', '', '', '', '', '', '', '');
+
+insert into SPRCEN (KOD, EE, HV, GV, OT) values (1, 5.5, 40, 200, 30);
+
+insert into SETT (KOD, NUMP, VALUTA, VER, IPADR, BASEPATH, CHV_ACT, E_ACT, HV_ACT, GV_ACT,
+                  O_ACT, SDLIN, SSHIR, SVYS, SPLOS, VZNOSM, VZNOSP)
+  values (1, 1, 0, 1, '', '', 1, 1, 1, 1, 1, 6, 3, 2.5, 18, 100, 1800);
