@@ -1,0 +1,318 @@
+#include "data/row_set.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
+#include <QTime>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QString kAscending = QStringLiteral("__IdxA");
+const QString kDescending = QStringLiteral("__IdxD");
+
+// Kinds of values that compare with each other; values of different kinds order by kind.
+enum class Kind { Null, Signed, Unsigned, Real, Text, Date, DateTime, Time, Other };
+
+Kind kindOfType(int typeId) {
+    switch (typeId) {
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::Short:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+        case QMetaType::Char:
+        case QMetaType::SChar:
+            return Kind::Signed;
+        case QMetaType::UInt:
+        case QMetaType::UShort:
+        case QMetaType::ULong:
+        case QMetaType::ULongLong:
+        case QMetaType::UChar:
+            return Kind::Unsigned;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return Kind::Real;
+        case QMetaType::QString:
+        case QMetaType::QChar:
+            return Kind::Text;
+        case QMetaType::QDate:
+            return Kind::Date;
+        case QMetaType::QDateTime:
+            return Kind::DateTime;
+        case QMetaType::QTime:
+            return Kind::Time;
+        default:
+            return Kind::Other;
+    }
+}
+
+Kind kindOf(const QVariant& v) {
+    return v.isNull() ? Kind::Null : kindOfType(v.metaType().id());
+}
+
+template <class T>
+int threeWay(const T& a, const T& b) {
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+bool isNumber(Kind k) {
+    return k == Kind::Signed || k == Kind::Unsigned || k == Kind::Real;
+}
+
+int compareNumbers(const QVariant& a, Kind ka, const QVariant& b, Kind kb) {
+    if (ka == Kind::Real || kb == Kind::Real) {
+        const double x = a.toDouble(), y = b.toDouble();
+        // NaN sorts before every number so that the order stays total.
+        if (std::isnan(x) || std::isnan(y))
+            return threeWay(!std::isnan(x), !std::isnan(y));
+        return threeWay(x, y);
+    }
+    if (ka == kb)
+        return ka == Kind::Signed ? threeWay(a.toLongLong(), b.toLongLong())
+                                  : threeWay(a.toULongLong(), b.toULongLong());
+    // One signed, one unsigned: a negative value is below any unsigned one.
+    const QVariant& s = ka == Kind::Signed ? a : b;
+    const QVariant& u = ka == Kind::Signed ? b : a;
+    const int r = s.toLongLong() < 0 ? -1 : threeWay(s.toULongLong(), u.toULongLong());
+    return ka == Kind::Signed ? r : -r;
+}
+
+QDateTime asDateTime(const QVariant& v, Kind k) {
+    return k == Kind::Date ? v.toDate().startOfDay() : v.toDateTime();
+}
+
+// Nulls first; numbers numerically; texts case-sensitively; dates and times by value.
+int compareValues(const QVariant& a, const QVariant& b) {
+    const Kind ka = kindOf(a), kb = kindOf(b);
+    if (isNumber(ka) && isNumber(kb))
+        return compareNumbers(a, ka, b, kb);
+    const bool dates =
+        (ka == Kind::Date || ka == Kind::DateTime) && (kb == Kind::Date || kb == Kind::DateTime);
+    if (dates && ka != kb)
+        return threeWay(asDateTime(a, ka), asDateTime(b, kb));
+    if (ka != kb)
+        return threeWay(int(ka), int(kb));
+    switch (ka) {
+        case Kind::Null:
+            return 0;
+        case Kind::Text:
+            return threeWay(QString::compare(a.toString(), b.toString(), Qt::CaseSensitive), 0);
+        case Kind::Date:
+            return threeWay(a.toDate(), b.toDate());
+        case Kind::DateTime:
+            return threeWay(a.toDateTime(), b.toDateTime());
+        case Kind::Time:
+            return threeWay(a.toTime(), b.toTime());
+        default:
+            return a == b ? 0 : threeWay(a.toString(), b.toString());
+    }
+}
+
+}  // namespace
+
+int RowSet::addColumn(const QString& name, QMetaType type) {
+    names_.append(name);
+    types_.append(type);
+    for (auto& row : rows_)
+        row.append(QVariant(type));
+    return int(names_.size()) - 1;
+}
+
+int RowSet::columnIndex(const QString& name) const {
+    const int exact = int(names_.indexOf(name));
+    if (exact >= 0)
+        return exact;
+    for (int i = 0; i < names_.size(); ++i)
+        if (names_[i].compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+void RowSet::appendRow(QVector<QVariant> values) {
+    const int n = columnCount();
+    values.resize(std::min<qsizetype>(values.size(), n));
+    for (int c = 0; c < n; ++c) {
+        if (c >= values.size())
+            values.append(QVariant(types_[c]));
+        else if (!types_[c].isValid() && !values[c].isNull())
+            types_[c] = values[c].metaType();  // an untyped column takes its first value's type
+    }
+    rows_.append(std::move(values));
+    if (currentIndex())
+        placeRow(int(rows_.size()) - 1);
+}
+
+void RowSet::clearRows() {
+    rows_.clear();
+    order_.clear();
+}
+
+QVariant RowSet::value(int row, int col) const {
+    if (row < 0 || row >= rowCount() || col < 0 || col >= columnCount())
+        return QVariant();
+    return rows_[physical(row)][col];
+}
+
+QVariant RowSet::value(int row, const QString& name) const {
+    return value(row, columnIndex(name));
+}
+
+void RowSet::setValue(int row, const QString& name, const QVariant& v) {
+    const int col = columnIndex(name);
+    if (row < 0 || row >= rowCount() || col < 0)
+        return;
+    const int id = physical(row);
+    rows_[id][col] = v;
+    if (!types_[col].isValid() && !v.isNull())
+        types_[col] = v.metaType();
+    const Index* ix = currentIndex();
+    if (ix && ix->column == col) {
+        order_.removeAt(row);
+        placeRow(id);
+    }
+}
+
+QVariantMap RowSet::rowMap(int row) const {
+    QVariantMap m;
+    if (row < 0 || row >= rowCount())
+        return m;
+    const auto& r = rows_[physical(row)];
+    for (int c = 0; c < columnCount(); ++c)
+        m.insert(names_[c], r[c]);
+    return m;
+}
+
+int RowSet::rowOfId(int id) const {
+    if (id < 0 || id >= rowCount())
+        return -1;
+    return order_.isEmpty() ? id : int(order_.indexOf(id));
+}
+
+int RowSet::findRow(const QString& name, const QVariant& v) const {
+    const int col = columnIndex(name);
+    if (col < 0)
+        return -1;
+    // Own comparison rather than QVariant ==, which takes a null int for 0.
+    for (int row = 0; row < rowCount(); ++row) {
+        const QVariant& x = rows_[physical(row)][col];
+        if (x.isNull() == v.isNull() && compareValues(x, v) == 0)
+            return row;
+    }
+    return -1;
+}
+
+QVariant RowSet::sum(const QString& name) const {
+    const int col = columnIndex(name);
+    if (col < 0)
+        return QVariant();
+    double total = 0;
+    bool any = false;
+    for (const auto& r : rows_) {
+        if (r[col].isNull())
+            continue;
+        bool ok = false;
+        const double x = r[col].toDouble(&ok);
+        if (ok) {
+            total += x;
+            any = true;
+        }
+    }
+    return any ? QVariant(total) : QVariant();
+}
+
+QStringList RowSet::indexNames() const {
+    QStringList names;
+    for (const auto& ix : indexes_)
+        names.append(ix.name);
+    return names;
+}
+
+QString RowSet::sortFieldFor(const QString& displayName) {
+    // The grids show these balances and the garage number as text; their sort fields hold
+    // the value that orders them properly.
+    static const QHash<QString, QString> map = {
+        {QStringLiteral("NUMGAR"), QStringLiteral("NUMGARN")},
+        {QStringLiteral("Vznos"), QStringLiteral("VznosS")},
+        {QStringLiteral("Electro"), QStringLiteral("ElectroS")},
+        {QStringLiteral("Hvoda"), QStringLiteral("HvodaS")},
+        {QStringLiteral("Gvoda"), QStringLiteral("GvodaS")},
+        {QStringLiteral("Otopl"), QStringLiteral("OtoplS")},
+    };
+    return map.value(displayName, displayName);
+}
+
+bool RowSet::canSortBy(const QString& fieldName) const {
+    return orderable(int(names_.indexOf(sortFieldFor(fieldName))));
+}
+
+bool RowSet::sortCustom(const QString& fieldName) {
+    const QString field = sortFieldFor(fieldName);
+    if (!orderable(int(names_.indexOf(field))))
+        return false;
+    const bool ascending = indexName_ != field + kAscending;
+    return setIndex(field + (ascending ? kAscending : kDescending));
+}
+
+bool RowSet::setIndex(const QString& indexName) {
+    const bool descending = indexName.endsWith(kDescending);
+    if (!descending && !indexName.endsWith(kAscending))
+        return false;
+    const int col = int(names_.indexOf(indexName.chopped(kAscending.size())));
+    if (!orderable(col))
+        return false;
+    const bool known = std::any_of(indexes_.cbegin(), indexes_.cend(),
+                                   [&](const Index& ix) { return ix.name == indexName; });
+    if (!known)
+        indexes_.append(Index{indexName, col, descending});
+    indexName_ = indexName;
+    applyOrder();
+    return true;
+}
+
+void RowSet::clearIndex() {
+    indexName_.clear();
+    order_.clear();
+}
+
+bool RowSet::orderable(int col) const {
+    // Binary, list, map and user types have no order; an untyped column has no type yet.
+    return col >= 0 && col < columnCount() && kindOfType(types_[col].id()) != Kind::Other;
+}
+
+const RowSet::Index* RowSet::currentIndex() const {
+    if (indexName_.isEmpty())
+        return nullptr;
+    for (const auto& ix : indexes_)
+        if (ix.name == indexName_)
+            return &ix;
+    return nullptr;
+}
+
+// Ties fall back to fetch position, so equal keys keep fetch order in both directions and
+// the order is total (a new row has exactly one place).
+bool RowSet::rowLess(const Index& ix, int a, int b) const {
+    const int c = compareValues(rows_[a][ix.column], rows_[b][ix.column]);
+    if (c != 0)
+        return ix.descending ? c > 0 : c < 0;
+    return a < b;
+}
+
+void RowSet::placeRow(int id) {
+    const Index* ix = currentIndex();
+    auto at = std::lower_bound(order_.begin(), order_.end(), id,
+                               [&](int a, int b) { return rowLess(*ix, a, b); });
+    order_.insert(at, id);
+}
+
+void RowSet::applyOrder() {
+    order_.clear();
+    const Index* ix = currentIndex();
+    if (!ix)
+        return;
+    order_.resize(rows_.size());
+    for (int i = 0; i < order_.size(); ++i)
+        order_[i] = i;
+    std::sort(order_.begin(), order_.end(), [&](int a, int b) { return rowLess(*ix, a, b); });
+}

@@ -1,0 +1,84 @@
+#pragma once
+#include <QMetaType>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+#include <QVector>
+
+// An in-memory copy of a query's rows: columns by name, rows of variants, optional
+// in-memory indexes that re-order the rows. Plays the role of the client dataset under
+// the register, the cash journal and the meter report.
+//
+// Row numbers given to and returned by every method are positions in the current order
+// (the current index's order, or fetch order when there is none).
+class RowSet {
+  public:
+    RowSet() = default;
+
+    // Columns. Types drive sorting and what may be sorted at all (see sortCustom).
+    int addColumn(const QString& name, QMetaType type = QMetaType());
+    int columnCount() const { return int(names_.size()); }
+    const QStringList& columnNames() const { return names_; }
+    QMetaType columnType(int col) const { return types_.value(col); }
+    int columnIndex(const QString& name) const;  // exact match first, then case-insensitive; -1
+    bool hasColumn(const QString& name) const { return columnIndex(name) >= 0; }
+
+    // Rows.
+    int rowCount() const { return int(rows_.size()); }
+    // Missing trailing values become null. While an index is current the new row takes its
+    // place in that order.
+    void appendRow(QVector<QVariant> values);
+    void clearRows();
+    QVariant value(int row, int col) const;
+    QVariant value(int row, const QString& name) const;
+    // While an index is current on that column the row moves to its place in the order.
+    void setValue(int row, const QString& name, const QVariant& v);
+    QVariantMap rowMap(int row) const;
+    // Fetch position of the row now at position row, and back (-1 when out of range).
+    // Lets a view keep its selection on the same row across a re-sort.
+    int rowId(int row) const { return row < 0 || row >= rowCount() ? -1 : physical(row); }
+    int rowOfId(int id) const;
+    // Position of the first row whose column equals v (QVariant comparison), or -1.
+    int findRow(const QString& name, const QVariant& v) const;
+
+    // Sum of a numeric column over all rows; null values count as nothing. Null when the
+    // set is empty or every value is null.
+    QVariant sum(const QString& name) const;
+
+    // In-memory indexes named FIELD__IdxA (ascending) and FIELD__IdxD (descending).
+    QString indexName() const { return indexName_; }
+    QStringList indexNames() const;
+    // The column sort toggle: display names map to sort fields ("NUMGAR" -> "NUMGARN",
+    // "Vznos" -> "VznosS", ...). First call on a field sorts ascending, the next one
+    // descending, then ascending again. Returns false (order unchanged) for an unknown
+    // field or one that cannot be ordered (binary, list, map, user types).
+    bool sortCustom(const QString& fieldName);
+    // Whether sortCustom(fieldName) would re-order the set (the same name mapping).
+    bool canSortBy(const QString& fieldName) const;
+    static QString sortFieldFor(const QString& displayName);
+    // Index of the given name (creating it when absent) becomes current; used by the
+    // toggle and by callers that restore a remembered order.
+    bool setIndex(const QString& indexName);
+    void clearIndex();  // back to fetch order
+
+  private:
+    struct Index {
+        QString name;
+        int column;
+        bool descending;
+    };
+    bool orderable(int col) const;
+    bool rowLess(const Index& ix, int a, int b) const;
+    const Index* currentIndex() const;
+    void placeRow(int id);  // inserts fetch position id into order_
+    void applyOrder();
+    int physical(int row) const { return order_.isEmpty() ? row : order_.value(row, -1); }
+
+    QStringList names_;
+    QVector<QMetaType> types_;
+    QVector<QVector<QVariant>> rows_;  // fetch order
+    QVector<int> order_;               // position -> index into rows_; empty = fetch order
+    QVector<Index> indexes_;
+    QString indexName_;
+};

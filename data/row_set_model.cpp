@@ -1,0 +1,129 @@
+#include "data/row_set_model.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QLocale>
+#include <QTime>
+
+RowSetModel::RowSetModel(QVector<Column> columns, QObject* parent)
+    : QAbstractTableModel(parent), columns_(std::move(columns)) {
+    mapColumns();
+}
+
+void RowSetModel::setColumns(QVector<Column> columns) {
+    beginResetModel();
+    columns_ = std::move(columns);
+    mapColumns();
+    endResetModel();
+}
+
+void RowSetModel::mapColumns() {
+    sourceColumns_.clear();
+    for (const auto& c : columns_)
+        sourceColumns_.append(rows_.columnIndex(c.field));
+}
+
+void RowSetModel::setRowSet(RowSet rows, bool keepOrder) {
+    beginResetModel();
+    const QString order = rows_.indexName();
+    rows_ = std::move(rows);
+    if (keepOrder && !order.isEmpty() && rows_.indexName().isEmpty())
+        rows_.setIndex(order);  // a set without that field simply stays in fetch order
+    mapColumns();
+    endResetModel();
+}
+
+bool RowSetModel::sortByColumn(int viewColumn) {
+    if (viewColumn < 0 || viewColumn >= columns_.size())
+        return false;
+    const QString field = columns_[viewColumn].field;
+    if (!rows_.canSortBy(field))
+        return false;
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    // Selections follow their rows, so the chosen row stays chosen after the re-sort.
+    const QModelIndexList before = persistentIndexList();
+    QVector<int> ids;
+    for (const auto& ix : before)
+        ids.append(rows_.rowId(ix.row()));
+    rows_.sortCustom(field);
+    QModelIndexList after;
+    for (int i = 0; i < before.size(); ++i)
+        after.append(index(rows_.rowOfId(ids[i]), before[i].column()));
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    return true;
+}
+
+int RowSetModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : rows_.rowCount();
+}
+
+int RowSetModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(columns_.size());
+}
+
+QVariant RowSetModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rows_.rowCount() || index.column() >= columns_.size())
+        return QVariant();
+    const int col = sourceColumns_[index.column()];
+    switch (role) {
+        case Qt::DisplayRole:
+            return displayText(rows_.value(index.row(), col));
+        case Qt::EditRole:
+            return rows_.value(index.row(), col);
+        case Qt::TextAlignmentRole:
+            return int(columns_[index.column()].alignment);
+        case ToneRole:
+            return toneOf_ ? toneOf_(rows_, index.row(), index.column()) : 0;
+        default:
+            return QVariant();
+    }
+}
+
+QVariant RowSetModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || section < 0 || section >= columns_.size())
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (role == Qt::DisplayRole)
+        return columns_[section].title;
+    return QVariant();
+}
+
+Qt::ItemFlags RowSetModel::flags(const QModelIndex& index) const {
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+}
+
+QString RowSetModel::displayText(const QVariant& v) {
+    if (v.isNull())
+        return QString();
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    switch (v.metaType().id()) {
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return locale.toString(v.toDouble(), 'g', 15);
+        case QMetaType::Int:
+        case QMetaType::Short:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+        case QMetaType::Char:
+        case QMetaType::SChar:
+            return locale.toString(v.toLongLong());
+        case QMetaType::UInt:
+        case QMetaType::UShort:
+        case QMetaType::ULong:
+        case QMetaType::ULongLong:
+        case QMetaType::UChar:
+            return locale.toString(v.toULongLong());
+        case QMetaType::QDate:
+            return locale.toString(v.toDate(), QLocale::ShortFormat);
+        case QMetaType::QDateTime: {
+            const QDateTime dt = v.toDateTime();
+            const QString date = locale.toString(dt.date(), QLocale::ShortFormat);
+            if (dt.time() == QTime(0, 0))
+                return date;
+            return date + QLatin1Char(' ') + dt.time().toString(QStringLiteral("hh:mm"));
+        }
+        default:
+            return v.toString();
+    }
+}
