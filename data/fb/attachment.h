@@ -1,0 +1,42 @@
+#pragma once
+#include <QString>
+#include <memory>
+
+namespace Firebird {
+class IAttachment;
+}
+
+namespace fb {
+
+struct ConnectionParams {
+    QString database;  // a file path (embedded engine) or "host:path" / "host/port:path"
+    QString user;
+    QString password;
+    QString charset = QStringLiteral("UTF8");  // client character set
+};
+
+// One attachment to a database; detaches on destruction.
+class Attachment {
+  public:
+    static std::unique_ptr<Attachment> connect(const ConnectionParams& params);
+    // Creates a new database file; its default character set is WIN1251.
+    static std::unique_ptr<Attachment> create(const ConnectionParams& params, int pageSize = 8192);
+
+    ~Attachment();
+    Attachment(const Attachment&) = delete;
+    Attachment& operator=(const Attachment&) = delete;
+
+    // Runs one statement without parameters in a transaction of its own and commits it
+    // (data definition during database creation, nothing else).
+    void executeImmediate(const QString& sql);
+
+    const QString& databaseName() const { return name_; }
+    Firebird::IAttachment* raw() const { return att_; }
+
+  private:
+    Attachment(Firebird::IAttachment* att, QString name);
+    Firebird::IAttachment* att_;
+    QString name_;
+};
+
+}  // namespace fb

@@ -1,0 +1,86 @@
+#include "data/tdm.h"
+#include "data/datasets.h"
+#include "data/fb/attachment.h"
+#include "data/fb/db_error.h"
+
+double PriceCache::forResource(int tip) const {
+    switch (tip) {
+        case 2:
+            return EE;
+        case 3:
+            return HV;
+        case 4:
+            return GV;
+        case 5:
+            return OT;
+        default:
+            return 0;
+    }
+}
+
+TDM::TDM(DbCredentials credentials) : credentials_(std::move(credentials)) {}
+
+TDM::~TDM() = default;
+
+void TDM::connect(const QString& databaseName) {
+    disconnect();
+    fb::ConnectionParams p;
+    p.database = databaseName;
+    p.user = credentials_.user;
+    p.password = credentials_.password;
+    att_ = fb::Attachment::connect(p);
+}
+
+void TDM::disconnect() {
+    att_.reset();
+}
+
+fb::Attachment& TDM::attachment() {
+    if (!att_)
+        throw fb::DbError(fb::ErrorKind::ConnectionLost,
+                          QStringLiteral("Нет соединения с базой данных"));
+    return *att_;
+}
+
+RowSet TDM::select(const QString& sql, const QVariantMap& params) {
+    UnitOfWork uow(attachment(), fb::TxMode::ReadOnly);
+    RowSet rows = uow.select(sql, params);
+    uow.transaction().commit();
+    return rows;
+}
+
+RowSet TDM::open(const DatasetDef& ds, const QVariantMap& params) {
+    return select(ds.selectSql, params);
+}
+
+QVariant TDM::scalar(const QString& sql, const QVariantMap& params) {
+    UnitOfWork uow(attachment(), fb::TxMode::ReadOnly);
+    QVariant v = uow.scalar(sql, params);
+    uow.transaction().commit();
+    return v;
+}
+
+int TDM::newKod(const QString& table, const QString& field) {
+    UnitOfWork uow(attachment(), fb::TxMode::ReadOnly);
+    const int kod = uow.newKod(table, field);
+    uow.transaction().commit();
+    return kod;
+}
+
+namespace {
+QVariantMap firstRow(const RowSet& rows) {
+    return rows.rowCount() > 0 ? rows.rowMap(0) : QVariantMap();
+}
+}  // namespace
+
+void TDM::reopenSett() {
+    sett_ = firstRow(open(ds::Sett()));
+}
+
+void TDM::reopenPrices() {
+    sprCen_ = firstRow(open(ds::SprCen()));
+    prices_.EE = sprCen_.value(QStringLiteral("EE")).toDouble();
+    prices_.HV = sprCen_.value(QStringLiteral("HV")).toDouble();
+    prices_.GV = sprCen_.value(QStringLiteral("GV")).toDouble();
+    prices_.OT = sprCen_.value(QStringLiteral("OT")).toDouble();
+}

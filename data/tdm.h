@@ -1,0 +1,71 @@
+#pragma once
+#include <QVariantMap>
+#include <memory>
+#include <type_traits>
+#include <utility>
+#include "data/db_credentials.h"
+#include "data/row_set.h"
+#include "data/unit_of_work.h"
+
+namespace fb {
+class Attachment;
+}
+struct DatasetDef;
+
+// Unit prices of the four resources, copied from SPRCEN whenever it is re-opened.
+struct PriceCache {
+    double EE = 0, HV = 0, GV = 0, OT = 0;
+    double forResource(int tip) const;  // 2..5
+};
+
+// The data module: the one way into the database for the whole run.
+class TDM {
+  public:
+    explicit TDM(DbCredentials credentials = {});
+    ~TDM();
+
+    // Attaches to a path (embedded engine) or "address:path" (server); closes any previous
+    // attachment first. Throws fb::DbError.
+    void connect(const QString& databaseName);
+    void disconnect();
+    bool isConnected() const { return att_ != nullptr; }
+    fb::Attachment& attachment();
+
+    // Reads, each in a read-only read-committed transaction of its own.
+    RowSet select(const QString& sql, const QVariantMap& params = {});
+    RowSet open(const DatasetDef& ds, const QVariantMap& params = {});
+    QVariant scalar(const QString& sql, const QVariantMap& params = {});
+
+    // Runs f(UnitOfWork&) in one read-write transaction: committed when f returns,
+    // rolled back when it throws (and the exception passes on).
+    template <class F>
+    decltype(auto) unitOfWork(F&& f) {
+        UnitOfWork uow(attachment());
+        if constexpr (std::is_void_v<decltype(f(uow))>) {
+            f(uow);
+            uow.transaction().commit();
+        } else {
+            auto result = f(uow);
+            uow.transaction().commit();
+            return result;
+        }
+    }
+
+    // NewKod in a transaction of its own (read only; the key is taken by the insert).
+    int newKod(const QString& table, const QString& field = QStringLiteral("KOD"));
+
+    // The settings row (SETT, KOD = 1) as last re-opened.
+    const QVariantMap& sett() const { return sett_; }
+    void reopenSett();
+    // Prices (SPRCEN, KOD = 1); re-opening refreshes the cache.
+    const PriceCache& prices() const { return prices_; }
+    const QVariantMap& sprCen() const { return sprCen_; }
+    void reopenPrices();
+
+  private:
+    DbCredentials credentials_;
+    std::unique_ptr<fb::Attachment> att_;
+    QVariantMap sett_;
+    QVariantMap sprCen_;
+    PriceCache prices_;
+};
