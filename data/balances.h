@@ -1,0 +1,49 @@
+#pragma once
+#include <QString>
+#include <QVariant>
+
+class RowSet;
+class TDM;
+class UnitOfWork;
+struct PriceCache;
+
+// Debt display mode of the register and the garage card.
+enum Spot { SpotUnits = 0, SpotCurrency = 1 };
+
+// Balances are what was paid minus what was charged: below zero a debt, above zero an
+// overpayment. Nothing is stored; every figure is computed from charges and payments.
+double CHV_Dolg(TDM& dm, int kodGar);                 // dues, money
+double Energ_Dolg(TDM& dm, int kodGar, int typeOper);  // resource 2..5, units
+
+// The general number format: up to 15 significant digits, the locale's decimal
+// separator, no grouping, scientific below 0.00001 in magnitude, no rounding.
+QString decimalText(double v);
+QString decimalText(const QVariant& v);  // empty for null
+// A debt as the bare amount, an overpayment with a leading "+".
+QString balanceText(double v);
+// Tone of a balance for grids: -1 debt (red), +1 overpayment (green), 0 settled.
+int balanceTone(const QVariant& v);
+
+// Adds and fills the register's calculated columns NN, VznosS, ElectroS, HvodaS, GvodaS
+// and OtoplS (resource balances multiplied by the cached price in the currency mode).
+void computeRegisterTexts(RowSet& rows, Spot spot, const PriceCache& prices);
+
+// Garage card dues tab: SUMPLAT, ZADOLZ, ZADOLZS of one charge row.
+struct ChargeBalance {
+    double sumPlat = 0;
+    double zadolz = 0;
+    QString zadolzS;
+};
+ChargeBalance chargeBalance(TDM& dm, int kodNach, double summa);
+
+// Cash journal: "Назначение" of one row, by operation type.
+QString journalPurposeText(int tipoper, const QVariant& nazn, const QVariant& numgar,
+                           const QVariant& sumEd, const QVariant& naz);
+// Cash journal: "Оплатил" — KTOOPL for cash operations, otherwise the responsible owner of
+// the garage, or its newest owner when none is responsible, or empty.
+QString journalPayerText(TDM& dm, int tipoper, int kodGar, const QVariant& ktoopl);
+
+// Owner row: "Доля" and the responsible mark; pass row: "Пропуск №" + number.
+QString ownerShareText(const QVariant& dola1, const QVariant& dola2);
+QString ownerOtvText(const QVariant& otv);
+QString passNumberText(const QVariant& num);
