@@ -1,0 +1,9 @@
+#include "app/clock.h"
+
+QDate SystemClock::today() const {
+    return QDate::currentDate();
+}
+
+QDateTime SystemClock::now() const {
+    return QDateTime::currentDateTime();
+}

@@ -1,0 +1,119 @@
+#include "app/connection_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+namespace {
+
+const char kCodePage[] = "windows-1251";
+
+const char* const kCommentLines[] = {
+    "//4я строка - версия программы: local или server (локальная или сетевая)",
+    "//5я строка - IP адрес сервера (локально - 127.0.0.1)",
+    "//6я строка - Путь до файла базы .FDB (LocalPath - файл в папке с программой)",
+};
+
+ConnectionSettings failure(ConnectionSettings::Status status, const QString& message) {
+    ConnectionSettings s;
+    s.status = status;
+    s.message = message;
+    return s;
+}
+
+}  // namespace
+
+QStringList splitTextLines(const QString& text) {
+    QStringList lines;
+    QString line;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\r' || c == u'\n') {
+            lines.append(line);
+            line.clear();
+            if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+                ++i;
+        } else {
+            line.append(c);
+        }
+    }
+    if (!line.isEmpty())
+        lines.append(line);
+    return lines;
+}
+
+bool isLocalMode(const QString& vers) {
+    return vers.trimmed().toLower() == QLatin1String("local");
+}
+
+QString connectionDatabaseName(const QString& vers, const QString& ipadr, const QString& basePath) {
+    if (isLocalMode(vers))
+        return basePath;
+    return ipadr + QLatin1Char(':') + basePath;
+}
+
+ConnectionSettings readConnectionFile(const QString& trueCurrentDir) {
+    using Status = ConnectionSettings::Status;
+    const QString fileName = trueCurrentDir + QLatin1String(kConnectionFileName);
+    if (!QFileInfo(fileName).isFile())
+        return failure(Status::FileMissing, QStringLiteral("Не найден файл Connection!"));
+
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return failure(
+            Status::Unreadable,
+            QStringLiteral("Не удалось прочитать файл Connection: ") + file.errorString());
+    }
+    QStringDecoder decode(kCodePage);
+    const QStringList lines = splitTextLines(decode(file.readAll()));
+    if (lines.size() < 6) {
+        return failure(Status::Unreadable,
+                       QStringLiteral("Файл Connection повреждён: ожидается шесть строк."));
+    }
+
+    ConnectionSettings s;
+    s.vers = lines.at(3);
+    s.ipadr = lines.at(4);
+    s.basePath = lines.at(5);
+    if (s.basePath.trimmed() == QLatin1String(kLocalPathKeyword))
+        s.basePath = trueCurrentDir + QLatin1String(kDefaultDatabaseFile);
+    // A relative path is taken from the program folder, never from the process's current
+    // one; the messages still show it as written.
+    const QString localFile =
+        QDir::isAbsolutePath(s.basePath) ? s.basePath : trueCurrentDir + s.basePath;
+    s.databaseName =
+        isLocalMode(s.vers) ? localFile : connectionDatabaseName(s.vers, s.ipadr, s.basePath);
+
+    // Made in both modes: in "server" mode the same path must exist on this machine too.
+    if (!QFileInfo(localFile).isFile()) {
+        s.status = Status::DatabaseMissing;
+        s.message = QStringLiteral("Файл базы не найден: ") + s.basePath;
+    }
+    return s;
+}
+
+QString writeConnectionFile(const QString& trueCurrentDir, const QString& vers,
+                            const QString& ipadr, const QString& basePath) {
+    QString text;
+    for (const char* comment : kCommentLines)
+        text += QString::fromUtf8(comment) + QLatin1String("\r\n");
+    for (const QString& value : {vers, ipadr, basePath}) {
+        if (value.contains(QLatin1Char('\r')) || value.contains(QLatin1Char('\n')))
+            return QStringLiteral("Значение не может содержать перевод строки.");
+        text += value + QLatin1String("\r\n");
+    }
+
+    QStringEncoder encode(kCodePage);
+    const QByteArray bytes = encode(text);
+    if (encode.hasError())
+        return QStringLiteral(
+            "Значение содержит символы, которые нельзя записать в файл Connection.");
+
+    QSaveFile file(trueCurrentDir + QLatin1String(kConnectionFileName));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return QStringLiteral("Не удалось записать файл Connection: ") + file.errorString();
+    return {};
+}

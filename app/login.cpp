@@ -1,0 +1,50 @@
+#include "app/login.h"
+
+#include "data/datasets.h"
+#include "data/fb/db_error.h"
+#include "data/password_hash.h"
+#include "data/tdm.h"
+
+namespace {
+
+LoginResult wrongCredentials() {
+    LoginResult r;
+    r.outcome = Outcome::information(QString::fromUtf8(kWrongLoginMessage));
+    return r;
+}
+
+}  // namespace
+
+LoginResult logIn(TDM& tdm, const QString& login, const QString& password) {
+    RowSet users;
+    try {
+        // Hashes are salted, so the password cannot be part of the query: every user with
+        // the login is a candidate and the first whose hash verifies wins.
+        users = tdm.open(ds::UsrLogIn(), {{QStringLiteral("LG"), login}});
+    } catch (const fb::DbError& e) {
+        // A login the column cannot hold (too long, characters outside the code page)
+        // belongs to nobody.
+        if (e.kind() == fb::ErrorKind::StringTooLong || e.kind() == fb::ErrorKind::NotRepresentable)
+            return wrongCredentials();
+        LoginResult r;
+        r.outcome = Outcome::error(e.message());
+        return r;
+    }
+
+    for (int row = 0; row < users.rowCount(); ++row) {
+        const QVariantMap user = users.rowMap(row);
+        if (!verifyPassword(user.value(QStringLiteral("PS")).toString(), password))
+            continue;
+        LoginResult r;
+        r.good = true;
+        r.userKod = user.value(QStringLiteral("KOD")).toInt();
+        r.fio = user.value(QStringLiteral("FIO")).toString();
+        r.prv = Prv::fromRow(user);
+        return r;
+    }
+    return wrongCredentials();
+}
+
+bool defaultAdminOffered(TDM& tdm) {
+    return logIn(tdm, QLatin1String(kDefaultAdminLogin), QLatin1String(kDefaultAdminPassword)).good;
+}

@@ -1,0 +1,29 @@
+#include "app/clock.h"
+#include "app/qt_desktop_shell.h"
+#include "app/qt_prompter.h"
+#include "app/style.h"
+#include "app/tmain.h"
+#include "data/db_credentials.h"
+#include "data/tdm.h"
+
+#include <QApplication>
+#include <QLocale>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Korvel"));
+    // A machine without a locale (C or POSIX) gets Russian numbers and dates.
+    if (QLocale::system().language() == QLocale::C)
+        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    applyKorvelStyle(app);
+
+    const QString trueCurrentDir = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    TDM tdm(loadDbCredentials(trueCurrentDir));
+    QtPrompter prompter;
+    QtDesktopShell shell;
+    SystemClock clock;
+
+    TMain mainWindow(tdm, prompter, shell, clock, trueCurrentDir);
+    mainWindow.showMaximized();
+    return app.exec();
+}

@@ -1,0 +1,17 @@
+#include "app/outcome.h"
+
+void Outcome::report(Prompter& prompter) const {
+    switch (kind) {
+        case Kind::None:
+            break;
+        case Kind::Information:
+            prompter.information(message);
+            break;
+        case Kind::Warning:
+            prompter.warning(message);
+            break;
+        case Kind::Error:
+            prompter.error(message);
+            break;
+    }
+}

@@ -1,0 +1,21 @@
+#pragma once
+#include <QString>
+
+// Everything a window asks of the person at the screen: message boxes, confirmations and
+// file choices. Widgets get the message-box implementation (QtPrompter); tests get a
+// scripted one that records what was shown and answers from a queue.
+class Prompter {
+  public:
+    enum class Buttons { YesNo, OkCancel };
+
+    virtual ~Prompter() = default;
+
+    virtual void information(const QString& text) = 0;
+    virtual void warning(const QString& text) = 0;
+    virtual void error(const QString& text) = 0;
+    // A question titled "Внимание" with a warning icon; true only for Yes or OK.
+    virtual bool confirm(const QString& text, Buttons buttons = Buttons::YesNo) = 0;
+    // A file to open, or an empty string when the choice was cancelled.
+    virtual QString openFileName(const QString& title, const QString& filter,
+                                 const QString& directory = {}) = 0;
+};

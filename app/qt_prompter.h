@@ -1,0 +1,15 @@
+#pragma once
+#include "app/prompter.h"
+
+class QWidget;
+
+// Message boxes and file dialogs over the active window.
+class QtPrompter : public Prompter {
+  public:
+    void information(const QString& text) override;
+    void warning(const QString& text) override;
+    void error(const QString& text) override;
+    bool confirm(const QString& text, Buttons buttons) override;
+    QString openFileName(const QString& title, const QString& filter,
+                         const QString& directory) override;
+};

@@ -1,0 +1,57 @@
+#include "app/startup.h"
+
+#include "app/clock.h"
+#include "app/local_prefs.h"
+#include "app/login.h"
+#include "data/fb/db_error.h"
+#include "data/tdm.h"
+
+#include <utility>
+
+Startup::Startup(TDM& tdm, const Clock& clock, QString trueCurrentDir)
+    : tdm_(tdm), clock_(clock), trueCurrentDir_(std::move(trueCurrentDir)) {}
+
+Startup::BeforeLogin Startup::beforeLogin() {
+    BeforeLogin r;
+    connection_ = readConnectionFile(trueCurrentDir_);
+    switch (connection_.status) {
+        case ConnectionSettings::Status::Ok:
+            break;
+        case ConnectionSettings::Status::FileMissing:
+        case ConnectionSettings::Status::DatabaseMissing:
+            r.next = Next::EndProgram;
+            r.outcome = Outcome::information(connection_.message);
+            return r;
+        case ConnectionSettings::Status::Unreadable:
+            r.next = Next::Stop;
+            r.outcome = Outcome::error(connection_.message);
+            return r;
+    }
+
+    try {
+        tdm_.disconnect();
+        tdm_.connect(connection_.databaseName);
+        tdm_.reopenSett();
+    } catch (const fb::DbError& e) {
+        r.next = Next::Stop;
+        r.outcome = Outcome::error(e.message());
+        return r;
+    }
+    r.offerDefaultAdmin = defaultAdminOffered(tdm_);
+    return r;
+}
+
+Startup::AfterLogin Startup::afterLogin() {
+    AfterLogin r;
+    try {
+        tdm_.reopenPrices();
+    } catch (const fb::DbError& e) {
+        r.next = Next::Stop;
+        r.outcome = Outcome::error(e.message());
+        return r;
+    }
+    r.journalPeriod = monthPeriod(clock_.today());
+    // 1 "в единицах" is SPOT 0; anything else is "в валюте".
+    r.spot = readEdinisha(trueCurrentDir_) == 1 ? 0 : 1;
+    return r;
+}

@@ -1,0 +1,50 @@
+#pragma once
+#include <QString>
+#include "app/connection_file.h"
+#include "app/journal_period.h"
+#include "app/outcome.h"
+
+class Clock;
+class TDM;
+
+// The start-up sequence without its windows. The main window runs beforeLogin() when it
+// is first shown, shows the login dialog, then runs afterLogin() and fills its tabs from
+// what both return.
+class Startup {
+  public:
+    enum class Next {
+        Proceed,     // go on with the next phase
+        EndProgram,  // show the message, then end the program
+        Stop,        // show the message in the error box; the window stays, empty
+    };
+
+    struct BeforeLogin {
+        Next next = Next::Proceed;
+        Outcome outcome;
+        bool offerDefaultAdmin = false;  // pre-fill admin / 649 in plain sight
+    };
+
+    struct AfterLogin {
+        Next next = Next::Proceed;
+        Outcome outcome;
+        JournalPeriod journalPeriod;  // the current month
+        int spot = 0;                 // debt display mode from korvel.ini
+    };
+
+    // trueCurrentDir: the program's folder with a trailing separator.
+    Startup(TDM& tdm, const Clock& clock, QString trueCurrentDir);
+
+    // Connection file, database name, connect, settings row, default administrator.
+    BeforeLogin beforeLogin();
+    // Prices, the journal's period, the remembered display mode.
+    AfterLogin afterLogin();
+
+    const QString& trueCurrentDir() const { return trueCurrentDir_; }
+    const ConnectionSettings& connection() const { return connection_; }
+
+  private:
+    TDM& tdm_;
+    const Clock& clock_;
+    QString trueCurrentDir_;
+    ConnectionSettings connection_;
+};
