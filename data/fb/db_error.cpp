@@ -1,4 +1,5 @@
 #include "data/fb/db_error.h"
+#include <ibase.h>
 #include <iberror.h>
 #include <algorithm>
 #include "data/fb/fb_api.h"
