@@ -12,11 +12,15 @@ enum Spot { SpotUnits = 0, SpotCurrency = 1 };
 
 // Balances are what was paid minus what was charged: below zero a debt, above zero an
 // overpayment. Nothing is stored; every figure is computed from charges and payments.
-double CHV_Dolg(TDM& dm, int kodGar);                 // dues, money
+double CHV_Dolg(TDM& dm, int kodGar);                  // dues, money
 double Energ_Dolg(TDM& dm, int kodGar, int typeOper);  // resource 2..5, units
+// The same inside a command's own transaction (sees its uncommitted rows).
+double CHV_Dolg(UnitOfWork& uow, int kodGar);
+double Energ_Dolg(UnitOfWork& uow, int kodGar, int typeOper);
 
-// The general number format: up to 15 significant digits, the locale's decimal
-// separator, no grouping, scientific below 0.00001 in magnitude, no rounding.
+// The general number format of the default QLocale: up to 15 significant digits, the
+// locale's decimal separator, no grouping, scientific below 0.00001 and from 1e15 in
+// magnitude, no further rounding.
 QString decimalText(double v);
 QString decimalText(const QVariant& v);  // empty for null
 // A debt as the bare amount, an overpayment with a leading "+".
@@ -35,6 +39,7 @@ struct ChargeBalance {
     QString zadolzS;
 };
 ChargeBalance chargeBalance(TDM& dm, int kodNach, double summa);
+ChargeBalance chargeBalance(UnitOfWork& uow, int kodNach, double summa);
 
 // Cash journal: "Назначение" of one row, by operation type.
 QString journalPurposeText(int tipoper, const QVariant& nazn, const QVariant& numgar,
