@@ -1,0 +1,82 @@
+#include "reference/tsprcen.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include "app/prompter.h"
+#include "reference/numeric_edit.h"
+#include "reference/price_directory.h"
+
+TSprCen::TSprCen(TDM& dm, const Prv& prv, Prompter& prompter, QWidget* parent)
+    : QDialog(parent), dm_(dm), prv_(prv), prompter_(prompter) {
+    setObjectName(QStringLiteral("SprCen"));
+    setWindowTitle(QStringLiteral("Справочник цен"));
+
+    auto* group = new QGroupBox(QStringLiteral("Стоимость единицы ресурса"), this);
+    auto* form = new QFormLayout(group);
+    const char* const labels[] = {"Электроэнергия", "Холодная вода", "Горячая вода", "Отопление"};
+    const char* const names[] = {"edtEE", "edtHV", "edtGV", "edtOT"};
+    for (int i = 0; i < 4; ++i) {
+        auto* edit = new QLineEdit(group);
+        edit->setObjectName(QLatin1String(names[i]));
+        edit->setMaxLength(10);
+        edit->setAlignment(Qt::AlignCenter);
+        NumericEditFilter::install(edit);
+        form->addRow(QString::fromUtf8(labels[i]), edit);
+        edits_[i] = edit;
+    }
+
+    auto* ok = new QPushButton(QStringLiteral("Принять"), this);
+    ok->setObjectName(QStringLiteral("btnOk"));
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("Отмена"), this);
+    cancel->setObjectName(QStringLiteral("btnCancel"));
+    connect(ok, &QPushButton::clicked, this, &TSprCen::onAccept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);  // Esc rejects as well
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(group);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+bool TSprCen::load() {
+    PriceTexts texts;
+    const Outcome outcome = loadPriceTexts(dm_, texts);
+    if (outcome.hasMessage()) {
+        outcome.report(prompter_);
+        return false;
+    }
+    const QString values[] = {texts.ee, texts.hv, texts.gv, texts.ot};
+    for (int i = 0; i < 4; ++i)
+        edits_[i]->setText(values[i]);
+    edits_[0]->setFocus();
+    return true;
+}
+
+int TSprCen::exec() {
+    if (!load())
+        return Rejected;
+    return QDialog::exec();
+}
+
+void TSprCen::onAccept() {
+    const PriceTexts texts{edits_[0]->text(), edits_[1]->text(), edits_[2]->text(),
+                           edits_[3]->text()};
+    const PriceSave result = savePrices(dm_, prv_, texts);
+    if (!result.saved()) {
+        result.outcome.report(prompter_);
+        if (result.badField >= 0)
+            edits_[result.badField]->setFocus();
+        return;  // the dialog stays open
+    }
+    emit pricesChanged();
+    accept();
+}

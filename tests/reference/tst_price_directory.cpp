@@ -1,0 +1,206 @@
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+#include "app/rights.h"
+#include "data/datasets.h"
+#include "data/tdm.h"
+#include "reference/numeric_edit.h"
+#include "reference/price_directory.h"
+#include "reference/tsprcen.h"
+#include "tests/support/scripted_seams.h"
+#include "tests/support/test_db.h"
+
+// The price directory: who may change the prices, what reads as a price, and that the
+// price cache follows a save.
+class TstPriceDirectory : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase();
+    void refusedWithoutRight();
+    void saveUpdatesTableAndCache();
+    void badInput_data();
+    void badInput();
+    void nullPriceLoadsEmpty();
+    void typingIsFiltered_data();
+    void typingIsFiltered();
+    void keysBeyondLatin1();
+    void dialog();
+};
+
+namespace {
+
+// The seed prices of a new database.
+const QVariantMap kSeed{{"KOD", 1}, {"EE", 5.5}, {"HV", 40.0}, {"GV", 200.0}, {"OT", 30.0}};
+
+Prv withPriceRight(int level) {
+    Prv prv;
+    prv.SC = level;
+    return prv;
+}
+
+// SPRCEN as another copy of the program sees it (committed rows only).
+QVariantMap storedPrices(const TestDb& db) {
+    auto other = db.connect();
+    const RowSet rows = other->open(ds::SprCen());
+    return rows.rowCount() == 1 ? rows.rowMap(0) : QVariantMap();
+}
+
+}  // namespace
+
+void TstPriceDirectory::initTestCase() {
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+}
+
+void TstPriceDirectory::refusedWithoutRight() {
+    TestDb db;
+    auto tdm = db.connect();
+    tdm->reopenPrices();
+    const PriceSave r = savePrices(*tdm, withPriceRight(kLevelView), {"1", "2", "3", "4"});
+    QVERIFY(!r.saved());
+    QCOMPARE(r.outcome.message, QString::fromUtf8(kNoRightsMessage));
+    QCOMPARE(storedPrices(db), kSeed);
+    QCOMPARE(tdm->prices().EE, 5.5);
+}
+
+void TstPriceDirectory::saveUpdatesTableAndCache() {
+    TestDb db;
+    auto tdm = db.connect();
+    tdm->reopenPrices();
+    const PriceSave r = savePrices(*tdm, withPriceRight(kLevelEdit), {"6,75", "0", "12", ",5"});
+    QVERIFY2(r.saved(), qPrintable(r.outcome.message));
+    QCOMPARE(storedPrices(db),
+             (QVariantMap{{"KOD", 1}, {"EE", 6.75}, {"HV", 0.0}, {"GV", 12.0}, {"OT", 0.5}}));
+    QCOMPARE(tdm->prices().EE, 6.75);
+    QCOMPARE(tdm->prices().HV, 0.0);  // a price of 0 is a price
+    QCOMPARE(tdm->prices().OT, 0.5);
+
+    PriceTexts shown;
+    QVERIFY(!loadPriceTexts(*tdm, shown).hasMessage());
+    QCOMPARE(QStringList({shown.ee, shown.hv, shown.gv, shown.ot}),
+             QStringList({"6,75", "0", "12", "0,5"}));
+}
+
+void TstPriceDirectory::badInput_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("field");
+    QTest::newRow("empty") << "" << 0;
+    QTest::newRow("lone separator") << "," << 1;
+    QTest::newRow("two separators") << "1,2,3" << 2;
+    QTest::newRow("letters") << "abc" << 3;
+    QTest::newRow("other separator") << "1.5" << 0;
+    QTest::newRow("infinity") << "inf" << 1;
+}
+
+void TstPriceDirectory::badInput() {
+    QFETCH(QString, text);
+    QFETCH(int, field);
+    TestDb db;
+    auto tdm = db.connect();
+    tdm->reopenPrices();
+    QString values[] = {"1", "2", "3", "4"};
+    values[field] = text;
+    const PriceSave r =
+        savePrices(*tdm, withPriceRight(kLevelEdit), {values[0], values[1], values[2], values[3]});
+    QVERIFY(!r.saved());
+    QCOMPARE(r.outcome.message, QString::fromUtf8(kBadValuesMessage));
+    QCOMPARE(r.badField, field);
+    QCOMPARE(storedPrices(db), kSeed);
+    QCOMPARE(tdm->prices().EE, 5.5);
+}
+
+void TstPriceDirectory::nullPriceLoadsEmpty() {
+    TestDb db;
+    auto tdm = db.connect();
+    tdm->unitOfWork([&](UnitOfWork& uow) {
+        uow.update(ds::SprCen(),
+                   {{"KOD", 1}, {"EE", QVariant()}, {"HV", 1e-6}, {"GV", 2.5}, {"OT", 0.0}});
+    });
+    PriceTexts shown;
+    QVERIFY(!loadPriceTexts(*tdm, shown).hasMessage());
+    QCOMPARE(QStringList({shown.ee, shown.hv, shown.gv, shown.ot}),
+             QStringList({"", "1E-06", "2,5", "0"}));
+    QCOMPARE(tdm->prices().GV, 2.5);  // opening refreshes the cache
+}
+
+void TstPriceDirectory::typingIsFiltered_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("digits and separator") << "12,5"
+                                          << "12,5";
+    QTest::newRow("other characters") << "a1-2 .,3e+"
+                                      << "12,3";
+}
+
+void TstPriceDirectory::typingIsFiltered() {
+    QFETCH(QString, typed);
+    QFETCH(QString, expected);
+    QLineEdit edit;
+    NumericEditFilter::install(&edit);
+    QTest::keyClicks(&edit, typed);
+    QCOMPARE(edit.text(), expected);
+    QTest::keyClick(&edit, Qt::Key_Backspace);
+    expected.chop(1);
+    QCOMPARE(edit.text(), expected);
+}
+
+void TstPriceDirectory::keysBeyondLatin1() {
+    QLineEdit edit;
+    NumericEditFilter::install(&edit);
+    auto press = [&](int key, const QString& text, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QKeyEvent ev(QEvent::KeyPress, key, mods, text);
+        QCoreApplication::sendEvent(&edit, &ev);
+    };
+    press(Qt::Key_1, "1");
+    press(0x44e, QStringLiteral("ю"));  // the Russian layout's key where '.' is on others
+    press(Qt::Key_Period, ".", Qt::KeypadModifier);
+    press(Qt::Key_5, "5");
+    QCOMPARE(edit.text(), QStringLiteral("1,5"));  // the keypad gives the locale's separator
+}
+
+void TstPriceDirectory::dialog() {
+    TestDb db;
+    auto tdm = db.connect();
+    ScriptedPrompter prompter;
+    Prv prv = withPriceRight(kLevelView);
+    TSprCen dlg(*tdm, prv, prompter);
+    QSignalSpy changed(&dlg, &TSprCen::pricesChanged);
+    auto* ee = dlg.findChild<QLineEdit*>("edtEE");
+    auto* hv = dlg.findChild<QLineEdit*>("edtHV");
+    auto* ok = dlg.findChild<QPushButton*>("btnOk");
+    QVERIFY(ee && hv && ok);
+    QVERIFY(ok->isDefault());
+    QCOMPARE(ee->maxLength(), 10);
+
+    QVERIFY(dlg.load());
+    QCOMPARE(ee->text(), QStringLiteral("5,5"));
+    dlg.show();
+
+    // Viewing right only: refused, the dialog stays open.
+    ee->setText("7");
+    ok->click();
+    QCOMPARE(prompter.texts(), QStringList{QString::fromUtf8(kNoRightsMessage)});
+    QVERIFY(dlg.isVisible());
+
+    // A bad value: refused, still open, nothing changed.
+    prv.SC = kLevelEdit;
+    hv->clear();
+    ok->click();
+    QCOMPARE(prompter.lastText(), QString::fromUtf8(kBadValuesMessage));
+    QVERIFY(dlg.isVisible());
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(storedPrices(db), kSeed);
+
+    hv->setText("41,5");
+    ok->click();
+    QCOMPARE(prompter.texts().size(), 2);
+    QCOMPARE(changed.count(), 1);
+    QVERIFY(!dlg.isVisible());
+    QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    QCOMPARE(tdm->prices().EE, 7.0);
+    QCOMPARE(tdm->prices().HV, 41.5);
+}
+
+QTEST_MAIN(TstPriceDirectory)
+#include "tst_price_directory.moc"
