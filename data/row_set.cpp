@@ -140,7 +140,7 @@ void RowSet::appendRow(QVector<QVariant> values) {
             types_[c] = values[c].metaType();  // an untyped column takes its first value's type
     }
     rows_.append(std::move(values));
-    if (currentIndex())
+    if (ordered())
         placeRow(int(rows_.size()) - 1);
 }
 
@@ -168,7 +168,9 @@ void RowSet::setValue(int row, const QString& name, const QVariant& v) {
     if (!types_[col].isValid() && !v.isNull())
         types_[col] = v.metaType();
     const Index* ix = currentIndex();
-    if (ix && ix->column == col) {
+    const bool isKey =
+        std::any_of(keys_.cbegin(), keys_.cend(), [&](const Key& k) { return k.column == col; });
+    if ((ix && ix->column == col) || isKey) {
         order_.removeAt(row);
         placeRow(id);
     }
@@ -267,13 +269,36 @@ bool RowSet::setIndex(const QString& indexName) {
     if (!known)
         indexes_.append(Index{indexName, col, descending});
     indexName_ = indexName;
+    keys_.clear();
     applyOrder();
     return true;
 }
 
 void RowSet::clearIndex() {
     indexName_.clear();
+    keys_.clear();
     order_.clear();
+}
+
+bool RowSet::sortByKeys(const QVector<QPair<QString, bool>>& keys) {
+    QVector<Key> resolved;
+    for (const auto& k : keys) {
+        const int col = columnIndex(k.first);
+        if (!orderable(col))
+            return false;
+        resolved.append(Key{col, k.second});
+    }
+    indexName_.clear();
+    keys_ = std::move(resolved);
+    applyOrder();
+    return true;
+}
+
+QVector<QPair<QString, bool>> RowSet::sortKeys() const {
+    QVector<QPair<QString, bool>> out;
+    for (const Key& k : keys_)
+        out.append({names_[k.column], k.descending});
+    return out;
 }
 
 bool RowSet::orderable(int col) const {
@@ -292,27 +317,35 @@ const RowSet::Index* RowSet::currentIndex() const {
 
 // Ties fall back to fetch position, so equal keys keep fetch order in both directions and
 // the order is total (a new row has exactly one place).
-bool RowSet::rowLess(const Index& ix, int a, int b) const {
-    const int c = compareValues(rows_[a][ix.column], rows_[b][ix.column]);
-    if (c != 0)
-        return ix.descending ? c > 0 : c < 0;
+bool RowSet::rowLess(const Index* ix, int a, int b) const {
+    if (ix) {
+        const int c = compareValues(rows_[a][ix->column], rows_[b][ix->column]);
+        if (c != 0)
+            return ix->descending ? c > 0 : c < 0;
+        return a < b;
+    }
+    for (const Key& k : keys_) {
+        const int c = compareValues(rows_[a][k.column], rows_[b][k.column]);
+        if (c != 0)
+            return k.descending ? c > 0 : c < 0;
+    }
     return a < b;
 }
 
 void RowSet::placeRow(int id) {
     const Index* ix = currentIndex();
     auto at = std::lower_bound(order_.begin(), order_.end(), id,
-                               [&](int a, int b) { return rowLess(*ix, a, b); });
+                               [&](int a, int b) { return rowLess(ix, a, b); });
     order_.insert(at, id);
 }
 
 void RowSet::applyOrder() {
     order_.clear();
-    const Index* ix = currentIndex();
-    if (!ix)
+    if (!ordered())
         return;
     order_.resize(rows_.size());
     for (int i = 0; i < order_.size(); ++i)
         order_[i] = i;
-    std::sort(order_.begin(), order_.end(), [&](int a, int b) { return rowLess(*ix, a, b); });
+    const Index* ix = currentIndex();
+    std::sort(order_.begin(), order_.end(), [&](int a, int b) { return rowLess(ix, a, b); });
 }

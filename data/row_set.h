@@ -1,5 +1,6 @@
 #pragma once
 #include <QMetaType>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -61,6 +62,12 @@ class RowSet {
     // toggle and by callers that restore a remembered order.
     bool setIndex(const QString& indexName);
     void clearIndex();  // back to fetch order
+    // Multi-key order: the first key decides, each further key breaks the ties of the ones
+    // before it, and rows equal on every key keep fetch order. Replaces any current index
+    // (indexName() becomes empty); an empty list goes back to fetch order. Returns false
+    // (order unchanged) when a key names no column or one that cannot be ordered.
+    bool sortByKeys(const QVector<QPair<QString, bool /*descending*/>>& keys);
+    QVector<QPair<QString, bool>> sortKeys() const;  // as last given to sortByKeys
 
   private:
     struct Index {
@@ -68,8 +75,13 @@ class RowSet {
         int column;
         bool descending;
     };
+    struct Key {
+        int column;
+        bool descending;
+    };
     bool orderable(int col) const;
-    bool rowLess(const Index& ix, int a, int b) const;
+    bool rowLess(const Index* ix, int a, int b) const;  // by ix, else by the sort keys
+    bool ordered() const { return currentIndex() || !keys_.isEmpty(); }
     const Index* currentIndex() const;
     void placeRow(int id);  // inserts fetch position id into order_
     void applyOrder();
@@ -81,4 +93,5 @@ class RowSet {
     QVector<int> order_;               // position -> index into rows_; empty = fetch order
     QVector<Index> indexes_;
     QString indexName_;
+    QVector<Key> keys_;  // sortByKeys order; empty while an index (or fetch order) rules
 };

@@ -1,0 +1,43 @@
+#include "register/register_columns.h"
+
+namespace {
+constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
+constexpr Qt::Alignment kCentre = Qt::AlignCenter;
+constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
+using S = RegisterColumn::Sort;
+}  // namespace
+
+const std::vector<RegisterColumn>& registerColumns() {
+    static const std::vector<RegisterColumn> columns = {
+        {"NN", "№п/п", S::Plain, nullptr, nullptr, kCentre, 45},
+        {"INV", "Инв. №", S::Plain, nullptr, nullptr, kLeft, 60},
+        {"NUMGAR", "№ гар.", S::Number, "NUMGARN", nullptr, kCentre, 55},
+        {"NUMRD", "№ ряда", S::Plain, nullptr, nullptr, kCentre, 55},
+        {"VIDSTR", "Тип", S::Plain, nullptr, nullptr, kLeft, 90},
+        {"OTV", "Ответственный", S::Plain, nullptr, nullptr, kLeft, 180},
+        {"TEL", "Телефон", S::Plain, nullptr, nullptr, kLeft, 100},
+        {"BIRTHDAY", "ДР отв-го", S::Plain, nullptr, nullptr, kCentre, 80},
+        {"LGOTA", "Льгота", S::Plain, nullptr, nullptr, kLeft, 90},
+        {"NUMLGOT", "№ уд-я", S::Plain, nullptr, nullptr, kLeft, 70},
+        {"VznosS", "Взносы долг", S::Balance, "VZNOS", "CHV_ACT", kRight, 80},
+        {"ElectroS", "Эл-во долг", S::Balance, "ELECTRO", "E_ACT", kRight, 80},
+        {"HvodaS", "Хол. вода долг", S::Balance, "HVODA", "HV_ACT", kRight, 80},
+        {"GvodaS", "Гор. вода долг", S::Balance, "GVODA", "GV_ACT", kRight, 80},
+        {"OtoplS", "Отопл-е долг", S::Balance, "OTOPL", "O_ACT", kRight, 80},
+    };
+    return columns;
+}
+
+int registerColumnOf(const QString& field) {
+    const auto& columns = registerColumns();
+    for (int i = 0; i < int(columns.size()); ++i)
+        if (field.compare(QLatin1String(columns[i].field), Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+bool registerColumnShown(const RegisterColumn& column, const QVariantMap& settRow) {
+    if (!column.serviceFlag)
+        return true;
+    return settRow.value(QLatin1String(column.serviceFlag)).toInt() != 0;
+}

@@ -1,0 +1,50 @@
+#pragma once
+#include <QAbstractTableModel>
+#include <optional>
+#include "data/balances.h"
+#include "data/row_set.h"
+#include "register/register_query.h"
+#include "register/register_sort.h"
+
+class TDM;
+
+// The register's rows as the grid shows them: TDM::select of the query in force, with the
+// calculated texts of the display mode.
+RowSet loadRegister(TDM& dm, const MainSQL& query, Spot spot);
+
+// The register grid's model: the visible columns of registerColumns(), the tone of the
+// five debt columns (RowSetModel::ToneRole, from the hidden balance) and the header-click
+// sort, kept over re-opens.
+class RegisterModel : public QAbstractTableModel {
+    Q_OBJECT
+  public:
+    explicit RegisterModel(QObject* parent = nullptr);
+
+    // New rows in the sort order in force; the view's selection is gone with the old ones.
+    void setRows(RowSet rows);
+    const RowSet& rows() const { return rows_; }
+
+    // A header click on a view column; false when nothing changed. Selected and current
+    // rows stay on the same garages.
+    bool headerClicked(int column);
+    const RegisterSort& sort() const { return sort_; }
+    RegisterSort::Direction sortDirection(int column) const;
+
+    std::optional<int> kodAt(int row) const;
+    int rowOfKod(int kod) const;  // -1 when absent
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+  private:
+    void mapColumns();
+
+    RowSet rows_;
+    RegisterSort sort_;
+    QVector<int> fieldOf_;    // view column -> row set column (-1 when absent)
+    QVector<int> balanceOf_;  // view column -> hidden balance column, -1 for plain ones
+};

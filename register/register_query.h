@@ -1,0 +1,68 @@
+#pragma once
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+#include <optional>
+
+class TDM;
+
+// The register's query in force: its text and the values bound to it. Typed search text
+// only ever travels in params.
+struct MainSQL {
+    QString sql;
+    QVariantMap params;
+
+    bool operator==(const MainSQL& o) const { return sql == o.sql && params == o.params; }
+    bool operator!=(const MainSQL& o) const { return !(*this == o); }
+};
+
+// The register statement on one line, ending with one blank after "from GAR g".
+QString registerBaseSql();
+// The whole register: the base statement without its trailing blank.
+MainSQL registerResetQuery();
+
+// What the search panel holds. A text criterion counts when it is not blank; its text is
+// then used exactly as typed, lower-cased.
+struct RegisterCriteria {
+    QString numGar;        // "№ гаража", matched whole
+    QString vidStr;        // "Вид строения", part of the building type
+    QString owner;         // "Владелец", part of any owner's full name
+    QString lgota;         // "Вид льготы", part of any owner's benefit
+    QString card;          // "Пропуск (штрихкод)", part of any pass card number
+    QString gosNom;        // "Гос. № авто", part of any car registration number
+    bool debtors = false;  // "Должники"
+    bool noResponsible = false;  // "Нет отв-го"
+};
+
+// " and ..." fragments in the order of the panel, with their parameters; an empty text
+// when no criterion is set.
+struct RegisterCondition {
+    QString text;
+    QVariantMap params;
+};
+RegisterCondition buildRegisterCondition(const RegisterCriteria& criteria);
+
+// The query a search puts in force; nullopt when no criterion is set (the register then
+// keeps its query).
+std::optional<MainSQL> registerSearchQuery(const RegisterCriteria& criteria);
+
+// Search text as the database's lower() on WIN1251 columns writes it.
+QString searchLower(const QString& typed);
+// A LIKE pattern (escape '\') that finds typed as a plain substring.
+QString containsPattern(const QString& typed);
+
+// Keys of garages owing dues or any resource (2..5), as one sub-select over GAR.
+QString debtorKeysSql();
+// Keys of garages with owners of whom none is responsible.
+QString noResponsibleKeysSql();
+
+// The debtor list as the per-garage walk builds it: every garage of "SELECT * from GAR" in
+// the order returned, its key once per negative CHV_Dolg / Energ_Dolg(2..5), joined with
+// ","; "0" when nobody owes. Ten queries per garage: kept to check debtorKeysSql against.
+QString debtorListPerGarage(TDM& dm);
+QSet<int> keysOfList(const QString& list);
+
+// Names for the search panel's drop-downs, in NAZV order.
+QStringList buildingTypeNames(TDM& dm);
+QStringList benefitNames(TDM& dm);
