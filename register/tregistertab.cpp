@@ -1,0 +1,475 @@
+#include "register/tregistertab.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCursor>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QSignalBlocker>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <utility>
+#include "app/local_prefs.h"
+#include "app/prompter.h"
+#include "data/fb/db_error.h"
+#include "register/register_columns.h"
+#include "register/register_commands.h"
+#include "register/register_grid.h"
+#include "register/register_model.h"
+
+namespace {
+
+const char kHint[] =
+    "Двойной клик - открытие подробностей / Ctrl + клик (Shift + стрелка вниз, вверх) - выбор "
+    "нескольких строк/ Ctrl+прокрутка мыши - размер шрифта";
+const QString kGridGroup = QStringLiteral("RegisterGrid");
+
+// An icon-only button: its hint is both tooltip and accessible name.
+QToolButton* iconButton(const char* objectName, const char* icon, const char* hint) {
+    auto* b = new QToolButton;
+    b->setObjectName(QLatin1String(objectName));
+    b->setIcon(QIcon::fromTheme(QLatin1String(icon)));
+    b->setIconSize(QSize(24, 24));
+    b->setAutoRaise(true);
+    b->setToolTip(QString::fromUtf8(hint));
+    b->setAccessibleName(QString::fromUtf8(hint));
+    return b;
+}
+
+// A wide button whose caption is its hint on two lines, broken at the blank nearest the
+// middle.
+QPushButton* wideButton(const char* objectName, const char* icon, const char* hint) {
+    const QString text = QString::fromUtf8(hint);
+    QString caption = text;
+    const int middle = int(text.size()) / 2;
+    const int before = int(text.lastIndexOf(u' ', middle));
+    const int after = int(text.indexOf(u' ', middle));
+    const int at = after < 0 || (before >= 0 && middle - before <= after - middle) ? before : after;
+    if (at >= 0)
+        caption[at] = u'\n';
+    auto* b = new QPushButton(QIcon::fromTheme(QLatin1String(icon)), caption);
+    b->setObjectName(QLatin1String(objectName));
+    b->setToolTip(text);
+    b->setAccessibleName(text);
+    b->setMinimumWidth(150);
+    return b;
+}
+
+QWidget* captioned(const char* caption, QWidget* control, int width) {
+    auto* box = new QGroupBox(QString::fromUtf8(caption));
+    auto* l = new QVBoxLayout(box);
+    l->setContentsMargins(4, 2, 4, 4);
+    l->addWidget(control);
+    control->setMinimumWidth(width);
+    return box;
+}
+
+QLineEdit* lineEdit(const char* objectName, int maxLength) {
+    auto* e = new QLineEdit;
+    e->setObjectName(QLatin1String(objectName));
+    e->setMaxLength(maxLength);
+    e->setClearButtonEnabled(true);
+    return e;
+}
+
+QComboBox* dropDown(const char* objectName, int maxLength) {
+    auto* c = new QComboBox;
+    c->setObjectName(QLatin1String(objectName));
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    c->lineEdit()->setMaxLength(maxLength);
+    return c;
+}
+
+}  // namespace
+
+TRegisterTab::TRegisterTab(TDM& tdm, const Prv& prv, Prompter& prompter, QString settingsFolder,
+                           QWidget* parent)
+    : QWidget(parent),
+      tdm_(tdm),
+      prv_(prv),
+      prompter_(prompter),
+      settingsFolder_(std::move(settingsFolder)),
+      mainSql_(registerResetQuery()) {
+    setObjectName(QStringLiteral("TRegisterTab"));
+    model_ = new RegisterModel(this);
+    grid_ = new RegisterGrid;
+    grid_->setObjectName(QStringLiteral("grid"));
+    grid_->setModel(model_);
+    connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            &TRegisterTab::onHeaderClicked);
+    connect(grid_, &QTableView::doubleClicked, this, [this] { editFocused(); });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addWidget(buildSearchPanel());
+    layout->addWidget(grid_, 1);
+    layout->addWidget(buildStatusBar());
+    layout->addWidget(buildCommandBar());
+
+    QVector<int> widths;
+    for (const RegisterColumn& c : registerColumns())
+        widths.append(c.defaultWidth);
+    grid_->setColumnWidths(widths);
+    restoreLayout();
+}
+
+TRegisterTab::~TRegisterTab() {
+    saveLayout();
+}
+
+QWidget* TRegisterTab::buildSearchPanel() {
+    auto* panel = new QGroupBox(QStringLiteral("Поиск"));
+    panel->setObjectName(QStringLiteral("searchPanel"));
+    auto* l = new QHBoxLayout(panel);
+    l->setContentsMargins(4, 2, 4, 4);
+
+    numGar_ = lineEdit("edNumGar", 10);
+    numGar_->setAlignment(Qt::AlignCenter);
+    vidStr_ = dropDown("cbVidStr", 50);
+    owner_ = lineEdit("edOwner", 100);
+    lgota_ = dropDown("cbLgota", 50);
+    card_ = lineEdit("edCard", 100);
+    gosNom_ = lineEdit("edGosNom", 100);
+    l->addWidget(captioned("№ гаража", numGar_, 60));
+    l->addWidget(captioned("Вид строения", vidStr_, 110), 1);
+    l->addWidget(captioned("Владелец", owner_, 120), 2);
+    l->addWidget(captioned("Вид льготы", lgota_, 110), 1);
+    l->addWidget(captioned("Пропуск (штрихкод)", card_, 110), 1);
+    l->addWidget(captioned("Гос. № авто", gosNom_, 90), 1);
+
+    auto* checks = new QVBoxLayout;
+    debtors_ = new QCheckBox(QStringLiteral("Должники"));
+    debtors_->setObjectName(QStringLiteral("chkDebtors"));
+    noResponsible_ = new QCheckBox(QStringLiteral("Нет отв-го"));
+    noResponsible_->setObjectName(QStringLiteral("chkNoOtv"));
+    checks->addWidget(debtors_);
+    checks->addWidget(noResponsible_);
+    l->addLayout(checks);
+
+    QToolButton* find = iconButton("btnFind", "edit-find", "Найти");
+    find->setIconSize(QSize(32, 32));
+    resetButton_ = iconButton("btnResetSearch", "edit-clear", "Сбросить поиск");
+    resetButton_->setIconSize(QSize(16, 16));
+    resetButton_->setVisible(false);
+    l->addWidget(find);
+    l->addWidget(resetButton_, 0, Qt::AlignBottom);
+    connect(find, &QToolButton::clicked, this, &TRegisterTab::search);
+    connect(resetButton_, &QToolButton::clicked, this, &TRegisterTab::resetSearch);
+    for (QLineEdit* e : {numGar_, owner_, card_, gosNom_, vidStr_->lineEdit(), lgota_->lineEdit()})
+        connect(e, &QLineEdit::returnPressed, this, &TRegisterTab::search);
+    return panel;
+}
+
+QWidget* TRegisterTab::buildStatusBar() {
+    auto* bar = new QStatusBar;
+    bar->setObjectName(QStringLiteral("registerStatusBar"));
+    bar->setSizeGripEnabled(false);
+    countLabel_ = new QLabel(garageCountText(0));
+    countLabel_->setObjectName(QStringLiteral("lblCount"));
+    countLabel_->setFixedWidth(180);
+    auto* hint = new QLabel(QString::fromUtf8(kHint));
+    hint->setObjectName(QStringLiteral("lblHint"));
+    bar->addWidget(countLabel_);
+    bar->addWidget(hint, 1);
+    return bar;
+}
+
+QWidget* TRegisterTab::buildCommandBar() {
+    auto* bar = new QWidget;
+    bar->setObjectName(QStringLiteral("commandBar"));
+    auto* l = new QHBoxLayout(bar);
+    l->setContentsMargins(4, 2, 10, 4);  // the last wide button 10 px from the right edge
+
+    QToolButton* add = iconButton("btnAdd", "list-add", "Добавить");
+    QToolButton* edit = iconButton("btnEdit", "document-edit", "Редактировать");
+    QToolButton* remove = iconButton("btnDelete", "edit-delete", "Удалить");
+    QToolButton* reopen = iconButton("btnRefresh", "view-refresh",
+                                     "Обновить данные (актуально при совместной работе по сети)");
+    QToolButton* bulk =
+        iconButton("btnBulkCharge", "view-calendar-list", "Начисления для выбранных гаражей");
+    for (QToolButton* b : {add, edit, remove, reopen, bulk})
+        l->addWidget(b);
+    connect(add, &QToolButton::clicked, this, &TRegisterTab::addGarageRequested);
+    connect(edit, &QToolButton::clicked, this, [this] { editFocused(); });
+    connect(remove, &QToolButton::clicked, this, &TRegisterTab::deleteFocusedGarage);
+    connect(reopen, &QToolButton::clicked, this, &TRegisterTab::refresh);
+    connect(bulk, &QToolButton::clicked, this, &TRegisterTab::bulkCharge);
+
+    bulkMenu_ = new QMenu(this);
+    bulkMenu_->setObjectName(QStringLiteral("bulkChargeMenu"));
+    const char* const items[] = {"Начисление членского взноса", "Начисление электроэнергии",
+                                 "Начисление холодной воды", "Начисление горячей воды",
+                                 "Начисление отопления"};
+    int item = BulkDues;
+    for (const char* text : items) {
+        QAction* a = bulkMenu_->addAction(QString::fromUtf8(text));
+        a->setEnabled(false);  // the charge dialogs come later
+        connect(a, &QAction::triggered, this, [this, item] { emit bulkChargeRequested(item); });
+        bulkActions_.append(a);
+        ++item;
+    }
+
+    l->addSpacing(12);
+    l->addWidget(new QLabel(QStringLiteral("Способ отображения задолженности / переплаты:")));
+    units_ = new QRadioButton(QStringLiteral("в единицах"));
+    units_->setObjectName(QStringLiteral("rbUnits"));
+    units_->setChecked(true);
+    currency_ = new QRadioButton(QStringLiteral("в валюте"));
+    currency_->setObjectName(QStringLiteral("rbCurrency"));
+    l->addWidget(units_);
+    l->addWidget(currency_);
+    connect(units_, &QRadioButton::clicked, this, &TRegisterTab::onDisplayModeClicked);
+    connect(currency_, &QRadioButton::clicked, this, &TRegisterTab::onDisplayModeClicked);
+    l->addStretch(1);
+
+    // Kept right-aligned, 1 px apart; their features come with later work.
+    auto* wide = new QHBoxLayout;
+    wide->setSpacing(1);
+    for (QPushButton* b :
+         {wideButton("btnBankReceipts", "mail-send", "Вывод квитанций в банк"),
+          wideButton("btnGarageInfo", "document-properties", "Вывод сведений о выбранных гаражах"),
+          wideButton("btnExport", "document-export", "Экспорт таблицы")}) {
+        b->setEnabled(false);
+        wide->addWidget(b);
+    }
+    l->addLayout(wide);
+    return bar;
+}
+
+QTableView* TRegisterTab::grid() const {
+    return grid_;
+}
+
+bool TRegisterTab::openQuery(const MainSQL& query) {
+    RowSet rows;
+    try {
+        rows = loadRegister(tdm_, query, spot_);
+    } catch (const fb::DbError& e) {
+        prompter_.error(e.message());
+        return false;
+    }
+    model_->setRows(std::move(rows));
+    focusRow(0);
+    return true;
+}
+
+bool TRegisterTab::reload() {
+    const bool ok = openQuery(mainSql_);
+    countRefresh();
+    return ok;
+}
+
+void TRegisterTab::countRefresh() {
+    countLabel_->setText(garageCountText(garageCount()));
+}
+
+int TRegisterTab::garageCount() const {
+    return model_->rowCount();
+}
+
+void TRegisterTab::setSpot(Spot spot) {
+    spot_ = spot;
+    {
+        const QSignalBlocker b1(units_), b2(currency_);
+        units_->setChecked(spot == SpotUnits);
+        currency_->setChecked(spot != SpotUnits);
+    }
+    const int row = grid_->currentIndex().row();
+    reload();
+    focusRow(qMin(row, garageCount() - 1));
+}
+
+void TRegisterTab::onDisplayModeClicked() {
+    const Spot spot = units_->isChecked() ? SpotUnits : SpotCurrency;
+    setSpot(spot);
+    emit spotChanged(spot);
+}
+
+void TRegisterTab::setDebtColumnsVisible(const QVariantMap& settRow) {
+    const auto& columns = registerColumns();
+    for (int c = 0; c < int(columns.size()); ++c)
+        grid_->setColumnShown(c, registerColumnShown(columns[c], settRow));
+}
+
+void TRegisterTab::fillFilters() {
+    QStringList types, benefits;
+    try {
+        types = buildingTypeNames(tdm_);
+        benefits = benefitNames(tdm_);
+    } catch (const fb::DbError& e) {
+        prompter_.error(e.message());
+        return;
+    }
+    for (auto [combo, names] : {std::pair{vidStr_, &types}, std::pair{lgota_, &benefits}}) {
+        combo->clear();
+        combo->addItems(*names);
+        combo->setCurrentIndex(-1);
+        combo->clearEditText();
+    }
+}
+
+void TRegisterTab::selectAll() {
+    grid_->selectAll();
+}
+
+void TRegisterTab::clearSelection() {
+    grid_->clearSelection();
+}
+
+QList<int> TRegisterTab::selectedKods() const {
+    QList<int> rows;
+    for (const QModelIndex& ix : grid_->selectionModel()->selectedRows())
+        rows.append(ix.row());
+    std::sort(rows.begin(), rows.end());
+    QList<int> kods;
+    for (int row : rows)
+        if (const auto kod = model_->kodAt(row))
+            kods.append(*kod);
+    return kods;
+}
+
+std::optional<int> TRegisterTab::focusedKod() const {
+    const QModelIndex current = grid_->currentIndex();
+    return current.isValid() ? model_->kodAt(current.row()) : std::nullopt;
+}
+
+bool TRegisterTab::focusRow(int row) {
+    if (row < 0 || row >= garageCount())
+        return false;
+    const QModelIndex ix = model_->index(row, 0);
+    grid_->selectionModel()->setCurrentIndex(
+        ix, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    grid_->scrollTo(ix);
+    return true;
+}
+
+RegisterCriteria TRegisterTab::criteria() const {
+    RegisterCriteria c;
+    c.numGar = numGar_->text();
+    c.vidStr = vidStr_->currentText();
+    c.owner = owner_->text();
+    c.lgota = lgota_->currentText();
+    c.card = card_->text();
+    c.gosNom = gosNom_->text();
+    c.debtors = debtors_->isChecked();
+    c.noResponsible = noResponsible_->isChecked();
+    return c;
+}
+
+void TRegisterTab::clearCriteria() {
+    for (QLineEdit* e : {numGar_, owner_, card_, gosNom_})
+        e->clear();
+    for (QComboBox* c : {vidStr_, lgota_}) {
+        c->setCurrentIndex(-1);
+        c->clearEditText();
+    }
+    debtors_->setChecked(false);
+    noResponsible_->setChecked(false);
+}
+
+void TRegisterTab::search() {
+    const std::optional<MainSQL> query = registerSearchQuery(criteria());
+    // Nothing to search for: the register keeps its query and rows.
+    if (query && openQuery(*query)) {
+        mainSql_ = *query;
+        resetButton_->setVisible(true);
+    }
+    countRefresh();
+}
+
+void TRegisterTab::resetSearch() {
+    clearCriteria();
+    mainSql_ = registerResetQuery();
+    reload();
+    resetButton_->setVisible(false);
+}
+
+void TRegisterTab::deleteFocusedGarage() {
+    const RegisterCommandResult result = ::deleteFocusedGarage(
+        tdm_, prv_, prompter_, garageCount() > 0 ? focusedKod() : std::nullopt);
+    result.outcome.report(prompter_);
+    if (result.changed)
+        reload();
+}
+
+void TRegisterTab::refresh() {
+    reload();
+    emit refreshed();
+}
+
+void TRegisterTab::bulkCharge() {
+    const Outcome check = checkBulkCharge(prv_, int(selectedKods().size()));
+    if (check.hasMessage()) {
+        check.report(prompter_);
+        return;
+    }
+    bulkMenu_->popup(QCursor::pos());
+}
+
+void TRegisterTab::setBulkChargeItemEnabled(BulkItem item, bool enabled) {
+    if (QAction* a = bulkActions_.value(int(item) - BulkDues))
+        a->setEnabled(enabled);
+}
+
+void TRegisterTab::showTotalArea() {
+    try {
+        prompter_.information(totalAreaText(tdm_));
+    } catch (const fb::DbError& e) {
+        prompter_.error(e.message());
+    }
+}
+
+void TRegisterTab::onHeaderClicked(int section) {
+    if (!model_->headerClicked(section))
+        return;
+    const RegisterSort::Direction d = model_->sortDirection(section);
+    if (d == RegisterSort::Direction::None)
+        grid_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    else
+        grid_->horizontalHeader()->setSortIndicator(section, d == RegisterSort::Direction::Ascending
+                                                                 ? Qt::AscendingOrder
+                                                                 : Qt::DescendingOrder);
+}
+
+void TRegisterTab::editFocused() {
+    if (const auto kod = focusedKod())
+        emit editGarageRequested(*kod);
+}
+
+void TRegisterTab::restoreLayout() {
+    QSettings ini(localPrefsFile(settingsFolder_), QSettings::IniFormat);
+    ini.beginGroup(kGridGroup);
+    const int points = ini.value(QStringLiteral("FontSize"), 0).toInt();
+    if (points > 0)
+        grid_->setFontPointSize(points);
+    const QStringList saved = ini.value(QStringLiteral("Widths")).toStringList();
+    if (saved.size() == int(registerColumns().size())) {
+        QVector<int> widths;
+        for (const QString& w : saved)
+            widths.append(qMax(1, w.toInt()));
+        grid_->setColumnWidths(widths);
+    }
+}
+
+void TRegisterTab::saveLayout() const {
+    QSettings ini(localPrefsFile(settingsFolder_), QSettings::IniFormat);
+    ini.beginGroup(kGridGroup);
+    ini.setValue(QStringLiteral("FontSize"), grid_->fontPointSize());
+    QStringList widths;
+    for (int w : grid_->columnWidths())
+        widths << QString::number(w);
+    ini.setValue(QStringLiteral("Widths"), widths);
+}

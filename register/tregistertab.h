@@ -1,0 +1,119 @@
+#pragma once
+#include <QList>
+#include <QVariantMap>
+#include <QWidget>
+#include <optional>
+#include "app/rights.h"
+#include "data/balances.h"
+#include "register/register_query.h"
+
+class Prompter;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QTableView;
+class QToolButton;
+class RegisterGrid;
+class RegisterModel;
+class TDM;
+
+// The register tab "ЖУРНАЛ ГСК": search panel, grid of garages, status bar and command
+// bar. The main window creates it once, re-opens it through reload() and reads the
+// focused and selected garages from it.
+class TRegisterTab : public QWidget {
+    Q_OBJECT
+  public:
+    // Items of the bulk charge menu, as bulkChargeRequested() reports them: the dues, then
+    // the resources by their type code.
+    enum BulkItem { BulkDues = 1, BulkElectro = 2, BulkHvoda = 3, BulkGvoda = 4, BulkOtopl = 5 };
+
+    // settingsFolder: where korvel.ini lives (the program folder); the grid's font size and
+    // column widths are kept there, section [RegisterGrid].
+    TRegisterTab(TDM& tdm, const Prv& prv, Prompter& prompter, QString settingsFolder,
+                 QWidget* parent = nullptr);
+    ~TRegisterTab() override;  // remembers the grid's layout
+
+    // Closes and re-opens the register with the query in force, then CountRefresh. A
+    // database failure is shown and leaves the rows as they were (false).
+    bool reload();
+    void countRefresh();
+    int garageCount() const;
+    const MainSQL& mainSql() const { return mainSql_; }
+
+    // Display mode: remembers the row number, re-opens, goes back to that number.
+    void setSpot(Spot spot);
+    Spot spot() const { return spot_; }
+
+    // The five debt columns by the service flags of a SETT row.
+    void setDebtColumnsVisible(const QVariantMap& settRow);
+    // Building-type and benefit drop-downs from their directories, nothing chosen.
+    void fillFilters();
+
+    void selectAll();
+    void clearSelection();
+    QList<int> selectedKods() const;        // in grid order
+    std::optional<int> focusedKod() const;  // empty when the register has no rows
+    bool focusRow(int row);                 // makes a row current and selected
+
+    // Commands of the tab (its buttons call them; the main window's menu may too).
+    void search();
+    void resetSearch();
+    void deleteFocusedGarage();
+    void refresh();
+    void bulkCharge();
+    void showTotalArea();
+
+    void setBulkChargeItemEnabled(BulkItem item, bool enabled);
+    void saveLayout() const;
+
+    QTableView* grid() const;
+    RegisterModel* model() const { return model_; }
+
+  signals:
+    void addGarageRequested();
+    void editGarageRequested(int kod);
+    void bulkChargeRequested(int item);  // a BulkItem
+    void spotChanged(Spot spot);         // by the radio buttons
+    void refreshed();                    // by the refresh button, after the re-open
+
+  private:
+    QWidget* buildSearchPanel();
+    QWidget* buildStatusBar();
+    QWidget* buildCommandBar();
+    RegisterCriteria criteria() const;
+    void clearCriteria();
+    bool openQuery(const MainSQL& query);
+    void onHeaderClicked(int section);
+    void onDisplayModeClicked();
+    void editFocused();
+    void restoreLayout();
+
+    TDM& tdm_;
+    const Prv& prv_;
+    Prompter& prompter_;
+    QString settingsFolder_;
+    MainSQL mainSql_;
+    Spot spot_ = SpotUnits;
+
+    RegisterModel* model_ = nullptr;
+    RegisterGrid* grid_ = nullptr;
+    QLineEdit* numGar_ = nullptr;
+    QComboBox* vidStr_ = nullptr;
+    QLineEdit* owner_ = nullptr;
+    QComboBox* lgota_ = nullptr;
+    QLineEdit* card_ = nullptr;
+    QLineEdit* gosNom_ = nullptr;
+    QCheckBox* debtors_ = nullptr;
+    QCheckBox* noResponsible_ = nullptr;
+    QToolButton* resetButton_ = nullptr;
+    QLabel* countLabel_ = nullptr;
+    QRadioButton* units_ = nullptr;
+    QRadioButton* currency_ = nullptr;
+    QMenu* bulkMenu_ = nullptr;
+    QList<QAction*> bulkActions_;
+};
