@@ -777,7 +777,10 @@ void Coop::planPayments(Garage& g, int kodNach, QDate issued, double owed) {
                 return;
             [[fallthrough]];
         case Habit::Prompt: {
-            const int delay = rng_.chance(0.9) ? rng_.between(0, 75) : rng_.between(90, 300);
+            const int when = rng_.weighted({80, 15, 5});
+            const int delay = when == 0   ? rng_.between(0, 40)
+                              : when == 1 ? rng_.between(41, 120)
+                                          : rng_.between(121, 300);
             addDuesPay(g, kodNach, issued.addDays(delay), owed, owed);
             return;
         }
