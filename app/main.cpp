@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QLocale>
+#include <QScreen>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -24,6 +25,9 @@ int main(int argc, char* argv[]) {
     SystemClock clock;
 
     TMain mainWindow(tdm, prompter, shell, clock, trueCurrentDir);
+    // Full size even where no window manager honours the maximised state.
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        mainWindow.setGeometry(screen->availableGeometry());
     mainWindow.showMaximized();
     return app.exec();
 }

@@ -1,0 +1,123 @@
+#include "app/local_prefs.h"
+#include "app/startup.h"
+#include "data/tdm.h"
+#include "tests/support/scripted_seams.h"
+#include "tests/support/test_db.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(Startup::Next)
+
+namespace {
+
+// The program folder of one run: a Connection file for the given database path.
+struct ProgramDir {
+    QTemporaryDir tmp;
+    QString path() const { return tmp.path() + "/"; }
+
+    void writeConnection(const QString& basePath, int lineCount = 6) {
+        QStringList lines = {"//", "//", "//", "local", "127.0.0.1", basePath};
+        QFile f(path() + "Connection");
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(lines.mid(0, lineCount).join("\r\n").toUtf8() + "\r\n");
+    }
+};
+
+}  // namespace
+
+class TstStartup : public QObject {
+    Q_OBJECT
+  private slots:
+    void connectsAndOffersDefaultAdmin();
+    void afterLoginTakesTheMonthAndDisplayMode();
+    void failureBeforeLogin_data();
+    void failureBeforeLogin();
+};
+
+void TstStartup::connectsAndOffersDefaultAdmin() {
+    TestDb db;
+    ProgramDir dir;
+    dir.writeConnection(db.path());
+    TDM tdm;
+    FixedClock clock;
+
+    Startup startup(tdm, clock, dir.path());
+    const Startup::BeforeLogin r = startup.beforeLogin();
+    QCOMPARE(r.next, Startup::Next::Proceed);
+    QVERIFY(!r.outcome.hasMessage());
+    QVERIFY(r.offerDefaultAdmin);
+    QVERIFY(tdm.isConnected());
+    QCOMPARE(tdm.sett().value("KOD").toInt(), 1);
+    QCOMPARE(startup.connection().databaseName, db.path());
+}
+
+void TstStartup::afterLoginTakesTheMonthAndDisplayMode() {
+    TestDb db;
+    ProgramDir dir;
+    dir.writeConnection(db.path());
+    TDM tdm;
+    FixedClock clock(QDateTime(QDate(2024, 3, 1), QTime(8, 30)));
+    Startup startup(tdm, clock, dir.path());
+    QCOMPARE(startup.beforeLogin().next, Startup::Next::Proceed);
+
+    Startup::AfterLogin r = startup.afterLogin();
+    QCOMPARE(r.next, Startup::Next::Proceed);
+    QCOMPARE(r.journalPeriod.d1(), QDateTime(QDate(2024, 3, 1), QTime(0, 0)));
+    QCOMPARE(r.journalPeriod.d2(), QDateTime(QDate(2024, 4, 1), QTime(0, 0)));
+    QCOMPARE(r.spot, 0);  // no korvel.ini: "в единицах"
+
+    QVERIFY(writeEdinisha(dir.path(), 0));
+    r = startup.afterLogin();
+    QCOMPARE(r.spot, 1);
+}
+
+void TstStartup::failureBeforeLogin_data() {
+    QTest::addColumn<QString>("basePath");  // "@" is the program folder; empty: no file
+    QTest::addColumn<int>("lineCount");
+    QTest::addColumn<QString>("notADatabase");  // a file created with other content
+    QTest::addColumn<Startup::Next>("next");
+    QTest::addColumn<QString>("message");  // empty: any client message
+
+    QTest::newRow("no Connection file")
+        << "" << 0 << "" << Startup::Next::EndProgram << "Не найден файл Connection!";
+    QTest::newRow("no database file") << "@KORVEL.FDB" << 6 << "" << Startup::Next::EndProgram
+                                      << "Файл базы не найден: @KORVEL.FDB";
+    QTest::newRow("too few lines") << "@KORVEL.FDB" << 5 << "" << Startup::Next::Stop
+                                   << "Файл Connection повреждён: ожидается шесть строк.";
+    QTest::newRow("database refuses")
+        << "@KORVEL.FDB" << 6 << "KORVEL.FDB" << Startup::Next::Stop << "";
+}
+
+void TstStartup::failureBeforeLogin() {
+    QFETCH(QString, basePath);
+    QFETCH(int, lineCount);
+    QFETCH(QString, notADatabase);
+    QFETCH(Startup::Next, next);
+    QFETCH(QString, message);
+
+    ProgramDir dir;
+    if (lineCount > 0)
+        dir.writeConnection(basePath.replace("@", dir.path()), lineCount);
+    if (!notADatabase.isEmpty()) {
+        QFile f(dir.path() + notADatabase);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("this is not a database file\n");
+    }
+    TDM tdm;
+    FixedClock clock;
+    Startup startup(tdm, clock, dir.path());
+    const Startup::BeforeLogin r = startup.beforeLogin();
+    QCOMPARE(r.next, next);
+    QVERIFY(!tdm.isConnected());
+    QCOMPARE(r.outcome.kind,
+             next == Startup::Next::Stop ? Outcome::Kind::Error : Outcome::Kind::Information);
+    if (message.isEmpty())
+        QVERIFY(!r.outcome.message.isEmpty());
+    else
+        QCOMPARE(r.outcome.message, message.replace("@", dir.path()));
+}
+
+QTEST_GUILESS_MAIN(TstStartup)
+#include "tst_startup.moc"

@@ -1,0 +1,161 @@
+#include "app/local_prefs.h"
+#include "app/tlogin.h"
+#include "app/tmain.h"
+#include "data/tdm.h"
+#include "tests/support/scripted_seams.h"
+#include "tests/support/test_db.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+struct Fixture {
+    QTemporaryDir tmp;
+    TDM tdm;
+    ScriptedPrompter prompter;
+    ScriptedDesktopShell shell;
+    FixedClock clock;
+    QString dir() const { return tmp.path() + "/"; }
+
+    void writeConnection(const QString& basePath) {
+        QFile f(dir() + "Connection");
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QString("//\r\n//\r\n//\r\nlocal\r\n127.0.0.1\r\n" + basePath + "\r\n").toUtf8());
+    }
+};
+
+LoginResult loggedIn(int oo, int zk) {
+    LoginResult r;
+    r.good = true;
+    r.fio = "Кассир";
+    r.prv.OO = oo;
+    r.prv.ZK = zk;
+    return r;
+}
+
+// Answers the login dialog once it is shown modally: checks the pre-fill and presses the
+// given button.
+void answerLogin(const char* button, bool* prefilled) {
+    QTimer::singleShot(20, [=] {
+        auto* dlg = qobject_cast<TLogin*>(QApplication::activeModalWidget());
+        if (!dlg) {
+            answerLogin(button, prefilled);
+            return;
+        }
+        *prefilled =
+            dlg->loginEdit()->text() == "admin" && dlg->passwordEdit()->displayText() == "649";
+        dlg->findChild<QPushButton*>(button)->click();
+    });
+}
+
+}  // namespace
+
+class TstTMain : public QObject {
+    Q_OBJECT
+  private slots:
+    void rightsAppliedToMenuAndCashTab();
+    void korvelIniWrittenAtExit_data();
+    void korvelIniWrittenAtExit();
+    void startupWithLogin();
+    void startupEndsWhenLoginCancelled();
+    void startupEndsWithoutConnectionFile();
+};
+
+void TstTMain::rightsAppliedToMenuAndCashTab() {
+    Fixture f;
+    TMain w(f.tdm, f.prompter, f.shell, f.clock, f.dir());
+    QVERIFY(w.menuAction("actExit")->isEnabled());
+    QVERIFY(w.menuAction("actAbout")->isEnabled());
+    QVERIFY(!w.menuAction("actSelectAll")->isEnabled());  // not built yet
+
+    bool ran = false;
+    w.addFeature("actPaymentReport", [&] { ran = true; });
+    QVERIFY(!w.menuAction("actPaymentReport")->isEnabled());  // nobody logged in
+
+    w.applyLogin(loggedIn(0, 0));
+    QCOMPARE(w.windowTitle(), QString("KORVEL - Система управления ГСК (Кассир)"));
+    QVERIFY(!w.menuAction("actPaymentReport")->isEnabled());
+    QVERIFY(!w.tabs()->isTabVisible(w.cashTabIndex()));
+    QVERIFY(w.tabs()->isTabVisible(w.registerTabIndex()));
+
+    w.applyLogin(loggedIn(1, 1));
+    QVERIFY(w.menuAction("actPaymentReport")->isEnabled());
+    QVERIFY(!w.menuAction("actMeterReport")->isEnabled());  // allowed by OS? not built anyway
+    QVERIFY(w.tabs()->isTabVisible(w.cashTabIndex()));
+    QCOMPARE(w.tabs()->tabText(w.cashTabIndex()), QString("ЖУРНАЛ КАССЫ"));
+    w.menuAction("actPaymentReport")->trigger();
+    QVERIFY(ran);
+}
+
+void TstTMain::korvelIniWrittenAtExit_data() {
+    QTest::addColumn<int>("spot");
+    QTest::addColumn<int>("edinisha");
+    QTest::newRow("в единицах") << 0 << 1;
+    QTest::newRow("в валюте") << 1 << 0;
+}
+
+void TstTMain::korvelIniWrittenAtExit() {
+    QFETCH(int, spot);
+    QFETCH(int, edinisha);
+    Fixture f;
+    QVERIFY(!QFile::exists(f.dir() + "korvel.ini"));
+    {
+        TMain w(f.tdm, f.prompter, f.shell, f.clock, f.dir());
+        w.setSpot(spot);
+    }
+    QVERIFY(QFile::exists(f.dir() + "korvel.ini"));
+    QCOMPARE(readEdinisha(f.dir()), edinisha);
+}
+
+void TstTMain::startupWithLogin() {
+    TestDb db;
+    Fixture f;
+    f.writeConnection(db.path());
+    QVERIFY(writeEdinisha(f.dir(), 0));
+    TMain w(f.tdm, f.prompter, f.shell, f.clock, f.dir());
+    bool prefilled = false;
+    answerLogin("btnEnter", &prefilled);
+    w.show();
+
+    QTRY_VERIFY(w.startupFinished());
+    QVERIFY(prefilled);
+    QVERIFY(f.prompter.shown().isEmpty());
+    QCOMPARE(w.windowTitle(), QString("KORVEL - Система управления ГСК (Администратор)"));
+    QVERIFY(w.tabs()->isTabVisible(w.cashTabIndex()));
+    QCOMPARE(w.spot(), 1);
+    QVERIFY(!w.programEnded());
+}
+
+void TstTMain::startupEndsWhenLoginCancelled() {
+    TestDb db;
+    Fixture f;
+    f.writeConnection(db.path());
+    TMain w(f.tdm, f.prompter, f.shell, f.clock, f.dir());
+    bool prefilled = false;
+    answerLogin("btnCancel", &prefilled);
+    w.show();
+
+    QTRY_VERIFY(w.programEnded());
+    QTRY_VERIFY(!w.isVisible());
+    QVERIFY(!w.startupFinished());
+    QVERIFY(f.prompter.shown().isEmpty());
+}
+
+void TstTMain::startupEndsWithoutConnectionFile() {
+    Fixture f;
+    TMain w(f.tdm, f.prompter, f.shell, f.clock, f.dir());
+    w.show();
+    QTRY_VERIFY(w.programEnded());
+    QCOMPARE(f.prompter.texts(), QStringList{"Не найден файл Connection!"});
+    QVERIFY(!f.tdm.isConnected());
+}
+
+QTEST_MAIN(TstTMain)
+#include "tst_tmain.moc"
