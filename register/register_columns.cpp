@@ -9,21 +9,21 @@ using S = RegisterColumn::Sort;
 
 const std::vector<RegisterColumn>& registerColumns() {
     static const std::vector<RegisterColumn> columns = {
-        {"NN", "№п/п", S::Plain, nullptr, nullptr, kCentre, 45},
-        {"INV", "Инв. №", S::Plain, nullptr, nullptr, kLeft, 60},
-        {"NUMGAR", "№ гар.", S::Number, "NUMGARN", nullptr, kCentre, 55},
-        {"NUMRD", "№ ряда", S::Plain, nullptr, nullptr, kCentre, 55},
-        {"VIDSTR", "Тип", S::Plain, nullptr, nullptr, kLeft, 90},
-        {"OTV", "Ответственный", S::Plain, nullptr, nullptr, kLeft, 180},
-        {"TEL", "Телефон", S::Plain, nullptr, nullptr, kLeft, 100},
-        {"BIRTHDAY", "ДР отв-го", S::Plain, nullptr, nullptr, kCentre, 80},
-        {"LGOTA", "Льгота", S::Plain, nullptr, nullptr, kLeft, 90},
-        {"NUMLGOT", "№ уд-я", S::Plain, nullptr, nullptr, kLeft, 70},
-        {"VznosS", "Взносы долг", S::Balance, "VZNOS", "CHV_ACT", kRight, 80},
-        {"ElectroS", "Эл-во долг", S::Balance, "ELECTRO", "E_ACT", kRight, 80},
-        {"HvodaS", "Хол. вода долг", S::Balance, "HVODA", "HV_ACT", kRight, 80},
-        {"GvodaS", "Гор. вода долг", S::Balance, "GVODA", "GV_ACT", kRight, 80},
-        {"OtoplS", "Отопл-е долг", S::Balance, "OTOPL", "O_ACT", kRight, 80},
+        {"NN", "№п/п", S::Plain, nullptr, nullptr, kCentre, 40},
+        {"INV", "Инв. №", S::Plain, nullptr, nullptr, kLeft, 55},
+        {"NUMGAR", "№ гар.", S::Number, "NUMGARN", nullptr, kCentre, 50},
+        {"NUMRD", "№ ряда", S::Plain, nullptr, nullptr, kCentre, 50},
+        {"VIDSTR", "Тип", S::Plain, nullptr, nullptr, kLeft, 85},
+        {"OTV", "Ответственный", S::Plain, nullptr, nullptr, kLeft, 160},
+        {"TEL", "Телефон", S::Plain, nullptr, nullptr, kLeft, 95},
+        {"BIRTHDAY", "ДР отв-го", S::Plain, nullptr, nullptr, kCentre, 75},
+        {"LGOTA", "Льгота", S::Plain, nullptr, nullptr, kLeft, 80},
+        {"NUMLGOT", "№ уд-я", S::Plain, nullptr, nullptr, kLeft, 60},
+        {"VznosS", "Взносы долг", S::Balance, "VZNOS", "CHV_ACT", kRight, 105},
+        {"ElectroS", "Эл-во долг", S::Balance, "ELECTRO", "E_ACT", kRight, 105},
+        {"HvodaS", "Хол. вода долг", S::Balance, "HVODA", "HV_ACT", kRight, 105},
+        {"GvodaS", "Гор. вода долг", S::Balance, "GVODA", "GV_ACT", kRight, 105},
+        {"OtoplS", "Отопл-е долг", S::Balance, "OTOPL", "O_ACT", kRight, 105},
     };
     return columns;
 }

@@ -8,10 +8,12 @@
 void ToneDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
     QStyledItemDelegate::initStyleOption(option, index);
     const int tone = index.data(RowSetModel::ToneRole).toInt();
-    if (tone < 0)
-        option->palette.setColor(QPalette::Text, QColor(255, 0, 0));
-    else if (tone > 0)
-        option->palette.setColor(QPalette::Text, QColor(0, 128, 0));
+    if (tone == 0)
+        return;
+    // Selected rows too: the tone tells a debt from an overpayment wherever the row is.
+    const QColor colour = tone < 0 ? QColor(255, 0, 0) : QColor(0, 128, 0);
+    option->palette.setColor(QPalette::Text, colour);
+    option->palette.setColor(QPalette::HighlightedText, colour);
 }
 
 RegisterGrid::RegisterGrid(QWidget* parent) : QTableView(parent) {

@@ -1,0 +1,233 @@
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+#include "app/style.h"
+#include "register/register_columns.h"
+#include "register/register_commands.h"
+#include "register/register_model.h"
+#include "register/tregistertab.h"
+#include "tests/register/register_fixture.h"
+#include "tests/support/scripted_seams.h"
+#include "tests/support/test_db.h"
+
+using namespace fixture;
+
+// The register tab offscreen: what the user sees after a load, the keyboard and wheel
+// behaviour of the grid, search and reset, deletion, and the remembered layout.
+class TstRegisterTab : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void loadShowsCount();
+    void deleteKeyDoesNothing();
+    void ctrlWheelChangesFont();
+    void searchResetAndDelete();
+    void displayModeKeepsRowNumber();
+    void debtColumnsFollowSettings();
+    void layoutRemembered();
+
+  private:
+    std::unique_ptr<TRegisterTab> makeTab();
+    QString count() const;
+    template <class T>
+    T* child(const char* name) const {
+        T* w = tab_->findChild<T*>(QLatin1String(name));
+        if (!w)
+            qFatal("no %s", name);
+        return w;
+    }
+
+    std::unique_ptr<TestDb> db_;
+    std::unique_ptr<TDM> tdm_;
+    std::unique_ptr<QTemporaryDir> folder_;
+    Prv prv_;
+    ScriptedPrompter prompter_;
+    std::unique_ptr<TRegisterTab> tab_;
+};
+
+void TstRegisterTab::initTestCase() {
+    applyKorvelStyle(*qApp);
+    // The offscreen platform knows no icon folders; the desktop's do.
+    QIcon::setThemeSearchPaths(QIcon::themeSearchPaths() << "/usr/share/icons");
+}
+
+void TstRegisterTab::init() {
+    db_ = std::make_unique<TestDb>();
+    tdm_ = db_->connect();
+    tdm_->reopenPrices();
+    tdm_->unitOfWork([](UnitOfWork& uow) {
+        garage(uow, 1, "12", 12, "Кирпичный");
+        garage(uow, 2, "112", 112, "Металлический");
+        garage(uow, 3, "12А", 12, "Кирпичный");
+        owner(uow, 1, 1, "ИВАНОВ И.И.", 1);
+        owner(uow, 2, 3, "ПЕТРОВ П.П.", 1);
+        charge(uow, 1, 1, 1000);
+        payment(uow, 1, 1, 1, 700);
+        reading(uow, 1, 2, 2, 10);
+        payment(uow, 2, 2, 2, 15);
+    });
+    folder_ = std::make_unique<QTemporaryDir>();
+    prv_ = Prv{};
+    prv_.ZG = 1;
+    prv_.ZK = 2;
+    prompter_.clear();
+    tab_ = makeTab();
+    tab_->reload();
+}
+
+void TstRegisterTab::cleanup() {
+    tab_.reset();
+    tdm_.reset();
+    db_.reset();
+}
+
+std::unique_ptr<TRegisterTab> TstRegisterTab::makeTab() {
+    auto tab = std::make_unique<TRegisterTab>(*tdm_, prv_, prompter_, folder_->path() + '/');
+    tab->resize(1200, 500);
+    tab->show();
+    return tab;
+}
+
+QString TstRegisterTab::count() const {
+    return child<QLabel>("lblCount")->text();
+}
+
+void TstRegisterTab::loadShowsCount() {
+    QCOMPARE(count(), QString("Гаражей в выборке: 3"));
+    QCOMPARE(child<QLabel>("lblCount")->width(), 180);
+    QVERIFY(child<QLabel>("lblHint")->text().startsWith("Двойной клик - открытие подробностей"));
+    QVERIFY(tab_->focusedKod().has_value());
+    for (const char* hint : {"Добавить", "Редактировать", "Удалить",
+                             "Обновить данные (актуально при совместной работе по сети)",
+                             "Начисления для выбранных гаражей", "Найти"}) {
+        bool found = false;
+        for (QToolButton* b : tab_->findChildren<QToolButton*>())
+            found = found || (b->accessibleName() == hint && b->toolTip() == hint);
+        QVERIFY2(found, hint);
+    }
+    if (qEnvironmentVariableIsSet("KORVEL_GRAB"))
+        tab_->grab().save(qEnvironmentVariable("KORVEL_GRAB"));
+}
+
+void TstRegisterTab::deleteKeyDoesNothing() {
+    QTableView* grid = tab_->grid();
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Delete);
+    QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
+    QVERIFY(prompter_.shown().isEmpty());
+    QCOMPARE(tdm_->scalar("select count(*) from GAR").toInt(), 3);
+    QCOMPARE(grid->model()->rowCount(), 3);
+}
+
+void TstRegisterTab::ctrlWheelChangesFont() {
+    QTableView* grid = tab_->grid();
+    const int start = grid->font().pointSize();
+    auto wheel = [&](int delta, Qt::KeyboardModifiers mods) {
+        const QPointF at(20, 20);
+        QWheelEvent e(at, grid->viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta),
+                      Qt::NoButton, mods, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(grid->viewport(), &e);
+    };
+    wheel(120, Qt::ControlModifier);
+    QCOMPARE(grid->font().pointSize(), start + 1);
+    wheel(-120, Qt::ControlModifier);
+    wheel(-120, Qt::ControlModifier);
+    QCOMPARE(grid->font().pointSize(), start - 1);
+    wheel(120, Qt::NoModifier);  // scrolls only
+    QCOMPARE(grid->font().pointSize(), start - 1);
+}
+
+void TstRegisterTab::searchResetAndDelete() {
+    auto* reset = child<QToolButton>("btnResetSearch");
+    QVERIFY(reset->isHidden());
+    child<QLineEdit>("edNumGar")->setText("12а");
+    child<QToolButton>("btnFind")->click();
+    QCOMPARE(count(), QString("Гаражей в выборке: 1"));
+    QVERIFY(!reset->isHidden());
+    QCOMPARE(tab_->focusedKod(), std::optional<int>(3));
+
+    // An empty panel leaves the search in force, as do refresh and a mode change.
+    child<QLineEdit>("edNumGar")->clear();
+    child<QToolButton>("btnFind")->click();
+    QCOMPARE(count(), QString("Гаражей в выборке: 1"));
+    QVERIFY(!reset->isHidden());
+    child<QToolButton>("btnRefresh")->click();
+    tab_->setSpot(SpotCurrency);
+    QCOMPARE(count(), QString("Гаражей в выборке: 1"));
+
+    child<QLineEdit>("edOwner")->setText("в");  // ИВАНОВ and ПЕТРОВ
+    child<QToolButton>("btnFind")->click();
+    QCOMPARE(count(), QString("Гаражей в выборке: 2"));
+    prompter_.answers.enqueue(true);
+    child<QToolButton>("btnDelete")->click();
+    QCOMPARE(prompter_.texts(), QStringList{kConfirmDeleteGarage});
+    QCOMPARE(count(), QString("Гаражей в выборке: 1"));  // the search stays
+
+    reset->click();
+    QCOMPARE(count(), QString("Гаражей в выборке: 2"));
+    QVERIFY(reset->isHidden());
+    QVERIFY(child<QLineEdit>("edOwner")->text().isEmpty());
+    QCOMPARE(tab_->mainSql(), registerResetQuery());
+}
+
+void TstRegisterTab::displayModeKeepsRowNumber() {
+    QVERIFY(tab_->focusRow(2));
+    const int kod = *tab_->focusedKod();
+    const int electro = registerColumnOf("ElectroS");
+    const QModelIndex cell = tab_->model()->index(tab_->model()->rowOfKod(2), electro);
+    QCOMPARE(cell.data().toString(), QString("+5"));
+    child<QRadioButton>("rbCurrency")->click();
+    QCOMPARE(tab_->spot(), SpotCurrency);
+    QCOMPARE(tab_->grid()->currentIndex().row(), 2);
+    QCOMPARE(*tab_->focusedKod(), kod);
+    QCOMPARE(tab_->model()->index(tab_->model()->rowOfKod(2), electro).data().toString(),
+             QString("+27.5"));
+}
+
+void TstRegisterTab::debtColumnsFollowSettings() {
+    QVariantMap sett{{"CHV_ACT", 1}, {"E_ACT", 0}, {"HV_ACT", 0}, {"GV_ACT", 2}, {"O_ACT", 0}};
+    tab_->setDebtColumnsVisible(sett);
+    QTableView* grid = tab_->grid();
+    QVERIFY(!grid->isColumnHidden(registerColumnOf("VznosS")));
+    QVERIFY(grid->isColumnHidden(registerColumnOf("ElectroS")));
+    QVERIFY(!grid->isColumnHidden(registerColumnOf("GvodaS")));
+    // The shown columns fill the grid's width.
+    int total = 0;
+    for (int c = 0; c < grid->model()->columnCount(); ++c)
+        if (!grid->isColumnHidden(c))
+            total += grid->columnWidth(c);
+    QCOMPARE(total, grid->viewport()->width());
+    // A header click sorts and shows its mark.
+    grid->horizontalHeader()->sectionClicked(registerColumnOf("NUMGAR"));
+    grid->horizontalHeader()->sectionClicked(registerColumnOf("NUMGAR"));
+    QCOMPARE(grid->horizontalHeader()->sortIndicatorSection(), registerColumnOf("NUMGAR"));
+    QCOMPARE(grid->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+    QCOMPARE(tab_->model()->kodAt(0), std::optional<int>(2));
+}
+
+void TstRegisterTab::layoutRemembered() {
+    auto* grid = static_cast<QTableView*>(tab_->grid());
+    const int bigger = grid->font().pointSize() + 3;
+    QFont f = grid->font();
+    f.setPointSize(bigger);
+    grid->setFont(f);
+    const int otv = registerColumnOf("OTV");
+    grid->horizontalHeader()->resizeSection(otv, grid->columnWidth(otv) + 150);
+    const int wide = grid->columnWidth(otv);
+    tab_.reset();  // remembers
+    tab_ = makeTab();
+    QCOMPARE(tab_->grid()->font().pointSize(), bigger);
+    QVERIFY(qAbs(tab_->grid()->columnWidth(otv) - wide) <= 2);
+}
+
+QTEST_MAIN(TstRegisterTab)
+#include "tst_register_tab.moc"
