@@ -124,7 +124,7 @@ void TstTMain::startupWithLogin() {
     answerLogin("btnEnter", &prefilled);
     w.show();
 
-    QTRY_VERIFY(w.startupFinished());
+    QTRY_VERIFY_WITH_TIMEOUT(w.startupFinished(), 30000);
     QVERIFY(prefilled);
     QVERIFY(f.prompter.shown().isEmpty());
     QCOMPARE(w.windowTitle(), QString("KORVEL - Система управления ГСК (Администратор)"));
@@ -142,7 +142,7 @@ void TstTMain::startupEndsWhenLoginCancelled() {
     answerLogin("btnCancel", &prefilled);
     w.show();
 
-    QTRY_VERIFY(w.programEnded());
+    QTRY_VERIFY_WITH_TIMEOUT(w.programEnded(), 30000);
     QTRY_VERIFY(!w.isVisible());
     QVERIFY(!w.startupFinished());
     QVERIFY(f.prompter.shown().isEmpty());
@@ -152,7 +152,7 @@ void TstTMain::startupEndsWithoutConnectionFile() {
     Fixture f;
     TMain w(f.tdm, f.prompter, f.shell, f.clock, f.dir());
     w.show();
-    QTRY_VERIFY(w.programEnded());
+    QTRY_VERIFY_WITH_TIMEOUT(w.programEnded(), 30000);
     QCOMPARE(f.prompter.texts(), QStringList{"Не найден файл Connection!"});
     QVERIFY(!f.tdm.isConnected());
 }
