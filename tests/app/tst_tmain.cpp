@@ -87,7 +87,7 @@ void TstTMain::rightsAppliedToMenuAndCashTab() {
 
     w.applyLogin(loggedIn(1, 1));
     QVERIFY(w.menuAction("actPaymentReport")->isEnabled());
-    QVERIFY(!w.menuAction("actMeterReport")->isEnabled());  // allowed by OS? not built anyway
+    QVERIFY(!w.menuAction("actMeterReport")->isEnabled());  // not built
     QVERIFY(w.tabs()->isTabVisible(w.cashTabIndex()));
     QCOMPARE(w.tabs()->tabText(w.cashTabIndex()), QString("ЖУРНАЛ КАССЫ"));
     w.menuAction("actPaymentReport")->trigger();
