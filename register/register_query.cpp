@@ -1,6 +1,5 @@
 #include "register/register_query.h"
 
-#include <QLocale>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include "data/balances.h"
@@ -70,7 +69,9 @@ MainSQL registerResetQuery() {
 }
 
 QString searchLower(const QString& typed) {
-    return QLocale().toLower(typed);
+    // The database lowers WIN1251 text by fixed rules (Cyrillic included), not by the
+    // user's locale; the same locale-free Unicode rules keep both sides in step.
+    return typed.toLower();
 }
 
 QString containsPattern(const QString& typed) {

@@ -1,7 +1,9 @@
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRadioButton>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -34,6 +36,8 @@ class TstRegisterTab : public QObject {
     void displayModeKeepsRowNumber();
     void debtColumnsFollowSettings();
     void layoutRemembered();
+    void bulkChargeAndEdit();
+    void filtersFromDirectories();
 
   private:
     std::unique_ptr<TRegisterTab> makeTab();
@@ -227,6 +231,43 @@ void TstRegisterTab::layoutRemembered() {
     tab_ = makeTab();
     QCOMPARE(tab_->grid()->font().pointSize(), bigger);
     QVERIFY(qAbs(tab_->grid()->columnWidth(otv) - wide) <= 2);
+}
+
+void TstRegisterTab::bulkChargeAndEdit() {
+    auto* bulk = child<QToolButton>("btnBulkCharge");
+    tab_->clearSelection();
+    bulk->click();
+    QCOMPARE(prompter_.texts(), QStringList{kChooseRows});
+    tab_->selectAll();
+    QCOMPARE(tab_->selectedKods(), (QList<int>{1, 2, 3}));
+    bulk->click();
+    auto* menu = child<QMenu>("bulkChargeMenu");
+    QTRY_VERIFY(menu->isVisible());
+    QCOMPARE(menu->actions().size(), 5);
+    QCOMPARE(menu->actions().first()->text(), QString("Начисление членского взноса"));
+    menu->hide();
+
+    QSignalSpy edit(tab_.get(), &TRegisterTab::editGarageRequested);
+    QVERIFY(tab_->focusRow(1));
+    child<QToolButton>("btnEdit")->click();
+    QCOMPARE(edit.size(), 1);
+    QCOMPARE(edit[0][0].toInt(), 2);
+}
+
+void TstRegisterTab::filtersFromDirectories() {
+    tdm_->unitOfWork([](UnitOfWork& uow) {
+        uow.insert(ds::Spr_VS(), {{"KOD", 1}, {"NAZV", "Металлический"}});
+        uow.insert(ds::Spr_VS(), {{"KOD", 2}, {"NAZV", "Кирпичный"}});
+        uow.insert(ds::Spr_L(), {{"KOD", 1}, {"NAZV", "Ветеран"}});
+    });
+    auto* types = child<QComboBox>("cbVidStr");
+    types->setEditText("старый текст");
+    tab_->fillFilters();
+    QCOMPARE(types->count(), 2);
+    QCOMPARE(types->itemText(0), QString("Кирпичный"));
+    QCOMPARE(types->currentIndex(), -1);
+    QVERIFY(types->currentText().isEmpty());
+    QCOMPARE(child<QComboBox>("cbLgota")->count(), 1);
 }
 
 QTEST_MAIN(TstRegisterTab)
