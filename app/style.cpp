@@ -38,5 +38,10 @@ void applyKorvelStyle(QApplication& app) {
     p.setColor(QPalette::Disabled, QPalette::Button, window);
     app.setPalette(p);
 
+    // Some platform plugins (offscreen, minimal) do not look in the system icon folder.
+    QStringList paths = QIcon::themeSearchPaths();
+    if (!paths.contains(QStringLiteral("/usr/share/icons")))
+        paths << QStringLiteral("/usr/share/icons");
+    QIcon::setThemeSearchPaths(paths);
     QIcon::setThemeName(QStringLiteral("breeze"));
 }

@@ -5,6 +5,9 @@
 #include "app/prompter.h"
 #include "app/tabout.h"
 #include "app/tlogin.h"
+#include "data/tdm.h"
+#include "reference/tsprcen.h"
+#include "register/tregistertab.h"
 
 #include <QAction>
 #include <QIcon>
@@ -32,18 +35,33 @@ TMain::TMain(TDM& tdm, Prompter& prompter, DesktopShell& shell, const Clock& clo
 
     tabs_ = new QTabWidget;
     tabs_->setObjectName(QStringLiteral("pageControl"));
-    tabs_->addTab(makePage("tabRegister", "registerStatusBar"), QStringLiteral("ЖУРНАЛ ГСК"));
+    register_ = new TRegisterTab(tdm_, prv_, prompter_, trueCurrentDir_);
+    register_->setObjectName(QStringLiteral("tabRegister"));
+    tabs_->addTab(register_, QStringLiteral("ЖУРНАЛ ГСК"));
     tabs_->addTab(makePage("tabCash", "cashStatusBar"), QStringLiteral("ЖУРНАЛ КАССЫ"));
-    registerStatus_ = tabs_->widget(registerTabIndex())->findChild<QStatusBar*>();
     cashStatus_ = tabs_->widget(cashTabIndex())->findChild<QStatusBar*>();
     setCentralWidget(tabs_);
 
     // Dialogs created once and reused for the whole run.
     login_ = new TLogin(tdm_, prompter_, this);
     about_ = new TAbout(shell_, this);
+    prices_ = new TSprCen(tdm_, prv_, prompter_, this);
 
     addFeature(QStringLiteral("actExit"), [this] { close(); });
     addFeature(QStringLiteral("actAbout"), [this] { showAbout(); });
+    addRegisterFeatures();
+}
+
+void TMain::addRegisterFeatures() {
+    addFeature(QStringLiteral("actSelectAll"), [this] { register_->selectAll(); });
+    addFeature(QStringLiteral("actDeselectAll"), [this] { register_->clearSelection(); });
+    addFeature(QStringLiteral("actTotalArea"), [this] { register_->showTotalArea(); });
+    addFeature(QStringLiteral("actPrices"), [this] { prices_->exec(); });
+    // The money texts of the currency mode follow a price change at once.
+    connect(prices_, &TSprCen::pricesChanged, register_, &TRegisterTab::reload);
+    connect(register_, &TRegisterTab::spotChanged, this, [this](Spot spot) { spot_ = spot; });
+    connect(register_, &TRegisterTab::editGarageRequested, this,
+            [this](int kod) { kodGar_ = kod; });
 }
 
 TMain::~TMain() {
@@ -169,11 +187,13 @@ void TMain::showAbout() {
 }
 
 void TMain::showRegisterDebtColumns() {
-    // The register tab shows its five debt columns by SETT's service flags (tdm_.sett()).
+    register_->setDebtColumnsVisible(tdm_.sett());
 }
 
 void TMain::reopenRegister() {
-    // The register tab re-opens GAR here; the prices were re-opened by the start-up.
+    // The prices were re-opened by the start-up. The register itself is read once, by
+    // applyDisplayMode() at the end of the start-up: reading it here too would give the
+    // same rows twice over, and on a large cooperative that doubles the wait.
 }
 
 void TMain::openCashJournal(const JournalPeriod& period) {
@@ -186,13 +206,14 @@ void TMain::fillCashJournalFilters() {
 }
 
 void TMain::fillRegisterFilters() {
-    // The register's building-type and benefit filters from SPR_VS and SPR_L.
+    register_->fillFilters();
 }
 
 void TMain::refreshGarageCount() {
-    // The register's garage count in its status bar.
+    register_->countRefresh();
 }
 
 void TMain::applyDisplayMode() {
-    // The register applies spot_ as its "в единицах"/"в валюте" buttons do.
+    // As a click on the mode buttons: re-open the register, back to the same row number.
+    register_->setSpot(spot_ == 0 ? SpotUnits : SpotCurrency);
 }

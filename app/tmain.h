@@ -14,6 +14,8 @@ class QAction;
 class QStatusBar;
 class QTabWidget;
 class TAbout;
+class TRegisterTab;
+class TSprCen;
 class TDM;
 class TLogin;
 
@@ -55,6 +57,8 @@ class TMain : public QMainWindow {
     int registerTabIndex() const { return 0; }
     int cashTabIndex() const { return 1; }
     TLogin* loginDialog() const { return login_; }
+    TRegisterTab* registerTab() const { return register_; }
+    TSprCen* pricesDialog() const { return prices_; }
 
     // Step 11 of the start-up: caption, rights record, menu and cash tab.
     void applyLogin(const LoginResult& login);
@@ -71,6 +75,7 @@ class TMain : public QMainWindow {
   private:
     void buildMenu();
     QWidget* makePage(const char* objectName, const char* statusBarName);
+    void addRegisterFeatures();
     void refreshMenu();
     void runStartup();
     void endProgram();
@@ -100,10 +105,11 @@ class TMain : public QMainWindow {
     QHash<QString, QAction*> actions_;
     QSet<QString> built_;
     QTabWidget* tabs_ = nullptr;
-    QStatusBar* registerStatus_ = nullptr;
     QStatusBar* cashStatus_ = nullptr;
     TLogin* login_ = nullptr;
     TAbout* about_ = nullptr;
+    TRegisterTab* register_ = nullptr;
+    TSprCen* prices_ = nullptr;
 
     bool startupQueued_ = false;
     bool startupFinished_ = false;
