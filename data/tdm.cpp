@@ -28,7 +28,14 @@ void TDM::connect(const QString& databaseName) {
     p.database = databaseName;
     p.user = credentials_.user;
     p.password = credentials_.password;
-    att_ = fb::Attachment::connect(p);
+    try {
+        att_ = fb::Attachment::connect(p);
+    } catch (const fb::DbError& e) {
+        if (e.kind() != fb::ErrorKind::DatabaseInUse)
+            throw;
+        // The engine's own text speaks of lock operations; say what it means.
+        throw fb::DbError(e.kind(), QString::fromUtf8(kDatabaseInUseMessage), e.codes());
+    }
 }
 
 void TDM::disconnect() {

@@ -12,6 +12,12 @@ class Attachment;
 }
 struct DatasetDef;
 
+// Shown when another program opened the file with the embedded engine.
+inline constexpr char kDatabaseInUseMessage[] =
+    "База данных уже открыта другой копией программы на этом компьютере. Для одновременной "
+    "работы нескольких копий база должна работать через сервер (режим server в файле "
+    "Connection).";
+
 // Unit prices of the four resources, copied from SPRCEN whenever it is re-opened.
 struct PriceCache {
     double EE = 0, HV = 0, GV = 0, OT = 0;

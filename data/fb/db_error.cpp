@@ -18,6 +18,8 @@ bool DbError::hasCode(long code) const {
 
 ErrorKind classifyCodes(const std::vector<long>& codes) {
     auto has = [&](long c) { return std::find(codes.begin(), codes.end(), c) != codes.end(); };
+    if (has(isc_already_opened))
+        return ErrorKind::DatabaseInUse;
     if (has(isc_unique_key_violation) || has(isc_no_dup))
         return ErrorKind::UniqueViolation;
     if (has(isc_lock_conflict) || has(isc_update_conflict) || has(isc_deadlock))

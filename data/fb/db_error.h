@@ -14,6 +14,7 @@ enum class ErrorKind {
     NotRepresentable,  // text with characters the column's character set cannot hold
     ConnectionLost,    // network or server gone, attachment shut down
     ConnectFailed,     // the database refused or could not be reached at attach time
+    DatabaseInUse,     // the embedded engine of another program holds the file
 };
 
 class DbError : public std::runtime_error {

@@ -19,6 +19,7 @@ class TstDataModule : public QObject {
     void unitOfWorkRollsBackOnFailure();
     void keyCollisionBetweenCopiesIsRetried();
     void lockConflictIsReportedAtOnce();
+    void fileHeldByAnotherProgramIsReportedPlainly();
     void datasetStatements();
     void settingsAndPriceCache();
 };
@@ -133,6 +134,27 @@ void TstDataModule::lockConflictIsReportedAtOnce() {
         QCOMPARE(e.kind(), fb::ErrorKind::LockConflict);
     }
     holder.transaction().rollback();
+}
+
+void TstDataModule::fileHeldByAnotherProgramIsReportedPlainly() {
+    TestDb db;
+    // Another process opens the file with the embedded engine and keeps it for a while.
+    QProcess other;
+    other.start("isql-fb", {"-q", "-user", "SYSDBA", "-password", "x", db.path()});
+    QVERIFY(other.waitForStarted());
+    other.write("select count(*) from GAR;\nshell sleep 20;\n");
+    QVERIFY(other.waitForReadyRead(10000));
+    TDM second;
+    try {
+        second.connect(db.path());
+        QFAIL("the file is held by another program");
+    } catch (const fb::DbError& e) {
+        QCOMPARE(e.kind(), fb::ErrorKind::DatabaseInUse);
+        QCOMPARE(e.message(), QString::fromUtf8(kDatabaseInUseMessage));
+    }
+    QVERIFY(!second.isConnected());
+    other.kill();
+    other.waitForFinished();
 }
 
 void TstDataModule::datasetStatements() {
