@@ -1,4 +1,5 @@
 // Server mode: the program attached to a real Firebird server over loopback TCP.
+#include "app/login.h"
 #include "data/db_credentials.h"
 #include "data/fb/db_error.h"
 #include "data/tdm.h"
@@ -15,7 +16,7 @@ class tst_NetworkMode : public QObject {
   private slots:
     void initTestCase();
     void cleanupTestCase();
-    void readsSettingsOverTheNetwork();
+    void logsInAndReadsSettingsOverTheNetwork();
     void twoCopiesWorkOnOneDatabase();
     void wrongPasswordIsRefused();
 
@@ -36,13 +37,19 @@ void tst_NetworkMode::cleanupTestCase() {
     server_.reset();
 }
 
-void tst_NetworkMode::readsSettingsOverTheNetwork() {
+void tst_NetworkMode::logsInAndReadsSettingsOverTheNetwork() {
     TestDb db;
     TDM tdm(creds_);
     tdm.connect(server_->connectionName(db.path()));
     QVERIFY(tdm.isConnected());
     tdm.reopenSett();
     QCOMPARE(tdm.sett().value("KOD").toInt(), 1);
+    QVERIFY(defaultAdminOffered(tdm));
+    const LoginResult login = logIn(tdm, "admin", "649");
+    QVERIFY(login.good);
+    QCOMPARE(login.prv.ZK, 2);
+    QCOMPARE(login.fio, QStringLiteral("Администратор"));  // WIN1251 text through the server
+    QVERIFY(!logIn(tdm, "admin", "650").good);
 }
 
 // What the server is for: a second copy attached at the same time sees the first one's
