@@ -1,7 +1,12 @@
 #include "app/local_prefs.h"
 #include "app/tlogin.h"
 #include "app/tmain.h"
+#include "data/datasets.h"
 #include "data/tdm.h"
+#include "reference/price_directory.h"
+#include "reference/tsprcen.h"
+#include "register/register_model.h"
+#include "register/tregistertab.h"
 #include "tests/support/scripted_seams.h"
 #include "tests/support/test_db.h"
 
@@ -64,6 +69,7 @@ class TstTMain : public QObject {
     void korvelIniWrittenAtExit_data();
     void korvelIniWrittenAtExit();
     void startupWithLogin();
+    void priceChangeShownAtOnceInCurrencyMode();
     void startupEndsWhenLoginCancelled();
     void startupEndsWithoutConnectionFile();
 };
@@ -131,6 +137,42 @@ void TstTMain::startupWithLogin() {
     QVERIFY(w.tabs()->isTabVisible(w.cashTabIndex()));
     QCOMPARE(w.spot(), 1);
     QVERIFY(!w.programEnded());
+}
+
+// The register is filled by the start-up with the remembered mode, and the money texts of
+// the currency mode follow a saved price change without anything else being done.
+void TstTMain::priceChangeShownAtOnceInCurrencyMode() {
+    TestDb db;
+    {
+        auto dm = db.connect();
+        dm->unitOfWork([](UnitOfWork& uow) {
+            uow.insert(ds::Gar(), {{"KOD", 1}, {"NUMGAR", "7"}, {"NUMGARN", 7}});
+            uow.insert(ds::NachRes(2), {{"KOD", 1}, {"KOD_GAR", 1}, {"TIPRES", 2}, {"NACH", 10}});
+            uow.exec("update SPRCEN set EE=5.5");
+        });
+    }
+    Fixture f;
+    f.writeConnection(db.path());
+    QVERIFY(writeEdinisha(f.dir(), 0));
+    TMain w(f.tdm, f.prompter, f.shell, f.clock, f.dir());
+    bool prefilled = false;
+    answerLogin("btnEnter", &prefilled);
+    w.show();
+    QTRY_VERIFY_WITH_TIMEOUT(w.startupFinished(), 30000);
+
+    RegisterModel* model = w.registerTab()->model();
+    int electro = -1;
+    for (int c = 0; c < model->columnCount(); ++c)
+        if (model->headerData(c, Qt::Horizontal).toString() == "Эл-во долг")
+            electro = c;
+    QVERIFY(electro >= 0);
+    QCOMPARE(model->rowCount(), 1);
+    QCOMPARE(model->index(0, electro).data().toString(), QString("55"));
+
+    PriceTexts prices{"0", "1", "1", "1"};
+    QVERIFY(!savePrices(f.tdm, w.prv(), prices).outcome.hasMessage());
+    emit w.pricesDialog()->pricesChanged();
+    QCOMPARE(model->index(0, electro).data().toString(), QString("0"));
 }
 
 void TstTMain::startupEndsWhenLoginCancelled() {
