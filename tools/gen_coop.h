@@ -1,7 +1,7 @@
 #pragma once
 // The generator's own working parts, shared by its source files (generator.cpp: the run as
 // a whole; gen_register.cpp: garages and owners; gen_ledger.cpp: the months of charges,
-// readings and payments). Nothing outside tools/generator.* uses this header.
+// readings and payments). Private to them: callers use tools/generator.h.
 #include <QDateTime>
 #include <QMap>
 #include <QStringList>
