@@ -4,9 +4,7 @@
 #include "register/register_query.h"
 #include "tests/register/register_fixture.h"
 #include "tests/support/test_db.h"
-#ifdef KORVEL_HAVE_GEN
 #include "tools/generator.h"
-#endif
 
 using namespace fixture;
 
@@ -189,7 +187,6 @@ void TstRegisterQuery::debtorsAsThePerGarageWalk() {
 }
 
 void TstRegisterQuery::debtorsOnAGeneratedCooperative() {
-#ifdef KORVEL_HAVE_GEN
     TestDb db;
     auto tdm = db.connect();
     GenOptions options;
@@ -211,9 +208,6 @@ void TstRegisterQuery::debtorsOnAGeneratedCooperative() {
     // Both kinds of garage are there, or the comparison proves little.
     QVERIFY(!walked.isEmpty());
     QVERIFY(walked.size() < tdm->select("select KOD from GAR").rowCount());
-#else
-    QSKIP("no generator in this tree");
-#endif
 }
 
 QTEST_GUILESS_MAIN(TstRegisterQuery)
