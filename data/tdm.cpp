@@ -50,10 +50,7 @@ fb::Attachment& TDM::attachment() {
 }
 
 RowSet TDM::select(const QString& sql, const QVariantMap& params) {
-    UnitOfWork uow(attachment(), fb::TxMode::ReadOnly);
-    RowSet rows = uow.select(sql, params);
-    uow.transaction().commit();
-    return rows;
+    return readOnly([&](UnitOfWork& uow) { return uow.select(sql, params); });
 }
 
 RowSet TDM::open(const DatasetDef& ds, const QVariantMap& params) {
@@ -61,17 +58,11 @@ RowSet TDM::open(const DatasetDef& ds, const QVariantMap& params) {
 }
 
 QVariant TDM::scalar(const QString& sql, const QVariantMap& params) {
-    UnitOfWork uow(attachment(), fb::TxMode::ReadOnly);
-    QVariant v = uow.scalar(sql, params);
-    uow.transaction().commit();
-    return v;
+    return readOnly([&](UnitOfWork& uow) { return uow.scalar(sql, params); });
 }
 
 int TDM::newKod(const QString& table, const QString& field) {
-    UnitOfWork uow(attachment(), fb::TxMode::ReadOnly);
-    const int kod = uow.newKod(table, field);
-    uow.transaction().commit();
-    return kod;
+    return readOnly([&](UnitOfWork& uow) { return uow.newKod(table, field); });
 }
 
 namespace {

@@ -57,6 +57,15 @@ class TDM {
         }
     }
 
+    // Runs f(UnitOfWork&) in a read-only transaction of its own and returns its result.
+    template <class F>
+    auto readOnly(F&& f) {
+        UnitOfWork uow(attachment(), fb::TxMode::ReadOnly);
+        auto result = f(uow);
+        uow.transaction().commit();
+        return result;
+    }
+
     // NewKod in a transaction of its own (read only; the key is taken by the insert).
     int newKod(const QString& table, const QString& field = QStringLiteral("KOD"));
 

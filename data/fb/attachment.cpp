@@ -51,9 +51,15 @@ Attachment::~Attachment() {
     }
 }
 
-std::unique_ptr<Attachment> Attachment::connect(const ConnectionParams& params) {
+std::unique_ptr<Attachment> Attachment::open(const ConnectionParams& params, bool createNew,
+                                             int pageSize) {
     Xpb dpb(IXpbBuilder::DPB);
     fillCommon(dpb, params);
+    if (createNew) {
+        dpb.num(isc_dpb_page_size, pageSize);
+        dpb.num(isc_dpb_sql_dialect, 3);
+        dpb.str(isc_dpb_set_db_charset, QStringLiteral("WIN1251"));
+    }
     const QByteArray name = params.database.toUtf8();
     IProvider* prov = detail::master()->getDispatcher();
     struct Release {
@@ -62,30 +68,20 @@ std::unique_ptr<Attachment> Attachment::connect(const ConnectionParams& params) 
     } guard{prov};
     IAttachment* att = detail::call(
         [&](ThrowStatusWrapper* s) {
-            return prov->attachDatabase(s, name.constData(), dpb.length(), dpb.buffer());
+            return createNew
+                       ? prov->createDatabase(s, name.constData(), dpb.length(), dpb.buffer())
+                       : prov->attachDatabase(s, name.constData(), dpb.length(), dpb.buffer());
         },
         ErrorKind::ConnectFailed);
     return std::unique_ptr<Attachment>(new Attachment(att, params.database));
 }
 
+std::unique_ptr<Attachment> Attachment::connect(const ConnectionParams& params) {
+    return open(params, false, 0);
+}
+
 std::unique_ptr<Attachment> Attachment::create(const ConnectionParams& params, int pageSize) {
-    Xpb dpb(IXpbBuilder::DPB);
-    fillCommon(dpb, params);
-    dpb.num(isc_dpb_page_size, pageSize);
-    dpb.num(isc_dpb_sql_dialect, 3);
-    dpb.str(isc_dpb_set_db_charset, QStringLiteral("WIN1251"));
-    const QByteArray name = params.database.toUtf8();
-    IProvider* prov = detail::master()->getDispatcher();
-    struct Release {
-        IProvider* p;
-        ~Release() { p->release(); }
-    } guard{prov};
-    IAttachment* att = detail::call(
-        [&](ThrowStatusWrapper* s) {
-            return prov->createDatabase(s, name.constData(), dpb.length(), dpb.buffer());
-        },
-        ErrorKind::ConnectFailed);
-    return std::unique_ptr<Attachment>(new Attachment(att, params.database));
+    return open(params, true, pageSize);
 }
 
 void Attachment::executeImmediate(const QString& sql) {

@@ -35,6 +35,8 @@ class Attachment {
 
   private:
     Attachment(Firebird::IAttachment* att, QString name);
+    static std::unique_ptr<Attachment> open(const ConnectionParams& params, bool createNew,
+                                            int pageSize);
     Firebird::IAttachment* att_;
     QString name_;
 };
