@@ -1,4 +1,5 @@
 #include "data/row_set_model.h"
+#include "data/balances.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -39,19 +40,22 @@ bool RowSetModel::sortByColumn(int viewColumn) {
     const QString field = columns_[viewColumn].field;
     if (!rows_.canSortBy(field))
         return false;
+    resort([&](RowSet& rows) { rows.sortCustom(field); });
+    return true;
+}
+
+void RowSetModel::resort(const std::function<void(RowSet&)>& sort) {
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    // Selections follow their rows, so the chosen row stays chosen after the re-sort.
     const QModelIndexList before = persistentIndexList();
     QVector<int> ids;
     for (const auto& ix : before)
         ids.append(rows_.rowId(ix.row()));
-    rows_.sortCustom(field);
+    sort(rows_);
     QModelIndexList after;
     for (int i = 0; i < before.size(); ++i)
         after.append(index(rows_.rowOfId(ids[i]), before[i].column()));
     changePersistentIndexList(before, after);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
-    return true;
 }
 
 int RowSetModel::rowCount(const QModelIndex& parent) const {
@@ -100,7 +104,7 @@ QString RowSetModel::displayText(const QVariant& v) {
     switch (v.metaType().id()) {
         case QMetaType::Double:
         case QMetaType::Float:
-            return locale.toString(v.toDouble(), 'g', 15);
+            return decimalText(v.toDouble());
         case QMetaType::Int:
         case QMetaType::Short:
         case QMetaType::Long:

@@ -49,6 +49,11 @@ class RowSetModel : public QAbstractTableModel {
     // dates in its short format (with hh:mm when the time is not midnight), null as "".
     static QString displayText(const QVariant& v);
 
+  protected:
+    // Re-orders the rows in place through sort(rows); selections follow their rows, so
+    // the chosen row stays chosen.
+    void resort(const std::function<void(RowSet&)>& sort);
+
   private:
     QVector<Column> columns_;
     QVector<int> sourceColumns_;  // view column -> row set column, -1 when absent

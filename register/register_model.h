@@ -1,8 +1,8 @@
 #pragma once
-#include <QAbstractTableModel>
 #include <optional>
 #include "data/balances.h"
 #include "data/row_set.h"
+#include "data/row_set_model.h"
 #include "register/register_query.h"
 #include "register/register_sort.h"
 
@@ -15,14 +15,14 @@ RowSet loadRegister(TDM& dm, const MainSQL& query, Spot spot);
 // The register grid's model: the visible columns of registerColumns(), the tone of the
 // five debt columns (RowSetModel::ToneRole, from the hidden balance) and the header-click
 // sort, kept over re-opens.
-class RegisterModel : public QAbstractTableModel {
+class RegisterModel : public RowSetModel {
     Q_OBJECT
   public:
     explicit RegisterModel(QObject* parent = nullptr);
 
     // New rows in the sort order in force; the view's selection is gone with the old ones.
     void setRows(RowSet rows);
-    const RowSet& rows() const { return rows_; }
+    const RowSet& rows() const { return rowSet(); }
 
     // A header click on a view column; false when nothing changed. Selected and current
     // rows stay on the same garages.
@@ -33,18 +33,10 @@ class RegisterModel : public QAbstractTableModel {
     std::optional<int> kodAt(int row) const;
     int rowOfKod(int kod) const;  // -1 when absent
 
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    // No numbers on the narrow indicator column at the left.
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
-    Qt::ItemFlags flags(const QModelIndex& index) const override;
 
   private:
-    void mapColumns();
-
-    RowSet rows_;
     RegisterSort sort_;
-    QVector<int> fieldOf_;    // view column -> row set column (-1 when absent)
-    QVector<int> balanceOf_;  // view column -> hidden balance column, -1 for plain ones
 };
