@@ -5,6 +5,7 @@
 #include "data/tdm.h"
 #include "reference/price_directory.h"
 #include "reference/tsprcen.h"
+#include "register/register_columns.h"
 #include "register/register_model.h"
 #include "register/tregistertab.h"
 #include "tests/support/scripted_seams.h"
@@ -69,7 +70,6 @@ class TstTMain : public QObject {
     void korvelIniWrittenAtExit_data();
     void korvelIniWrittenAtExit();
     void startupWithLogin();
-    void priceChangeShownAtOnceInCurrencyMode();
     void startupEndsWhenLoginCancelled();
     void startupEndsWithoutConnectionFile();
 };
@@ -120,28 +120,10 @@ void TstTMain::korvelIniWrittenAtExit() {
     QCOMPARE(readEdinisha(f.dir()), edinisha);
 }
 
+// A full start-up: login pre-filled, caption, cash tab, the remembered display mode; the
+// register is filled in that mode, and its money texts follow a saved price change
+// without anything else being done.
 void TstTMain::startupWithLogin() {
-    TestDb db;
-    Fixture f;
-    f.writeConnection(db.path());
-    QVERIFY(writeEdinisha(f.dir(), 0));
-    TMain w(f.tdm, f.prompter, f.shell, f.clock, f.dir());
-    bool prefilled = false;
-    answerLogin("btnEnter", &prefilled);
-    w.show();
-
-    QTRY_VERIFY_WITH_TIMEOUT(w.startupFinished(), 30000);
-    QVERIFY(prefilled);
-    QVERIFY(f.prompter.shown().isEmpty());
-    QCOMPARE(w.windowTitle(), QString("KORVEL - Система управления ГСК (Администратор)"));
-    QVERIFY(w.tabs()->isTabVisible(w.cashTabIndex()));
-    QCOMPARE(w.spot(), 1);
-    QVERIFY(!w.programEnded());
-}
-
-// The register is filled by the start-up with the remembered mode, and the money texts of
-// the currency mode follow a saved price change without anything else being done.
-void TstTMain::priceChangeShownAtOnceInCurrencyMode() {
     TestDb db;
     {
         auto dm = db.connect();
@@ -158,13 +140,17 @@ void TstTMain::priceChangeShownAtOnceInCurrencyMode() {
     bool prefilled = false;
     answerLogin("btnEnter", &prefilled);
     w.show();
+
     QTRY_VERIFY_WITH_TIMEOUT(w.startupFinished(), 30000);
+    QVERIFY(prefilled);
+    QVERIFY(f.prompter.shown().isEmpty());
+    QCOMPARE(w.windowTitle(), QString("KORVEL - Система управления ГСК (Администратор)"));
+    QVERIFY(w.tabs()->isTabVisible(w.cashTabIndex()));
+    QCOMPARE(w.spot(), 1);
+    QVERIFY(!w.programEnded());
 
     RegisterModel* model = w.registerTab()->model();
-    int electro = -1;
-    for (int c = 0; c < model->columnCount(); ++c)
-        if (model->headerData(c, Qt::Horizontal).toString() == "Эл-во долг")
-            electro = c;
+    const int electro = registerColumnOf("ElectroS");
     QVERIFY(electro >= 0);
     QCOMPARE(model->rowCount(), 1);
     QCOMPARE(model->index(0, electro).data().toString(), QString("55"));
