@@ -19,6 +19,7 @@ class tst_NetworkMode : public QObject {
     void logsInAndReadsSettingsOverTheNetwork();
     void twoCopiesWorkOnOneDatabase();
     void wrongPasswordIsRefused();
+    void serverGoneIsALostConnection();
 
   private:
     DbCredentials creds_;
@@ -80,6 +81,25 @@ void tst_NetworkMode::wrongPasswordIsRefused() {
         QCOMPARE(e.kind(), fb::ErrorKind::ConnectFailed);
     }
     QVERIFY(!tdm.isConnected());
+}
+
+// A server that goes away under a working copy: the next command fails with a lost
+// connection, which callers tell apart from a refused or conflicting change.
+void tst_NetworkMode::serverGoneIsALostConnection() {
+    TestDb db;
+    FbServer own(creds_.password);
+    QString error;
+    QVERIFY2(own.start(&error), qPrintable(error));
+    TDM tdm(creds_);
+    tdm.connect(own.connectionName(db.path()));
+    tdm.reopenSett();
+    own.stop();
+    try {
+        tdm.reopenSett();
+        QFAIL("the server is gone");
+    } catch (const fb::DbError& e) {
+        QCOMPARE(e.kind(), fb::ErrorKind::ConnectionLost);
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_NetworkMode)
