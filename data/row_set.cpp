@@ -12,44 +12,10 @@ namespace {
 const QString kAscending = QStringLiteral("__IdxA");
 const QString kDescending = QStringLiteral("__IdxD");
 
-// Kinds of values that compare with each other; values of different kinds order by kind.
-enum class Kind { Null, Signed, Unsigned, Real, Text, Date, DateTime, Time, Other };
-
-Kind kindOfType(int typeId) {
-    switch (typeId) {
-        case QMetaType::Bool:
-        case QMetaType::Int:
-        case QMetaType::Short:
-        case QMetaType::Long:
-        case QMetaType::LongLong:
-        case QMetaType::Char:
-        case QMetaType::SChar:
-            return Kind::Signed;
-        case QMetaType::UInt:
-        case QMetaType::UShort:
-        case QMetaType::ULong:
-        case QMetaType::ULongLong:
-        case QMetaType::UChar:
-            return Kind::Unsigned;
-        case QMetaType::Double:
-        case QMetaType::Float:
-            return Kind::Real;
-        case QMetaType::QString:
-        case QMetaType::QChar:
-            return Kind::Text;
-        case QMetaType::QDate:
-            return Kind::Date;
-        case QMetaType::QDateTime:
-            return Kind::DateTime;
-        case QMetaType::QTime:
-            return Kind::Time;
-        default:
-            return Kind::Other;
-    }
-}
+using Kind = ValueKind;
 
 Kind kindOf(const QVariant& v) {
-    return v.isNull() ? Kind::Null : kindOfType(v.metaType().id());
+    return v.isNull() ? Kind::Null : valueKind(v.metaType().id());
 }
 
 template <class T>
@@ -111,6 +77,39 @@ int compareValues(const QVariant& a, const QVariant& b) {
 }
 
 }  // namespace
+
+ValueKind valueKind(int typeId) {
+    switch (typeId) {
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::Short:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+        case QMetaType::Char:
+        case QMetaType::SChar:
+            return ValueKind::Signed;
+        case QMetaType::UInt:
+        case QMetaType::UShort:
+        case QMetaType::ULong:
+        case QMetaType::ULongLong:
+        case QMetaType::UChar:
+            return ValueKind::Unsigned;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return ValueKind::Real;
+        case QMetaType::QString:
+        case QMetaType::QChar:
+            return ValueKind::Text;
+        case QMetaType::QDate:
+            return ValueKind::Date;
+        case QMetaType::QDateTime:
+            return ValueKind::DateTime;
+        case QMetaType::QTime:
+            return ValueKind::Time;
+        default:
+            return ValueKind::Other;
+    }
+}
 
 int RowSet::addColumn(const QString& name, QMetaType type) {
     names_.append(name);
@@ -303,7 +302,7 @@ QVector<QPair<QString, bool>> RowSet::sortKeys() const {
 
 bool RowSet::orderable(int col) const {
     // Binary, list, map and user types have no order; an untyped column has no type yet.
-    return col >= 0 && col < columnCount() && kindOfType(types_[col].id()) != Kind::Other;
+    return col >= 0 && col < columnCount() && valueKind(types_[col].id()) != Kind::Other;
 }
 
 const RowSet::Index* RowSet::currentIndex() const {

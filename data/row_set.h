@@ -7,6 +7,10 @@
 #include <QVariantMap>
 #include <QVector>
 
+// Kinds of values that compare with each other; values of different kinds order by kind.
+enum class ValueKind { Null, Signed, Unsigned, Real, Text, Date, DateTime, Time, Other };
+ValueKind valueKind(int typeId);
+
 // An in-memory copy of a query's rows: columns by name, rows of variants, optional
 // in-memory indexes that re-order the rows. Plays the role of the client dataset under
 // the register, the cash journal and the meter report.

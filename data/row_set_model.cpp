@@ -101,26 +101,16 @@ QString RowSetModel::displayText(const QVariant& v) {
         return QString();
     QLocale locale;
     locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
-    switch (v.metaType().id()) {
-        case QMetaType::Double:
-        case QMetaType::Float:
+    switch (valueKind(v.metaType().id())) {
+        case ValueKind::Real:
             return decimalText(v.toDouble());
-        case QMetaType::Int:
-        case QMetaType::Short:
-        case QMetaType::Long:
-        case QMetaType::LongLong:
-        case QMetaType::Char:
-        case QMetaType::SChar:
+        case ValueKind::Signed:
             return locale.toString(v.toLongLong());
-        case QMetaType::UInt:
-        case QMetaType::UShort:
-        case QMetaType::ULong:
-        case QMetaType::ULongLong:
-        case QMetaType::UChar:
+        case ValueKind::Unsigned:
             return locale.toString(v.toULongLong());
-        case QMetaType::QDate:
+        case ValueKind::Date:
             return locale.toString(v.toDate(), QLocale::ShortFormat);
-        case QMetaType::QDateTime: {
+        case ValueKind::DateTime: {
             const QDateTime dt = v.toDateTime();
             const QString date = locale.toString(dt.date(), QLocale::ShortFormat);
             if (dt.time() == QTime(0, 0))
