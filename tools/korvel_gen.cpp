@@ -80,11 +80,25 @@ int main(int argc, char** argv) {
             std::printf("Created %s\n", qPrintable(path));
         }
         GenStats stats;
+        fb::ConnectionParams params;
+        params.database = path;
+        params.user = cred.user;
+        params.password = cred.password;
         {
-            fb::ConnectionParams params;
-            params.database = path;
-            params.user = cred.user;
-            params.password = cred.password;
+            // Millions of rows: synchronous page writes would make the load wait on the
+            // disk for most of its time. The file gets them back below, whatever happens.
+            params.forcedWrites = false;
+            struct Restore {
+                fb::ConnectionParams p;
+                ~Restore() {
+                    p.forcedWrites = true;
+                    try {
+                        fb::Attachment::connect(p);
+                    } catch (const fb::DbError&) {
+                        // a file that cannot be attached now is reported by the load itself
+                    }
+                }
+            } restore{params};
             auto att = fb::Attachment::connect(params);
             stats = generate(*att, opt);
         }

@@ -37,6 +37,8 @@ void fillCommon(Xpb& dpb, const ConnectionParams& p) {
     dpb.str(isc_dpb_lc_ctype, p.charset);
     // Names and messages travel as UTF-8 whatever the client machine's code page.
     dpb.num(isc_dpb_utf8_filename, 1);
+    if (p.forcedWrites)
+        dpb.num(isc_dpb_force_write, *p.forcedWrites ? 1 : 0);
 }
 
 }  // namespace

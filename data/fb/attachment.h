@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <memory>
+#include <optional>
 
 namespace Firebird {
 class IAttachment;
@@ -13,6 +14,9 @@ struct ConnectionParams {
     QString user;
     QString password;
     QString charset = QStringLiteral("UTF8");  // client character set
+    // Changes the file's write mode as it is attached (kept in the file): synchronous
+    // writes are the safe default; a bulk load may switch them off for its length.
+    std::optional<bool> forcedWrites;
 };
 
 // One attachment to a database; detaches on destruction.
