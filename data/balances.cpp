@@ -41,7 +41,7 @@ double CHV_Dolg(UnitOfWork& uow, int kodGar) {
         QStringLiteral("select sum(SUMMA) as SM from Platez where TIPOPER=1 and KOD_GAR=:KOD_GAR"),
         params);
     // paid - charged rather than (charged - paid) * -1: a settled garage gives 0, not -0.
-    return paid - charged;
+    return settledBalance(paid - charged);
 }
 
 double CHV_Dolg(TDM& dm, int kodGar) {
@@ -59,11 +59,17 @@ double Energ_Dolg(UnitOfWork& uow, int kodGar, int typeOper) {
         QStringLiteral(
             "select sum(SUM_ED) as SM from PLATEZ where KOD_GAR=:KOD_GAR and TIPOPER=:TIPOPER"),
         {{kKodGar, kodGar}, {QStringLiteral("TIPOPER"), typeOper}});
-    return paid - charged;
+    return settledBalance(paid - charged);
 }
 
 double Energ_Dolg(TDM& dm, int kodGar, int typeOper) {
     return reading(dm, [&](UnitOfWork& uow) { return Energ_Dolg(uow, kodGar, typeOper); });
+}
+
+double settledBalance(double v) {
+    // Decimal rounding through text: exact for every magnitude, unlike scaling by 1e9.
+    const double rounded = QString::number(v, 'f', kBalanceDecimals).toDouble();
+    return rounded == 0 ? 0.0 : rounded;
 }
 
 QString decimalText(double v) {
@@ -86,13 +92,14 @@ QString decimalText(const QVariant& v) {
 }
 
 QString balanceText(double v) {
+    v = settledBalance(v);
     if (v > 0)
         return u'+' + decimalText(v);
     return decimalText(std::fabs(v));
 }
 
 int balanceTone(const QVariant& v) {
-    const double d = v.isNull() ? 0.0 : v.toDouble();
+    const double d = v.isNull() ? 0.0 : settledBalance(v.toDouble());
     return d < 0 ? -1 : (d > 0 ? 1 : 0);
 }
 
@@ -140,7 +147,7 @@ ChargeBalance chargeBalance(UnitOfWork& uow, int kodNach, double summa) {
                   {{QStringLiteral("KOD_NACH"), kodNach}});
     ChargeBalance b;
     b.sumPlat = sm < 0 ? 0 : sm;
-    b.zadolz = b.sumPlat - summa;
+    b.zadolz = settledBalance(b.sumPlat - summa);
     b.zadolzS = balanceText(b.zadolz);
     return b;
 }

@@ -10,6 +10,13 @@ struct PriceCache;
 // Debt display mode of the register and the garage card.
 enum Spot { SpotUnits = 0, SpotCurrency = 1 };
 
+// A balance summed from many fractional amounts carries binary noise far below any kopeck
+// or unit (0.3 paid against 0.1 + 0.2 charged leaves -5.6e-17). Balances are rounded to
+// nine decimals before they are shown, coloured or tested for a debt, so a settled account
+// reads 0 and owes nothing; every real amount is kept as it is.
+inline constexpr int kBalanceDecimals = 9;
+double settledBalance(double v);
+
 // Balances are what was paid minus what was charged: below zero a debt, above zero an
 // overpayment. Nothing is stored; every figure is computed from charges and payments.
 double CHV_Dolg(TDM& dm, int kodGar);                  // dues, money

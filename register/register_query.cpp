@@ -88,15 +88,19 @@ QString containsPattern(const QString& typed) {
 QString debtorKeysSql() {
     // Charges and payments are summed apart and compared as CHV_Dolg and Energ_Dolg do,
     // so the set is the one the per-garage walk finds.
-    QStringList owes{QStringLiteral(
-        "coalesce((select sum(p.SUMMA) from PLATEZ p where p.TIPOPER=1 and p.KOD_GAR=dg.KOD),0)"
-        "-coalesce((select sum(n.SUMMA) from NACHISL n where n.KOD_GAR=dg.KOD),0)<0")};
+    // Rounded as settledBalance() rounds, so noise of fractional sums is no debt.
+    QStringList owes{
+        QStringLiteral("round(coalesce((select sum(p.SUMMA) from PLATEZ p where p.TIPOPER=1 and "
+                       "p.KOD_GAR=dg.KOD),0)-coalesce((select sum(n.SUMMA) from NACHISL n where "
+                       "n.KOD_GAR=dg.KOD),0),%1)<0")
+            .arg(kBalanceDecimals)};
     for (int tip = 2; tip <= 5; ++tip)
         owes << QStringLiteral(
-                    "coalesce((select sum(p.SUM_ED) from PLATEZ p where p.KOD_GAR=dg.KOD and "
-                    "p.TIPOPER=%1),0)-coalesce((select sum(r.NACH) from NACHISL_RES r where "
-                    "r.KOD_GAR=dg.KOD and r.TIPRES=%1),0)<0")
-                    .arg(tip);
+                    "round(coalesce((select sum(p.SUM_ED) from PLATEZ p where p.KOD_GAR=dg.KOD "
+                    "and p.TIPOPER=%1),0)-coalesce((select sum(r.NACH) from NACHISL_RES r where "
+                    "r.KOD_GAR=dg.KOD and r.TIPRES=%1),0),%2)<0")
+                    .arg(tip)
+                    .arg(kBalanceDecimals);
     return QStringLiteral("select dg.KOD from GAR dg where ") + owes.join(QStringLiteral(" or "));
 }
 

@@ -95,6 +95,11 @@ void TstBalances::numberTexts_data() {
                                                  << "+1E-06";
     QTest::newRow("small debt") << -2.5e-6 << "-2,5E-06"
                                 << "2,5E-06";
+    // Binary noise of fractional sums: the number keeps it, the balance is settled.
+    QTest::newRow("noise of a settled sum") << 0.3 - (0.1 + 0.2) << "-5,55111512312578E-17"
+                                            << "0";
+    QTest::newRow("noise beside an amount") << 0.7 + 1e-14 << "0,70000000000001"
+                                            << "+0,7";
 }
 
 void TstBalances::numberTexts() {
@@ -113,6 +118,8 @@ void TstBalances::tones_data() {
     QTest::newRow("settled") << QVariant(0.0) << 0;
     QTest::newRow("debt") << QVariant(-0.01) << -1;
     QTest::newRow("overpayment") << QVariant(0.01) << 1;
+    QTest::newRow("noise of a settled sum") << QVariant(0.3 - (0.1 + 0.2)) << 0;
+    QTest::newRow("a billionth still counts") << QVariant(-1e-9) << -1;
 }
 
 void TstBalances::tones() {

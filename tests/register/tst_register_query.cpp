@@ -36,7 +36,8 @@ namespace {
 //           ПЕТРОВ (responsible, veteran); pass "A%B-100", car "А123ВС"
 //  2 "112"  owes dues
 //  3 "12А"  owes heating; one owner, not responsible
-//  4 "7"    type "it's_50%"; dues 0.1 + 0.2 charged, 0.3 paid: owes 5.5e-17 in doubles
+//  4 "7"    type "it's_50%"; dues 0.1 + 0.2 charged, 0.3 paid: settled, though the
+//           doubles leave -5.5e-17
 //  5 "9"    type with a backslash; owes hot water, overpaid cold water
 // plus a cash-desk operation without a garage.
 void fill(TDM& tdm) {
@@ -128,7 +129,7 @@ void TstRegisterQuery::criteria_data() {
     QTest::newRow("longer than any column") << text(&C::owner, QString(1200, 'a')) << QSet<int>{};
     C debtors;
     debtors.debtors = true;
-    QTest::newRow("debtors") << debtors << QSet<int>{2, 3, 4, 5};
+    QTest::newRow("debtors") << debtors << QSet<int>{2, 3, 5};
     C noOtv;
     noOtv.noResponsible = true;
     QTest::newRow("no responsible owner") << noOtv << QSet<int>{3};
@@ -168,7 +169,7 @@ void TstRegisterQuery::nothingToSearch() {
 
 void TstRegisterQuery::debtorsAsThePerGarageWalk() {
     const QString list = debtorListPerGarage(*tdm_);
-    QCOMPARE(list, QString("2,3,4,5"));
+    QCOMPARE(list, QString("2,3,5"));
     RegisterCriteria c;
     c.debtors = true;
     QCOMPARE(asSet(found(c)), keysOfList(list));
