@@ -1,7 +1,7 @@
 #pragma once
 #include <QString>
-#include "app/outcome.h"
-#include "app/rights.h"
+#include "core/outcome.h"
+#include "core/rights.h"
 
 class TDM;
 

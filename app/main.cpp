@@ -1,4 +1,4 @@
-#include "app/clock.h"
+#include "core/clock.h"
 #include "app/qt_desktop_shell.h"
 #include "app/qt_prompter.h"
 #include "app/style.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include <QString>
 #include <vector>
-#include "app/rights.h"
+#include "core/rights.h"
 
 // The main window's menu as data: the window builds its QActions from this table and
 // later work finds them by object name ("actExit", "actSelectAll", ...).

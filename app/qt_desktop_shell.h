@@ -1,5 +1,5 @@
 #pragma once
-#include "app/desktop_shell.h"
+#include "core/desktop_shell.h"
 
 // The desktop's associated applications, through QDesktopServices.
 class QtDesktopShell : public DesktopShell {

@@ -1,8 +1,8 @@
 #include "app/startup.h"
 
-#include "app/clock.h"
-#include "app/local_prefs.h"
 #include "app/login.h"
+#include "core/clock.h"
+#include "core/local_prefs.h"
 #include "data/fb/db_error.h"
 #include "data/tdm.h"
 
@@ -52,6 +52,6 @@ Startup::AfterLogin Startup::afterLogin() {
     }
     r.journalPeriod = monthPeriod(clock_.today());
     // 1 "в единицах" is SPOT 0; anything else is "в валюте".
-    r.spot = readEdinisha(trueCurrentDir_) == 1 ? 0 : 1;
+    r.spot = readEdinisha(trueCurrentDir_) == 1 ? SpotUnits : SpotCurrency;
     return r;
 }

@@ -2,7 +2,8 @@
 #include <QString>
 #include "app/connection_file.h"
 #include "app/journal_period.h"
-#include "app/outcome.h"
+#include "core/outcome.h"
+#include "data/spot.h"
 
 class Clock;
 class TDM;
@@ -28,7 +29,7 @@ class Startup {
         Next next = Next::Proceed;
         Outcome outcome;
         JournalPeriod journalPeriod;  // the current month
-        int spot = 0;                 // debt display mode from korvel.ini
+        Spot spot = SpotUnits;        // debt display mode from korvel.ini
     };
 
     // trueCurrentDir: the program's folder with a trailing separator.

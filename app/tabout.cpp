@@ -1,6 +1,6 @@
 #include "app/tabout.h"
 
-#include "app/desktop_shell.h"
+#include "core/desktop_shell.h"
 #include "app/version.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "app/tlogin.h"
 
-#include "app/prompter.h"
+#include "core/prompter.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>

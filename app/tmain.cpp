@@ -1,12 +1,12 @@
 #include "app/tmain.h"
 
-#include "app/local_prefs.h"
+#include "app/install.h"
 #include "app/main_menu.h"
-#include "app/prompter.h"
 #include "app/tabout.h"
 #include "app/tlogin.h"
+#include "core/local_prefs.h"
+#include "core/prompter.h"
 #include "data/tdm.h"
-#include "reference/tsprcen.h"
 #include "register/tregistertab.h"
 
 #include <QAction>
@@ -21,12 +21,8 @@
 TMain::TMain(TDM& tdm, Prompter& prompter, DesktopShell& shell, const Clock& clock,
              QString trueCurrentDir, QWidget* parent)
     : QMainWindow(parent),
-      tdm_(tdm),
-      prompter_(prompter),
-      shell_(shell),
-      clock_(clock),
-      trueCurrentDir_(std::move(trueCurrentDir)),
-      startup_(tdm, clock, trueCurrentDir_) {
+      session_(tdm, prompter, shell, clock, std::move(trueCurrentDir)),
+      startup_(tdm, clock, session_.trueCurrentDir) {
     setObjectName(QStringLiteral("TMain"));
     setWindowTitle(QString::fromUtf8(kMainCaption));
     resize(1200, 800);
@@ -35,37 +31,31 @@ TMain::TMain(TDM& tdm, Prompter& prompter, DesktopShell& shell, const Clock& clo
 
     tabs_ = new QTabWidget;
     tabs_->setObjectName(QStringLiteral("pageControl"));
-    register_ = new TRegisterTab(tdm_, prv_, prompter_, trueCurrentDir_);
-    register_->setObjectName(QStringLiteral("tabRegister"));
-    tabs_->addTab(register_, QStringLiteral("ЖУРНАЛ ГСК"));
     tabs_->addTab(makePage("tabCash", "cashStatusBar"), QStringLiteral("ЖУРНАЛ КАССЫ"));
-    cashStatus_ = tabs_->widget(cashTabIndex())->findChild<QStatusBar*>();
+    cashStatus_ = tabs_->widget(0)->findChild<QStatusBar*>();
     setCentralWidget(tabs_);
 
     // Dialogs created once and reused for the whole run.
-    login_ = new TLogin(tdm_, prompter_, this);
-    about_ = new TAbout(shell_, this);
-    prices_ = new TSprCen(tdm_, prv_, prompter_, this);
+    login_ = new TLogin(tdm, prompter, this);
+    about_ = new TAbout(shell, this);
 
     addFeature(QStringLiteral("actExit"), [this] { close(); });
     addFeature(QStringLiteral("actAbout"), [this] { showAbout(); });
-    addRegisterFeatures();
-}
-
-void TMain::addRegisterFeatures() {
-    addFeature(QStringLiteral("actSelectAll"), [this] { register_->selectAll(); });
-    addFeature(QStringLiteral("actDeselectAll"), [this] { register_->clearSelection(); });
-    addFeature(QStringLiteral("actTotalArea"), [this] { register_->showTotalArea(); });
-    addFeature(QStringLiteral("actPrices"), [this] { prices_->exec(); });
-    // The money texts of the currency mode follow a price change at once.
-    connect(prices_, &TSprCen::pricesChanged, register_, &TRegisterTab::reload);
-    connect(register_, &TRegisterTab::spotChanged, this, [this](Spot spot) { spot_ = spot; });
-    connect(register_, &TRegisterTab::editGarageRequested, this,
-            [this](int kod) { kodGar_ = kod; });
+    installSubsystems(*this);
 }
 
 TMain::~TMain() {
-    writeEdinisha(trueCurrentDir_, spot_ == 0 ? 1 : 0);
+    // A start-up that ended early (no Connection, refused database, cancelled login) never
+    // applied the remembered mode, so it has nothing new to remember.
+    if (startupFinished_)
+        writeEdinisha(session_.trueCurrentDir, session_.spot == SpotUnits ? 1 : 0);
+}
+
+void TMain::setRegisterTab(TRegisterTab* tab) {
+    register_ = tab;
+    tab->setObjectName(QStringLiteral("tabRegister"));
+    tabs_->insertTab(registerTabIndex(), tab, QStringLiteral("ЖУРНАЛ ГСК"));
+    tabs_->setCurrentIndex(registerTabIndex());
 }
 
 void TMain::buildMenu() {
@@ -113,22 +103,27 @@ void TMain::addFeature(const QString& actionName, std::function<void()> handler)
     refreshMenu();
 }
 
+void TMain::onStartupStep(StartupStep step,
+                          std::function<void(const Startup::AfterLogin&)> handler) {
+    steps_[step].push_back(std::move(handler));
+}
+
 void TMain::refreshMenu() {
     for (auto it = actions_.cbegin(); it != actions_.cend(); ++it) {
         const QString& name = it.key();
-        const bool allowed =
-            menuItemOpenWithoutLogin(name) || (good_ && menuItemAllowed(prv_, name));
+        const bool allowed = menuItemOpenWithoutLogin(name) ||
+                             (session_.good && menuItemAllowed(session_.prv, name));
         it.value()->setEnabled(built_.contains(name) && allowed);
     }
 }
 
 void TMain::applyLogin(const LoginResult& login) {
-    good_ = login.good;
-    prv_ = login.prv;
+    session_.good = login.good;
+    session_.prv = login.prv;
     setWindowTitle(QString::fromUtf8(kMainCaption) + QStringLiteral(" (") + login.fio +
                    QLatin1Char(')'));
     refreshMenu();
-    tabs_->setTabVisible(cashTabIndex(), cashTabVisible(prv_));
+    tabs_->setTabVisible(cashTabIndex(), cashTabVisible(session_.prv));
 }
 
 void TMain::showEvent(QShowEvent* event) {
@@ -141,9 +136,9 @@ void TMain::showEvent(QShowEvent* event) {
 }
 
 void TMain::runStartup() {
-    spot_ = 0;
+    session_.spot = SpotUnits;
     const Startup::BeforeLogin before = startup_.beforeLogin();
-    before.outcome.report(prompter_);
+    before.outcome.report(session_.prompter);
     if (before.next == Startup::Next::EndProgram) {
         endProgram();
         return;
@@ -160,60 +155,30 @@ void TMain::runStartup() {
     applyLogin(login_->loginResult());
 
     const Startup::AfterLogin after = startup_.afterLogin();
-    after.outcome.report(prompter_);
+    after.outcome.report(session_.prompter);
     if (after.next != Startup::Next::Proceed)
         return;
-    showRegisterDebtColumns();
-    reopenRegister();
-    openCashJournal(after.journalPeriod);
-    fillCashJournalFilters();
-    fillRegisterFilters();
-    refreshGarageCount();
-    spot_ = after.spot;
-    applyDisplayMode();
+    runStartupSteps(after);
 
     startupFinished_ = true;
     emit startupDone();
 }
 
+void TMain::runStartupSteps(const Startup::AfterLogin& after) {
+    // The register is read once, at the display-mode step and in the remembered mode
+    // (reading it at its own step too would only double the wait on a large cooperative).
+    session_.spot = after.spot;
+    for (const auto& [step, handlers] : steps_)
+        for (const auto& handler : handlers)
+            handler(after);
+}
+
 void TMain::endProgram() {
     programEnded_ = true;
-    // Closing the only window ends the event loop; the destructor still saves korvel.ini.
+    // Closing the only window ends the event loop.
     QTimer::singleShot(0, this, &QWidget::close);
 }
 
 void TMain::showAbout() {
     about_->exec();
-}
-
-void TMain::showRegisterDebtColumns() {
-    register_->setDebtColumnsVisible(tdm_.sett());
-}
-
-void TMain::reopenRegister() {
-    // The prices were re-opened by the start-up. The register itself is read once, by
-    // applyDisplayMode() at the end of the start-up: reading it here too would give the
-    // same rows twice over, and on a large cooperative that doubles the wait.
-}
-
-void TMain::openCashJournal(const JournalPeriod& period) {
-    // The cash journal tab opens [period.d1(), period.d2()) and shows its total here.
-    Q_UNUSED(period);
-}
-
-void TMain::fillCashJournalFilters() {
-    // The cash journal's purpose filter: the four resources, then SPR_NV by name.
-}
-
-void TMain::fillRegisterFilters() {
-    register_->fillFilters();
-}
-
-void TMain::refreshGarageCount() {
-    register_->countRefresh();
-}
-
-void TMain::applyDisplayMode() {
-    // As a click on the mode buttons: re-open the register, back to the same row number.
-    register_->setSpot(spot_ == 0 ? SpotUnits : SpotCurrency);
 }

@@ -3,9 +3,12 @@
 #include <QMainWindow>
 #include <QSet>
 #include <functional>
+#include <map>
+#include <vector>
 #include "app/login.h"
-#include "app/rights.h"
 #include "app/startup.h"
+#include "core/rights.h"
+#include "core/session.h"
 
 class Clock;
 class DesktopShell;
@@ -15,14 +18,26 @@ class QStatusBar;
 class QTabWidget;
 class TAbout;
 class TRegisterTab;
-class TSprCen;
 class TDM;
 class TLogin;
 
 inline constexpr char kMainCaption[] = "KORVEL - Система управления ГСК";
 
-// The main window: menu, the register and cash journal tabs, and the values many windows
-// share (program folder, rights, display mode, the garage being worked on). The start-up
+// The steps of the start-up after the login at which the tabs fill themselves, in the
+// order they run.
+enum class StartupStep {
+    DebtColumns,      // the register's five debt columns by the service flags
+    Register,         // the register itself
+    CashJournal,      // the cash journal for the current month
+    CashFilters,      // the journal's purpose list
+    RegisterFilters,  // the register's drop-downs
+    GarageCount,      // the register's status bar
+    DisplayMode,      // the remembered debt display mode, which re-opens the register
+};
+
+// The main window: menu, the register and cash journal tabs, and the session every window
+// shares (program folder, rights, display mode, the garage being worked on). Subsystems
+// install their tabs, menu items and start-up steps into it (install<Area>); the start-up
 // runs once, when the window is first shown.
 class TMain : public QMainWindow {
     Q_OBJECT
@@ -32,19 +47,16 @@ class TMain : public QMainWindow {
           QString trueCurrentDir, QWidget* parent = nullptr);
     ~TMain() override;
 
-    TDM& tdm() { return tdm_; }
-    Prompter& prompter() { return prompter_; }
-    DesktopShell& desktopShell() { return shell_; }
-    const Clock& clock() const { return clock_; }
-    const QString& trueCurrentDir() const { return trueCurrentDir_; }
+    Session& session() { return session_; }
+    TDM& tdm() { return session_.tdm; }
+    Prompter& prompter() { return session_.prompter; }
+    const QString& trueCurrentDir() const { return session_.trueCurrentDir; }
     const Startup& startup() const { return startup_; }
 
-    const Prv& prv() const { return prv_; }
-    bool good() const { return good_; }
-    int spot() const { return spot_; }
-    void setSpot(int spot) { spot_ = spot; }
-    int kodGar() const { return kodGar_; }
-    void setKodGar(int kod) { kodGar_ = kod; }
+    const Prv& prv() const { return session_.prv; }
+    bool good() const { return session_.good; }
+    int spot() const { return session_.spot; }
+    int kodGar() const { return session_.kodGar; }
 
     // Menu items by object name ("actExit", ...); nullptr for an unknown name.
     QAction* menuAction(const QString& objectName) const;
@@ -52,13 +64,17 @@ class TMain : public QMainWindow {
     // enabled only when its feature is built and the user's rights allow it.
     void addFeature(const QString& actionName, std::function<void()> handler);
     bool featureBuilt(const QString& actionName) const { return built_.contains(actionName); }
+    // Runs handler at that step of every start-up that gets past the login; handlers of
+    // one step run in the order they were added.
+    void onStartupStep(StartupStep step, std::function<void(const Startup::AfterLogin&)> handler);
 
     QTabWidget* tabs() const { return tabs_; }
     int registerTabIndex() const { return 0; }
     int cashTabIndex() const { return 1; }
     TLogin* loginDialog() const { return login_; }
+    // The register tab, which the bulk commands and the garage card work with.
     TRegisterTab* registerTab() const { return register_; }
-    TSprCen* pricesDialog() const { return prices_; }
+    void setRegisterTab(TRegisterTab* tab);
 
     // Step 11 of the start-up: caption, rights record, menu and cash tab.
     void applyLogin(const LoginResult& login);
@@ -75,41 +91,23 @@ class TMain : public QMainWindow {
   private:
     void buildMenu();
     QWidget* makePage(const char* objectName, const char* statusBarName);
-    void addRegisterFeatures();
     void refreshMenu();
     void runStartup();
+    void runStartupSteps(const Startup::AfterLogin& after);
     void endProgram();
     void showAbout();
 
-    // Hook points of the start-up for the tabs; each does nothing until its tab exists.
-    void showRegisterDebtColumns();                     // step 12
-    void reopenRegister();                              // step 13
-    void openCashJournal(const JournalPeriod& period);  // step 14
-    void fillCashJournalFilters();                      // step 15
-    void fillRegisterFilters();                         // step 16
-    void refreshGarageCount();                          // step 17
-    void applyDisplayMode();                            // step 18
-
-    TDM& tdm_;
-    Prompter& prompter_;
-    DesktopShell& shell_;
-    const Clock& clock_;
-    QString trueCurrentDir_;
+    Session session_;
     Startup startup_;
-
-    Prv prv_;
-    bool good_ = false;
-    int spot_ = 0;
-    int kodGar_ = 0;
 
     QHash<QString, QAction*> actions_;
     QSet<QString> built_;
+    std::map<StartupStep, std::vector<std::function<void(const Startup::AfterLogin&)>>> steps_;
     QTabWidget* tabs_ = nullptr;
     QStatusBar* cashStatus_ = nullptr;
     TLogin* login_ = nullptr;
     TAbout* about_ = nullptr;
     TRegisterTab* register_ = nullptr;
-    TSprCen* prices_ = nullptr;
 
     bool startupQueued_ = false;
     bool startupFinished_ = false;

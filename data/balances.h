@@ -1,14 +1,12 @@
 #pragma once
 #include <QString>
 #include <QVariant>
+#include "data/spot.h"
 
 class RowSet;
 class TDM;
 class UnitOfWork;
 struct PriceCache;
-
-// Debt display mode of the register and the garage card.
-enum Spot { SpotUnits = 0, SpotCurrency = 1 };
 
 // A balance summed from many fractional amounts carries binary noise far below any kopeck
 // or unit (0.3 paid against 0.1 + 0.2 charged leaves -5.6e-17). Balances are rounded to

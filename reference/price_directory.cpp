@@ -2,7 +2,7 @@
 
 #include <QLocale>
 #include <cmath>
-#include "app/rights.h"
+#include "core/rights.h"
 #include "data/balances.h"
 #include "data/datasets.h"
 #include "data/fb/db_error.h"

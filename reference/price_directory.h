@@ -1,6 +1,6 @@
 #pragma once
 #include <QString>
-#include "app/outcome.h"
+#include "core/outcome.h"
 
 class TDM;
 struct Prv;

@@ -6,12 +6,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include "app/prompter.h"
+#include "core/prompter.h"
+#include "core/session.h"
 #include "reference/numeric_edit.h"
 #include "reference/price_directory.h"
 
-TSprCen::TSprCen(TDM& dm, const Prv& prv, Prompter& prompter, QWidget* parent)
-    : QDialog(parent), dm_(dm), prv_(prv), prompter_(prompter) {
+TSprCen::TSprCen(Session& session, QWidget* parent) : QDialog(parent), session_(session) {
     setObjectName(QStringLiteral("SprCen"));
     setWindowTitle(QStringLiteral("Справочник цен"));
 
@@ -49,9 +49,9 @@ TSprCen::TSprCen(TDM& dm, const Prv& prv, Prompter& prompter, QWidget* parent)
 
 bool TSprCen::load() {
     PriceTexts texts;
-    const Outcome outcome = loadPriceTexts(dm_, texts);
+    const Outcome outcome = loadPriceTexts(session_.tdm, texts);
     if (outcome.hasMessage()) {
-        outcome.report(prompter_);
+        outcome.report(session_.prompter);
         return false;
     }
     const QString values[] = {texts.ee, texts.hv, texts.gv, texts.ot};
@@ -70,9 +70,9 @@ int TSprCen::exec() {
 void TSprCen::onAccept() {
     const PriceTexts texts{edits_[0]->text(), edits_[1]->text(), edits_[2]->text(),
                            edits_[3]->text()};
-    const PriceSave result = savePrices(dm_, prv_, texts);
+    const PriceSave result = savePrices(session_.tdm, session_.prv, texts);
     if (!result.saved()) {
-        result.outcome.report(prompter_);
+        result.outcome.report(session_.prompter);
         if (result.badField >= 0)
             edits_[result.badField]->setFocus();
         return;  // the dialog stays open

@@ -2,9 +2,7 @@
 #include <QDialog>
 
 class QLineEdit;
-class Prompter;
-class TDM;
-struct Prv;
+struct Session;
 
 // "Справочник цен": the four unit prices of the resources. Created once and reused; every
 // exec() re-reads the saved prices. A saved change emits pricesChanged() so that the
@@ -12,7 +10,7 @@ struct Prv;
 class TSprCen : public QDialog {
     Q_OBJECT
   public:
-    TSprCen(TDM& dm, const Prv& prv, Prompter& prompter, QWidget* parent = nullptr);
+    explicit TSprCen(Session& session, QWidget* parent = nullptr);
 
     // Fills the edits from the database; false (message shown) when it cannot be read.
     bool load();
@@ -25,8 +23,6 @@ class TSprCen : public QDialog {
   private:
     void onAccept();
 
-    TDM& dm_;
-    const Prv& prv_;
-    Prompter& prompter_;
+    Session& session_;
     QLineEdit* edits_[4] = {};
 };

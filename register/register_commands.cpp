@@ -1,6 +1,6 @@
 #include "register/register_commands.h"
 
-#include "app/prompter.h"
+#include "core/prompter.h"
 #include "data/balances.h"
 #include "data/datasets.h"
 #include "data/fb/db_error.h"

@@ -1,8 +1,8 @@
 #pragma once
 #include <QString>
 #include <optional>
-#include "app/outcome.h"
-#include "app/rights.h"
+#include "core/outcome.h"
+#include "core/rights.h"
 
 class Prompter;
 class TDM;

@@ -20,8 +20,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <utility>
-#include "app/local_prefs.h"
-#include "app/prompter.h"
+#include "core/local_prefs.h"
+#include "core/prompter.h"
+#include "core/session.h"
 #include "data/fb/db_error.h"
 #include "register/register_columns.h"
 #include "register/register_commands.h"
@@ -94,14 +95,8 @@ QComboBox* dropDown(const char* objectName, int maxLength) {
 
 }  // namespace
 
-TRegisterTab::TRegisterTab(TDM& tdm, const Prv& prv, Prompter& prompter, QString settingsFolder,
-                           QWidget* parent)
-    : QWidget(parent),
-      tdm_(tdm),
-      prv_(prv),
-      prompter_(prompter),
-      settingsFolder_(std::move(settingsFolder)),
-      mainSql_(registerResetQuery()) {
+TRegisterTab::TRegisterTab(Session& session, QWidget* parent)
+    : QWidget(parent), session_(session), mainSql_(registerResetQuery()) {
     setObjectName(QStringLiteral("TRegisterTab"));
     model_ = new RegisterModel(this);
     grid_ = new RegisterGrid;
@@ -256,9 +251,9 @@ QTableView* TRegisterTab::grid() const {
 bool TRegisterTab::openQuery(const MainSQL& query) {
     RowSet rows;
     try {
-        rows = loadRegister(tdm_, query, spot_);
+        rows = loadRegister(session_.tdm, query, session_.spot);
     } catch (const fb::DbError& e) {
-        prompter_.error(e.message());
+        session_.prompter.error(e.message());
         return false;
     }
     model_->setRows(std::move(rows));
@@ -280,8 +275,12 @@ int TRegisterTab::garageCount() const {
     return model_->rowCount();
 }
 
+Spot TRegisterTab::spot() const {
+    return session_.spot;
+}
+
 void TRegisterTab::setSpot(Spot spot) {
-    spot_ = spot;
+    session_.spot = spot;
     {
         const QSignalBlocker b1(units_), b2(currency_);
         units_->setChecked(spot == SpotUnits);
@@ -295,7 +294,6 @@ void TRegisterTab::setSpot(Spot spot) {
 void TRegisterTab::onDisplayModeClicked() {
     const Spot spot = units_->isChecked() ? SpotUnits : SpotCurrency;
     setSpot(spot);
-    emit spotChanged(spot);
 }
 
 void TRegisterTab::setDebtColumnsVisible(const QVariantMap& settRow) {
@@ -307,10 +305,10 @@ void TRegisterTab::setDebtColumnsVisible(const QVariantMap& settRow) {
 void TRegisterTab::fillFilters() {
     QStringList types, benefits;
     try {
-        types = buildingTypeNames(tdm_);
-        benefits = benefitNames(tdm_);
+        types = buildingTypeNames(session_.tdm);
+        benefits = benefitNames(session_.tdm);
     } catch (const fb::DbError& e) {
-        prompter_.error(e.message());
+        session_.prompter.error(e.message());
         return;
     }
     for (auto [combo, names] : {std::pair{vidStr_, &types}, std::pair{lgota_, &benefits}}) {
@@ -398,9 +396,10 @@ void TRegisterTab::resetSearch() {
 }
 
 void TRegisterTab::deleteFocusedGarage() {
-    const RegisterCommandResult result = ::deleteFocusedGarage(
-        tdm_, prv_, prompter_, garageCount() > 0 ? focusedKod() : std::nullopt);
-    result.outcome.report(prompter_);
+    const RegisterCommandResult result =
+        ::deleteFocusedGarage(session_.tdm, session_.prv, session_.prompter,
+                              garageCount() > 0 ? focusedKod() : std::nullopt);
+    result.outcome.report(session_.prompter);
     if (result.changed)
         reload();
 }
@@ -411,9 +410,9 @@ void TRegisterTab::refresh() {
 }
 
 void TRegisterTab::bulkCharge() {
-    const Outcome check = checkBulkCharge(prv_, int(selectedKods().size()));
+    const Outcome check = checkBulkCharge(session_.prv, int(selectedKods().size()));
     if (check.hasMessage()) {
-        check.report(prompter_);
+        check.report(session_.prompter);
         return;
     }
     bulkMenu_->popup(QCursor::pos());
@@ -426,9 +425,9 @@ void TRegisterTab::setBulkChargeItemEnabled(BulkItem item, bool enabled) {
 
 void TRegisterTab::showTotalArea() {
     try {
-        prompter_.information(totalAreaText(tdm_));
+        session_.prompter.information(totalAreaText(session_.tdm));
     } catch (const fb::DbError& e) {
-        prompter_.error(e.message());
+        session_.prompter.error(e.message());
     }
 }
 
@@ -450,7 +449,7 @@ void TRegisterTab::editFocused() {
 }
 
 void TRegisterTab::restoreLayout() {
-    QSettings ini(localPrefsFile(settingsFolder_), QSettings::IniFormat);
+    QSettings ini(localPrefsFile(session_.trueCurrentDir), QSettings::IniFormat);
     ini.beginGroup(kGridGroup);
     const int points = ini.value(QStringLiteral("FontSize"), 0).toInt();
     if (points > 0)
@@ -465,7 +464,7 @@ void TRegisterTab::restoreLayout() {
 }
 
 void TRegisterTab::saveLayout() const {
-    QSettings ini(localPrefsFile(settingsFolder_), QSettings::IniFormat);
+    QSettings ini(localPrefsFile(session_.trueCurrentDir), QSettings::IniFormat);
     ini.beginGroup(kGridGroup);
     ini.setValue(QStringLiteral("FontSize"), grid_->fontPointSize());
     QStringList widths;

@@ -3,7 +3,6 @@
 #include <QVariantMap>
 #include <QWidget>
 #include <optional>
-#include "app/rights.h"
 #include "data/balances.h"
 #include "register/register_query.h"
 
@@ -20,7 +19,7 @@ class QTableView;
 class QToolButton;
 class RegisterGrid;
 class RegisterModel;
-class TDM;
+struct Session;
 
 // The register tab "ЖУРНАЛ ГСК": search panel, grid of garages, status bar and command
 // bar. The main window creates it once, re-opens it through reload() and reads the
@@ -32,10 +31,9 @@ class TRegisterTab : public QWidget {
     // the resources by their type code.
     enum BulkItem { BulkDues = 1, BulkElectro = 2, BulkHvoda = 3, BulkGvoda = 4, BulkOtopl = 5 };
 
-    // settingsFolder: where korvel.ini lives (the program folder); the grid's font size and
-    // column widths are kept there, section [RegisterGrid].
-    TRegisterTab(TDM& tdm, const Prv& prv, Prompter& prompter, QString settingsFolder,
-                 QWidget* parent = nullptr);
+    // The grid's font size and column widths are kept in korvel.ini in the program folder,
+    // section [RegisterGrid].
+    explicit TRegisterTab(Session& session, QWidget* parent = nullptr);
     ~TRegisterTab() override;  // remembers the grid's layout
 
     // Closes and re-opens the register with the query in force, then CountRefresh. A
@@ -45,9 +43,10 @@ class TRegisterTab : public QWidget {
     int garageCount() const;
     const MainSQL& mainSql() const { return mainSql_; }
 
-    // Display mode: remembers the row number, re-opens, goes back to that number.
+    // Display mode (kept in the session): remembers the row number, re-opens, goes back to
+    // that number.
     void setSpot(Spot spot);
-    Spot spot() const { return spot_; }
+    Spot spot() const;
 
     // The five debt columns by the service flags of a SETT row.
     void setDebtColumnsVisible(const QVariantMap& settRow);
@@ -78,7 +77,6 @@ class TRegisterTab : public QWidget {
     void addGarageRequested();
     void editGarageRequested(int kod);
     void bulkChargeRequested(int item);  // a BulkItem
-    void spotChanged(Spot spot);         // by the radio buttons
     void refreshed();                    // by the refresh button, after the re-open
 
   private:
@@ -93,12 +91,8 @@ class TRegisterTab : public QWidget {
     void editFocused();
     void restoreLayout();
 
-    TDM& tdm_;
-    const Prv& prv_;
-    Prompter& prompter_;
-    QString settingsFolder_;
+    Session& session_;
     MainSQL mainSql_;
-    Spot spot_ = SpotUnits;
 
     RegisterModel* model_ = nullptr;
     RegisterGrid* grid_ = nullptr;

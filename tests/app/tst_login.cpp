@@ -1,6 +1,6 @@
 #include "app/login.h"
 #include "app/main_menu.h"
-#include "app/rights.h"
+#include "core/rights.h"
 #include "data/password_hash.h"
 #include "data/tdm.h"
 #include "tests/support/scripted_seams.h"

@@ -1,4 +1,4 @@
-#include "app/local_prefs.h"
+#include "core/local_prefs.h"
 #include "app/startup.h"
 #include "data/tdm.h"
 #include "tests/support/scripted_seams.h"

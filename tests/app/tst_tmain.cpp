@@ -1,6 +1,6 @@
-#include "app/local_prefs.h"
 #include "app/tlogin.h"
 #include "app/tmain.h"
+#include "core/local_prefs.h"
 #include "data/datasets.h"
 #include "data/tdm.h"
 #include "reference/price_directory.h"
@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -67,8 +68,6 @@ class TstTMain : public QObject {
     Q_OBJECT
   private slots:
     void rightsAppliedToMenuAndCashTab();
-    void korvelIniWrittenAtExit_data();
-    void korvelIniWrittenAtExit();
     void startupWithLogin();
     void startupEndsWhenLoginCancelled();
     void startupEndsWithoutConnectionFile();
@@ -100,26 +99,6 @@ void TstTMain::rightsAppliedToMenuAndCashTab() {
     QVERIFY(ran);
 }
 
-void TstTMain::korvelIniWrittenAtExit_data() {
-    QTest::addColumn<int>("spot");
-    QTest::addColumn<int>("edinisha");
-    QTest::newRow("в единицах") << 0 << 1;
-    QTest::newRow("в валюте") << 1 << 0;
-}
-
-void TstTMain::korvelIniWrittenAtExit() {
-    QFETCH(int, spot);
-    QFETCH(int, edinisha);
-    Fixture f;
-    QVERIFY(!QFile::exists(f.dir() + "korvel.ini"));
-    {
-        TMain w(f.tdm, f.prompter, f.shell, f.clock, f.dir());
-        w.setSpot(spot);
-    }
-    QVERIFY(QFile::exists(f.dir() + "korvel.ini"));
-    QCOMPARE(readEdinisha(f.dir()), edinisha);
-}
-
 // A full start-up: login pre-filled, caption, cash tab, the remembered display mode; the
 // register is filled in that mode, and its money texts follow a saved price change
 // without anything else being done.
@@ -136,7 +115,8 @@ void TstTMain::startupWithLogin() {
     Fixture f;
     f.writeConnection(db.path());
     QVERIFY(writeEdinisha(f.dir(), 0));
-    TMain w(f.tdm, f.prompter, f.shell, f.clock, f.dir());
+    auto main = std::make_unique<TMain>(f.tdm, f.prompter, f.shell, f.clock, f.dir());
+    TMain& w = *main;
     bool prefilled = false;
     answerLogin("btnEnter", &prefilled);
     w.show();
@@ -157,32 +137,47 @@ void TstTMain::startupWithLogin() {
 
     PriceTexts prices{"0", "1", "1", "1"};
     QVERIFY(!savePrices(f.tdm, w.prv(), prices).outcome.hasMessage());
-    emit w.pricesDialog()->pricesChanged();
+    emit w.findChild<TSprCen*>()->pricesChanged();
     QCOMPARE(model->index(0, electro).data().toString(), QString("0"));
+
+    // The mode in force at exit is remembered.
+    w.registerTab()->findChild<QRadioButton*>("rbUnits")->click();
+    QCOMPARE(w.spot(), 0);
+    main.reset();
+    QCOMPARE(readEdinisha(f.dir()), 1);
 }
 
 void TstTMain::startupEndsWhenLoginCancelled() {
     TestDb db;
     Fixture f;
     f.writeConnection(db.path());
-    TMain w(f.tdm, f.prompter, f.shell, f.clock, f.dir());
-    bool prefilled = false;
-    answerLogin("btnCancel", &prefilled);
-    w.show();
+    QVERIFY(writeEdinisha(f.dir(), 0));
+    {
+        TMain w(f.tdm, f.prompter, f.shell, f.clock, f.dir());
+        bool prefilled = false;
+        answerLogin("btnCancel", &prefilled);
+        w.show();
 
-    QTRY_VERIFY_WITH_TIMEOUT(w.programEnded(), 30000);
-    QTRY_VERIFY(!w.isVisible());
-    QVERIFY(!w.startupFinished());
-    QVERIFY(f.prompter.shown().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(w.programEnded(), 30000);
+        QTRY_VERIFY(!w.isVisible());
+        QVERIFY(!w.startupFinished());
+        QVERIFY(f.prompter.shown().isEmpty());
+    }
+    // The start-up never applied the remembered mode: it stays as it was.
+    QCOMPARE(readEdinisha(f.dir()), 0);
 }
 
 void TstTMain::startupEndsWithoutConnectionFile() {
     Fixture f;
-    TMain w(f.tdm, f.prompter, f.shell, f.clock, f.dir());
-    w.show();
-    QTRY_VERIFY_WITH_TIMEOUT(w.programEnded(), 30000);
-    QCOMPARE(f.prompter.texts(), QStringList{"Не найден файл Connection!"});
-    QVERIFY(!f.tdm.isConnected());
+    QVERIFY(writeEdinisha(f.dir(), 0));
+    {
+        TMain w(f.tdm, f.prompter, f.shell, f.clock, f.dir());
+        w.show();
+        QTRY_VERIFY_WITH_TIMEOUT(w.programEnded(), 30000);
+        QCOMPARE(f.prompter.texts(), QStringList{"Не найден файл Connection!"});
+        QVERIFY(!f.tdm.isConnected());
+    }
+    QCOMPARE(readEdinisha(f.dir()), 0);
 }
 
 QTEST_MAIN(TstTMain)

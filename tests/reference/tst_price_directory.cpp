@@ -2,7 +2,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
-#include "app/rights.h"
+#include "core/rights.h"
 #include "data/datasets.h"
 #include "data/tdm.h"
 #include "reference/numeric_edit.h"
@@ -10,6 +10,7 @@
 #include "reference/tsprcen.h"
 #include "tests/support/scripted_seams.h"
 #include "tests/support/test_db.h"
+#include "tests/support/test_session.h"
 
 // The price directory: who may change the prices, what reads as a price, and that the
 // price cache follows a save.
@@ -160,11 +161,13 @@ void TstPriceDirectory::keysBeyondLatin1() {
 }
 
 void TstPriceDirectory::dialog() {
-    TestDb db;
-    auto tdm = db.connect();
-    ScriptedPrompter prompter;
-    Prv prv = withPriceRight(kLevelView);
-    TSprCen dlg(*tdm, prv, prompter);
+    TestSession s;
+    TestDb& db = s.db;
+    TDM* tdm = s.tdm.get();
+    ScriptedPrompter& prompter = s.prompter;
+    Prv& prv = s.prv();
+    prv = withPriceRight(kLevelView);
+    TSprCen dlg(s.session);
     QSignalSpy changed(&dlg, &TSprCen::pricesChanged);
     auto* ee = dlg.findChild<QLineEdit*>("edtEE");
     auto* hv = dlg.findChild<QLineEdit*>("edtHV");

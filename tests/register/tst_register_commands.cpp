@@ -1,8 +1,8 @@
 #include <QtTest>
-#include "app/rights.h"
+#include "core/rights.h"
 #include "data/fb/transaction.h"
 #include "register/register_commands.h"
-#include "tests/register/register_fixture.h"
+#include "tests/support/rows.h"
 #include "tests/support/scripted_seams.h"
 #include "tests/support/test_db.h"
 

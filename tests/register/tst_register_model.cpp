@@ -3,7 +3,7 @@
 #include "register/register_columns.h"
 #include "register/register_model.h"
 #include "register/register_sort.h"
-#include "tests/register/register_fixture.h"
+#include "tests/support/rows.h"
 #include "tests/support/test_db.h"
 
 // Header-click sorting of the register and the grid's columns and tones.

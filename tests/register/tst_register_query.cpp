@@ -2,7 +2,7 @@
 #include "data/fb/attachment.h"
 #include "data/tdm.h"
 #include "register/register_query.h"
-#include "tests/register/register_fixture.h"
+#include "tests/support/rows.h"
 #include "tests/support/test_db.h"
 #include "tools/generator.h"
 

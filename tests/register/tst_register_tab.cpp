@@ -14,9 +14,10 @@
 #include "register/register_commands.h"
 #include "register/register_model.h"
 #include "register/tregistertab.h"
-#include "tests/register/register_fixture.h"
+#include "tests/support/rows.h"
 #include "tests/support/scripted_seams.h"
 #include "tests/support/test_db.h"
+#include "tests/support/test_session.h"
 
 using namespace fixture;
 
@@ -50,11 +51,7 @@ class TstRegisterTab : public QObject {
         return w;
     }
 
-    std::unique_ptr<TestDb> db_;
-    std::unique_ptr<TDM> tdm_;
-    std::unique_ptr<QTemporaryDir> folder_;
-    Prv prv_;
-    ScriptedPrompter prompter_;
+    std::unique_ptr<TestSession> s_;
     std::unique_ptr<TRegisterTab> tab_;
 };
 
@@ -65,10 +62,8 @@ void TstRegisterTab::initTestCase() {
 }
 
 void TstRegisterTab::init() {
-    db_ = std::make_unique<TestDb>();
-    tdm_ = db_->connect();
-    tdm_->reopenPrices();
-    tdm_->unitOfWork([](UnitOfWork& uow) {
+    s_ = std::make_unique<TestSession>();
+    s_->dm().unitOfWork([](UnitOfWork& uow) {
         garage(uow, 1, "12", 12, "Кирпичный");
         garage(uow, 2, "112", 112, "Металлический");
         garage(uow, 3, "12А", 12, "Кирпичный");
@@ -79,23 +74,19 @@ void TstRegisterTab::init() {
         reading(uow, 1, 2, 2, 10);
         payment(uow, 2, 2, 2, 15);
     });
-    folder_ = std::make_unique<QTemporaryDir>();
-    prv_ = Prv{};
-    prv_.ZG = 1;
-    prv_.ZK = 2;
-    prompter_.clear();
+    s_->prv().ZG = 1;
+    s_->prv().ZK = 2;
     tab_ = makeTab();
     tab_->reload();
 }
 
 void TstRegisterTab::cleanup() {
     tab_.reset();
-    tdm_.reset();
-    db_.reset();
+    s_.reset();
 }
 
 std::unique_ptr<TRegisterTab> TstRegisterTab::makeTab() {
-    auto tab = std::make_unique<TRegisterTab>(*tdm_, prv_, prompter_, folder_->path() + '/');
+    auto tab = std::make_unique<TRegisterTab>(s_->session);
     tab->resize(1200, 500);
     tab->show();
     return tab;
@@ -127,8 +118,8 @@ void TstRegisterTab::deleteKeyDoesNothing() {
     grid->setFocus();
     QTest::keyClick(grid, Qt::Key_Delete);
     QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
-    QVERIFY(prompter_.shown().isEmpty());
-    QCOMPARE(tdm_->scalar("select count(*) from GAR").toInt(), 3);
+    QVERIFY(s_->prompter.shown().isEmpty());
+    QCOMPARE(s_->dm().scalar("select count(*) from GAR").toInt(), 3);
     QCOMPARE(grid->model()->rowCount(), 3);
 }
 
@@ -171,9 +162,9 @@ void TstRegisterTab::searchResetAndDelete() {
     child<QLineEdit>("edOwner")->setText("в");  // ИВАНОВ and ПЕТРОВ
     child<QToolButton>("btnFind")->click();
     QCOMPARE(count(), QString("Гаражей в выборке: 2"));
-    prompter_.answers.enqueue(true);
+    s_->prompter.answers.enqueue(true);
     child<QToolButton>("btnDelete")->click();
-    QCOMPARE(prompter_.texts(), QStringList{kConfirmDeleteGarage});
+    QCOMPARE(s_->prompter.texts(), QStringList{kConfirmDeleteGarage});
     QCOMPARE(count(), QString("Гаражей в выборке: 1"));  // the search stays
 
     reset->click();
@@ -237,7 +228,7 @@ void TstRegisterTab::bulkChargeAndEdit() {
     auto* bulk = child<QToolButton>("btnBulkCharge");
     tab_->clearSelection();
     bulk->click();
-    QCOMPARE(prompter_.texts(), QStringList{kChooseRows});
+    QCOMPARE(s_->prompter.texts(), QStringList{kChooseRows});
     tab_->selectAll();
     QCOMPARE(tab_->selectedKods(), (QList<int>{1, 2, 3}));
     bulk->click();
@@ -255,7 +246,7 @@ void TstRegisterTab::bulkChargeAndEdit() {
 }
 
 void TstRegisterTab::filtersFromDirectories() {
-    tdm_->unitOfWork([](UnitOfWork& uow) {
+    s_->dm().unitOfWork([](UnitOfWork& uow) {
         uow.insert(ds::Spr_VS(), {{"KOD", 1}, {"NAZV", "Металлический"}});
         uow.insert(ds::Spr_VS(), {{"KOD", 2}, {"NAZV", "Кирпичный"}});
         uow.insert(ds::Spr_L(), {{"KOD", 1}, {"NAZV", "Ветеран"}});

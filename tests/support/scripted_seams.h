@@ -1,7 +1,7 @@
 #pragma once
-#include "app/clock.h"
-#include "app/desktop_shell.h"
-#include "app/prompter.h"
+#include "core/clock.h"
+#include "core/desktop_shell.h"
+#include "core/prompter.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,6 +1,6 @@
-#include "app/rights.h"
+#include "core/rights.h"
 
-#include "app/prompter.h"
+#include "core/prompter.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/clock.h"
+#include "core/clock.h"
 
 QDate SystemClock::today() const {
     return QDate::currentDate();

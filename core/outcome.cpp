@@ -1,4 +1,4 @@
-#include "app/outcome.h"
+#include "core/outcome.h"
 
 void Outcome::report(Prompter& prompter) const {
     switch (kind) {

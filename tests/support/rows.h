@@ -1,5 +1,6 @@
 #pragma once
-// Rows for the register tests, written straight into a test database.
+// Rows of every table, written straight into a test database: the one place tests make
+// garages, owners, passes, cars, charges, readings, payments and cash operations.
 #include <QDateTime>
 #include <QVariantMap>
 #include "data/datasets.h"

@@ -1,4 +1,4 @@
-#include "app/local_prefs.h"
+#include "core/local_prefs.h"
 
 #include <QSettings>
 

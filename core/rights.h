@@ -1,7 +1,7 @@
 #pragma once
 #include <QString>
 #include <QVariantMap>
-#include "app/outcome.h"
+#include "core/outcome.h"
 
 class Prompter;
 

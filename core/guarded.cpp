@@ -1,0 +1,5 @@
+#include "core/guarded.h"
+
+Outcome databaseFailure(const fb::DbError& e) {
+    return Outcome::error(e.message());
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+class TMain;
+
+// Puts the register tab into the main window with its menu items and start-up steps.
+void installRegister(TMain& main);
