@@ -49,8 +49,8 @@ fb::Attachment& TDM::attachment() {
     return *att_;
 }
 
-RowSet TDM::select(const QString& sql, const QVariantMap& params) {
-    return readOnly([&](UnitOfWork& uow) { return uow.select(sql, params); });
+RowSet TDM::select(const QString& sql, const QVariantMap& params, Progress* progress) {
+    return readOnly([&](UnitOfWork& uow) { return uow.select(sql, params, progress); });
 }
 
 RowSet TDM::open(const DatasetDef& ds, const QVariantMap& params) {

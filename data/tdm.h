@@ -10,6 +10,7 @@
 namespace fb {
 class Attachment;
 }
+class Progress;
 struct DatasetDef;
 
 // Shown when another program opened the file with the embedded engine.
@@ -38,7 +39,7 @@ class TDM {
     fb::Attachment& attachment();
 
     // Reads, each in a read-only read-committed transaction of its own.
-    RowSet select(const QString& sql, const QVariantMap& params = {});
+    RowSet select(const QString& sql, const QVariantMap& params = {}, Progress* progress = nullptr);
     RowSet open(const DatasetDef& ds, const QVariantMap& params = {});
     QVariant scalar(const QString& sql, const QVariantMap& params = {});
 

@@ -1,6 +1,7 @@
 #include "data/unit_of_work.h"
 #include <QRegularExpression>
 #include <algorithm>
+#include "core/progress.h"
 #include "data/datasets.h"
 #include "data/fb/db_error.h"
 #include "data/fb/statement.h"
@@ -19,7 +20,7 @@ constexpr int kKeyAttempts = 5;
 
 }  // namespace
 
-RowSet readRows(fb::Statement& st) {
+RowSet readRows(fb::Statement& st, Progress* progress) {
     RowSet rows;
     for (int i = 0; i < st.columnCount(); ++i)
         rows.addColumn(st.columnName(i), st.columnType(i));
@@ -29,7 +30,12 @@ RowSet readRows(fb::Statement& st) {
         for (int i = 0; i < st.columnCount(); ++i)
             values << st.value(i);
         rows.appendRow(std::move(values));
+        // Often enough for a smooth bar, rarely enough to cost nothing.
+        if (progress && rows.rowCount() % 64 == 0)
+            progress->setDone(rows.rowCount());
     }
+    if (progress)
+        progress->setDone(rows.rowCount());
     return rows;
 }
 
@@ -41,10 +47,10 @@ int UnitOfWork::exec(const QString& sql, const QVariantMap& params) {
     return st.execute();
 }
 
-RowSet UnitOfWork::select(const QString& sql, const QVariantMap& params) {
+RowSet UnitOfWork::select(const QString& sql, const QVariantMap& params, Progress* progress) {
     fb::Statement st(tx_, sql);
     st.bindAll(params);
-    return readRows(st);
+    return readRows(st, progress);
 }
 
 QVariant UnitOfWork::scalar(const QString& sql, const QVariantMap& params) {

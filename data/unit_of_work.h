@@ -3,14 +3,16 @@
 #include "data/fb/transaction.h"
 #include "data/row_set.h"
 
+class Progress;
 struct DatasetDef;
 namespace fb {
 class Attachment;
 class Statement;
 }  // namespace fb
 
-// Runs a prepared query and copies all its rows.
-RowSet readRows(fb::Statement& st);
+// Runs a prepared query and copies all its rows, telling progress (when given) how many
+// rows it has read so far.
+RowSet readRows(fb::Statement& st, Progress* progress = nullptr);
 
 // One command's transaction: everything done through it is committed together by
 // TDM::unitOfWork when the command succeeds, and rolled back when it throws.
@@ -19,7 +21,7 @@ class UnitOfWork {
     explicit UnitOfWork(fb::Attachment& att, fb::TxMode mode = fb::TxMode::ReadWrite);
 
     int exec(const QString& sql, const QVariantMap& params = {});
-    RowSet select(const QString& sql, const QVariantMap& params = {});
+    RowSet select(const QString& sql, const QVariantMap& params = {}, Progress* progress = nullptr);
     QVariant scalar(const QString& sql, const QVariantMap& params = {});
 
     // Largest value of Field in Table plus one (1 on an empty table).

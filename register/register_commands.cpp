@@ -1,10 +1,31 @@
 #include "register/register_commands.h"
 
+#include "core/guarded.h"
+#include "core/progress.h"
 #include "core/prompter.h"
+#include "core/session.h"
 #include "data/balances.h"
 #include "data/datasets.h"
-#include "data/fb/db_error.h"
 #include "data/tdm.h"
+#include "register/register_model.h"
+
+Result<RowSet> openRegister(Session& session, const MainSQL& query, Progress& progress) {
+    return guarded([&] {
+        progress.setTotal(session.tdm.scalar(QStringLiteral("select count(*) from GAR")).toInt());
+        return loadRegister(session.tdm, query, session.spot, &progress);
+    });
+}
+
+Result<std::optional<MainSQL>> searchRegister(Session& session, const RegisterCriteria& criteria) {
+    Q_UNUSED(session);
+    return Result<std::optional<MainSQL>>::of(registerSearchQuery(criteria));
+}
+
+Result<RegisterFilterNames> loadRegisterFilters(Session& session) {
+    return guarded([&] {
+        return RegisterFilterNames{buildingTypeNames(session.tdm), benefitNames(session.tdm)};
+    });
+}
 
 void deleteGarageCascade(UnitOfWork& uow, int kod) {
     // Dependants first: there are no foreign keys, so the order is the only guarantee
@@ -18,21 +39,19 @@ void deleteGarageCascade(UnitOfWork& uow, int kod) {
     uow.remove(ds::Gar(), kod);
 }
 
-RegisterCommandResult deleteFocusedGarage(TDM& dm, const Prv& prv, Prompter& prompter,
-                                          std::optional<int> focusedKod) {
-    const Outcome refused = checkRight(prv, Right::ZG, editLevel(Right::ZG));
+RegisterCommandResult deleteFocusedGarage(Session& session, std::optional<int> focusedKod) {
+    const Outcome refused = checkRight(session.prv, Right::ZG, editLevel(Right::ZG));
     if (refused.hasMessage())
         return {refused, false};
     if (!focusedKod)
         return {};
-    if (!prompter.confirm(QString::fromUtf8(kConfirmDeleteGarage), Prompter::Buttons::YesNo))
+    if (!session.prompter.confirm(QString::fromUtf8(kConfirmDeleteGarage),
+                                  Prompter::Buttons::YesNo))
         return {};
-    try {
-        dm.unitOfWork([&](UnitOfWork& uow) { deleteGarageCascade(uow, *focusedKod); });
-    } catch (const fb::DbError& e) {
-        return {Outcome::error(e.message()), false};
-    }
-    return {Outcome::ok(), true};
+    const Outcome failed = guarded([&] {
+        session.tdm.unitOfWork([&](UnitOfWork& uow) { deleteGarageCascade(uow, *focusedKod); });
+    });
+    return {failed, !failed.hasMessage()};
 }
 
 Outcome checkBulkCharge(const Prv& prv, int selectedCount) {
@@ -47,6 +66,10 @@ Outcome checkBulkCharge(const Prv& prv, int selectedCount) {
 QString totalAreaText(TDM& dm) {
     const QVariant sm = dm.scalar(QStringLiteral("SELECT SUM(DLINA*SHIR) as SM FROM GAR"));
     return QStringLiteral("Общая площадь гаражей: ") + decimalText(sm) + QStringLiteral(" кв.м.");
+}
+
+Outcome totalArea(Session& session) {
+    return guarded([&] { return Outcome::information(totalAreaText(session.tdm)); });
 }
 
 QString garageCountText(int count) {

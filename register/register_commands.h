@@ -1,15 +1,37 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include "core/outcome.h"
-#include "core/rights.h"
+#include "data/row_set.h"
+#include "register/register_query.h"
 
-class Prompter;
+class Progress;
 class TDM;
 class UnitOfWork;
+struct Prv;
+struct Session;
 
 inline constexpr char kConfirmDeleteGarage[] = "Вы действительно хотите удалить запись?";
 inline constexpr char kChooseRows[] = "Выберите нужные записи";
+
+// Every command of the register tab. None throws: a failure of the database comes back as
+// its outcome, and the database is left as it was.
+
+// The register's rows for a query, in the session's display mode. progress hears of every
+// row read (its total is the number of garages, an upper bound for a search).
+Result<RowSet> openRegister(Session& session, const MainSQL& query, Progress& progress);
+
+// "Найти": the query the panel's criteria put in force, or an empty value when no
+// criterion is set (the register then keeps its query and rows).
+Result<std::optional<MainSQL>> searchRegister(Session& session, const RegisterCriteria& criteria);
+
+// Names for the search panel's drop-downs, in NAZV order.
+struct RegisterFilterNames {
+    QStringList buildingTypes;  // SPR_VS
+    QStringList benefits;       // SPR_L
+};
+Result<RegisterFilterNames> loadRegisterFilters(Session& session);
 
 // What a register command ends with: the message to show, and whether the register must
 // be re-opened because the database changed.
@@ -20,9 +42,8 @@ struct RegisterCommandResult {
 
 // "Удалить": the focused garage with everything that belongs to it, in one unit of work.
 // focusedKod is empty when the register has no rows. Asks for confirmation through the
-// prompter; a failure leaves the database as it was and returns the database's message.
-RegisterCommandResult deleteFocusedGarage(TDM& dm, const Prv& prv, Prompter& prompter,
-                                          std::optional<int> focusedKod);
+// session's prompter; a failure leaves the database as it was.
+RegisterCommandResult deleteFocusedGarage(Session& session, std::optional<int> focusedKod);
 // The cascade itself: owners, passes, cars, dues charges, overpayments, meter readings,
 // payments, then the garage row. Cash-desk operations (KOD_GAR -1) are never touched.
 void deleteGarageCascade(UnitOfWork& uow, int kod);
@@ -31,7 +52,8 @@ void deleteGarageCascade(UnitOfWork& uow, int kod);
 // bulk charge menu may open.
 Outcome checkBulkCharge(const Prv& prv, int selectedCount);
 
-// "Общая площадь гаражей": over all garages, whatever the selection.
-QString totalAreaText(TDM& dm);
+// "Общая площадь гаражей": over all garages, whatever the selection; the information box.
+Outcome totalArea(Session& session);
+QString totalAreaText(TDM& dm);  // throws fb::DbError
 // CountRefresh's text for the first status panel.
 QString garageCountText(int count);

@@ -4,8 +4,8 @@
 #include "data/tdm.h"
 #include "register/register_columns.h"
 
-RowSet loadRegister(TDM& dm, const MainSQL& query, Spot spot) {
-    RowSet rows = dm.select(query.sql, query.params);
+RowSet loadRegister(TDM& dm, const MainSQL& query, Spot spot, Progress* progress) {
+    RowSet rows = dm.select(query.sql, query.params, progress);
     computeRegisterTexts(rows, spot, dm.prices());
     return rows;
 }

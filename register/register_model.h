@@ -6,11 +6,12 @@
 #include "register/register_query.h"
 #include "register/register_sort.h"
 
+class Progress;
 class TDM;
 
 // The register's rows as the grid shows them: TDM::select of the query in force, with the
-// calculated texts of the display mode.
-RowSet loadRegister(TDM& dm, const MainSQL& query, Spot spot);
+// calculated texts of the display mode. Throws fb::DbError.
+RowSet loadRegister(TDM& dm, const MainSQL& query, Spot spot, Progress* progress = nullptr);
 
 // The register grid's model: the visible columns of registerColumns(), the tone of the
 // five debt columns (RowSetModel::ToneRole, from the hidden balance) and the header-click

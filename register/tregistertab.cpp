@@ -21,9 +21,9 @@
 #include <algorithm>
 #include <utility>
 #include "core/local_prefs.h"
+#include "core/progress.h"
 #include "core/prompter.h"
 #include "core/session.h"
-#include "data/fb/db_error.h"
 #include "register/register_columns.h"
 #include "register/register_commands.h"
 #include "register/register_grid.h"
@@ -249,14 +249,13 @@ QTableView* TRegisterTab::grid() const {
 }
 
 bool TRegisterTab::openQuery(const MainSQL& query) {
-    RowSet rows;
-    try {
-        rows = loadRegister(session_.tdm, query, session_.spot);
-    } catch (const fb::DbError& e) {
-        session_.prompter.error(e.message());
+    NoProgress progress;
+    Result<RowSet> rows = openRegister(session_, query, progress);
+    if (!rows) {
+        rows.outcome.report(session_.prompter);
         return false;
     }
-    model_->setRows(std::move(rows));
+    model_->setRows(std::move(*rows));
     focusRow(0);
     return true;
 }
@@ -303,17 +302,15 @@ void TRegisterTab::setDebtColumnsVisible(const QVariantMap& settRow) {
 }
 
 void TRegisterTab::fillFilters() {
-    QStringList types, benefits;
-    try {
-        types = buildingTypeNames(session_.tdm);
-        benefits = benefitNames(session_.tdm);
-    } catch (const fb::DbError& e) {
-        session_.prompter.error(e.message());
+    const Result<RegisterFilterNames> names = loadRegisterFilters(session_);
+    if (!names) {
+        names.outcome.report(session_.prompter);
         return;
     }
-    for (auto [combo, names] : {std::pair{vidStr_, &types}, std::pair{lgota_, &benefits}}) {
+    for (auto [combo, list] :
+         {std::pair{vidStr_, &names->buildingTypes}, std::pair{lgota_, &names->benefits}}) {
         combo->clear();
-        combo->addItems(*names);
+        combo->addItems(*list);
         combo->setCurrentIndex(-1);
         combo->clearEditText();
     }
@@ -379,10 +376,11 @@ void TRegisterTab::clearCriteria() {
 }
 
 void TRegisterTab::search() {
-    const std::optional<MainSQL> query = registerSearchQuery(criteria());
+    const Result<std::optional<MainSQL>> query = searchRegister(session_, criteria());
+    query.outcome.report(session_.prompter);
     // Nothing to search for: the register keeps its query and rows.
-    if (query && openQuery(*query)) {
-        mainSql_ = *query;
+    if (query && *query && openQuery(**query)) {
+        mainSql_ = **query;
         resetButton_->setVisible(true);
     }
     countRefresh();
@@ -397,8 +395,7 @@ void TRegisterTab::resetSearch() {
 
 void TRegisterTab::deleteFocusedGarage() {
     const RegisterCommandResult result =
-        ::deleteFocusedGarage(session_.tdm, session_.prv, session_.prompter,
-                              garageCount() > 0 ? focusedKod() : std::nullopt);
+        ::deleteFocusedGarage(session_, garageCount() > 0 ? focusedKod() : std::nullopt);
     result.outcome.report(session_.prompter);
     if (result.changed)
         reload();
@@ -424,11 +421,7 @@ void TRegisterTab::setBulkChargeItemEnabled(BulkItem item, bool enabled) {
 }
 
 void TRegisterTab::showTotalArea() {
-    try {
-        session_.prompter.information(totalAreaText(session_.tdm));
-    } catch (const fb::DbError& e) {
-        session_.prompter.error(e.message());
-    }
+    totalArea(session_).report(session_.prompter);
 }
 
 void TRegisterTab::onHeaderClicked(int section) {

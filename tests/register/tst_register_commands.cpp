@@ -5,6 +5,7 @@
 #include "tests/support/rows.h"
 #include "tests/support/scripted_seams.h"
 #include "tests/support/test_db.h"
+#include "tests/support/test_session.h"
 
 using namespace fixture;
 
@@ -69,12 +70,13 @@ Prv withRights(int zg, int zk) {
 }  // namespace
 
 void TstRegisterCommands::deletionTakesTheWholeGarage() {
-    TestDb db;
-    auto tdm = db.connect();
+    TestSession s;
+    TDM* tdm = s.tdm.get();
     fill(*tdm);
-    ScriptedPrompter prompter;
+    ScriptedPrompter& prompter = s.prompter;
     prompter.answers.enqueue(true);
-    const RegisterCommandResult r = deleteFocusedGarage(*tdm, withRights(1, 0), prompter, 1);
+    s.prv() = withRights(1, 0);
+    const RegisterCommandResult r = deleteFocusedGarage(s.session, 1);
     QVERIFY(r.changed);
     QVERIFY(!r.outcome.hasMessage());
     QCOMPARE(prompter.shown().size(), 1);
@@ -106,13 +108,14 @@ void TstRegisterCommands::deletionRefusedOrDeclined() {
     QFETCH(bool, hasRows);
     QFETCH(bool, answer);
     QFETCH(QStringList, shown);
-    TestDb db;
-    auto tdm = db.connect();
+    TestSession s;
+    TDM* tdm = s.tdm.get();
     fill(*tdm);
-    ScriptedPrompter prompter;
+    ScriptedPrompter& prompter = s.prompter;
     prompter.answers.enqueue(answer);
     const auto focused = hasRows ? std::optional<int>(1) : std::nullopt;
-    const RegisterCommandResult r = deleteFocusedGarage(*tdm, withRights(zg, 2), prompter, focused);
+    s.prv() = withRights(zg, 2);
+    const RegisterCommandResult r = deleteFocusedGarage(s.session, focused);
     r.outcome.report(prompter);
     QVERIFY(!r.changed);
     QCOMPARE(prompter.texts(), shown);
@@ -123,16 +126,16 @@ void TstRegisterCommands::deletionRefusedOrDeclined() {
 // Another copy holds an uncommitted change of the garage row: the last statement of the
 // cascade meets a lock conflict, and the six deletes before it are undone.
 void TstRegisterCommands::failedDeletionLeavesEverything() {
-    TestDb db;
-    auto tdm = db.connect();
+    TestSession s;
+    TDM* tdm = s.tdm.get();
     fill(*tdm);
-    auto other = db.connect();
+    auto other = s.db.connect();
     UnitOfWork holder(other->attachment());
     holder.exec("update GAR set NUMRD='X' where KOD=1");
 
-    ScriptedPrompter prompter;
-    prompter.answers.enqueue(true);
-    const RegisterCommandResult r = deleteFocusedGarage(*tdm, withRights(1, 0), prompter, 1);
+    s.prompter.answers.enqueue(true);
+    s.prv() = withRights(1, 0);
+    const RegisterCommandResult r = deleteFocusedGarage(s.session, 1);
     holder.transaction().rollback();
     QVERIFY(!r.changed);
     QCOMPARE(r.outcome.kind, Outcome::Kind::Error);
