@@ -49,6 +49,9 @@ TMain::~TMain() {
     // applied the remembered mode, so it has nothing new to remember.
     if (startupFinished_)
         writeEdinisha(session_.trueCurrentDir, session_.spot == SpotUnits ? 1 : 0);
+    // Tabs and dialogs work with the session until their last moment (the register saves
+    // its layout as it goes): they go before the session does.
+    qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
 }
 
 void TMain::setRegisterTab(TRegisterTab* tab) {
