@@ -1,10 +1,12 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 // The "Connection" file beside the program: three comment lines, then the mode ("local"
 // or "server"), the server address and the database path (or "LocalPath" for the file
-// beside the program). Windows-1251, lines ended by CR LF.
+// beside the program). The program writes it in Windows-1251 with CR LF; it also reads a
+// file that a Linux editor saved in UTF-8 (with or without a BOM) or with LF alone.
 
 inline constexpr char kConnectionFileName[] = "Connection";
 inline constexpr char kLocalPathKeyword[] = "LocalPath";
@@ -28,6 +30,10 @@ struct ConnectionSettings {
 
     bool ok() const { return status == Status::Ok; }
 };
+
+// The file's text: UTF-8 after a UTF-8 BOM, or when the bytes are valid UTF-8 with
+// something beyond ASCII; Windows-1251 otherwise.
+QString decodeConnectionText(const QByteArray& bytes);
 
 // Lines of a text file as the program has always split them: CR LF, CR or LF end a
 // line; a break at the very end does not start another line.
