@@ -25,8 +25,8 @@ ConnectionSettings failure(ConnectionSettings::Status status, const QString& mes
     return s;
 }
 
-}  // namespace
-
+// UTF-8 after a UTF-8 BOM, or when the bytes are valid UTF-8 with something beyond ASCII
+// (a Linux editor's save); Windows-1251 otherwise.
 QString decodeConnectionText(const QByteArray& bytes) {
     static const QByteArray bom("\xEF\xBB\xBF");
     if (bytes.startsWith(bom))
@@ -42,6 +42,8 @@ QString decodeConnectionText(const QByteArray& bytes) {
     QStringDecoder decode(kCodePage);
     return decode(bytes);
 }
+
+}  // namespace
 
 QStringList splitTextLines(const QString& text) {
     QStringList lines;

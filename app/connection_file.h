@@ -1,5 +1,4 @@
 #pragma once
-#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -30,10 +29,6 @@ struct ConnectionSettings {
 
     bool ok() const { return status == Status::Ok; }
 };
-
-// The file's text: UTF-8 after a UTF-8 BOM, or when the bytes are valid UTF-8 with
-// something beyond ASCII; Windows-1251 otherwise.
-QString decodeConnectionText(const QByteArray& bytes);
 
 // Lines of a text file as the program has always split them: CR LF, CR or LF end a
 // line; a break at the very end does not start another line.
