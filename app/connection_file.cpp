@@ -6,6 +6,7 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <algorithm>
 
 namespace {
 
@@ -22,6 +23,24 @@ ConnectionSettings failure(ConnectionSettings::Status status, const QString& mes
     s.status = status;
     s.message = message;
     return s;
+}
+
+// UTF-8 after a UTF-8 BOM, or when the bytes are valid UTF-8 with something beyond ASCII
+// (a Linux editor's save); Windows-1251 otherwise.
+QString decodeConnectionText(const QByteArray& bytes) {
+    static const QByteArray bom("\xEF\xBB\xBF");
+    if (bytes.startsWith(bom))
+        return QString::fromUtf8(bytes.constData() + bom.size(), bytes.size() - bom.size());
+    // Windows-1251 letters almost never form valid UTF-8 sequences, so a file that decodes
+    // cleanly and has anything beyond ASCII was saved as UTF-8.
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QString asUtf8 = utf8(bytes);
+    const bool ascii = std::all_of(bytes.cbegin(), bytes.cend(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (!utf8.hasError() && !ascii)
+        return asUtf8;
+    QStringDecoder decode(kCodePage);
+    return decode(bytes);
 }
 
 }  // namespace
@@ -67,8 +86,7 @@ ConnectionSettings readConnectionFile(const QString& trueCurrentDir) {
             Status::Unreadable,
             QStringLiteral("Не удалось прочитать файл Connection: ") + file.errorString());
     }
-    QStringDecoder decode(kCodePage);
-    const QStringList lines = splitTextLines(decode(file.readAll()));
+    const QStringList lines = splitTextLines(decodeConnectionText(file.readAll()));
     if (lines.size() < 6) {
         return failure(Status::Unreadable,
                        QStringLiteral("Файл Connection повреждён: ожидается шесть строк."));

@@ -4,7 +4,8 @@
 
 // The "Connection" file beside the program: three comment lines, then the mode ("local"
 // or "server"), the server address and the database path (or "LocalPath" for the file
-// beside the program). Windows-1251, lines ended by CR LF.
+// beside the program). The program writes it in Windows-1251 with CR LF; it also reads a
+// file that a Linux editor saved in UTF-8 (with or without a BOM) or with LF alone.
 
 inline constexpr char kConnectionFileName[] = "Connection";
 inline constexpr char kLocalPathKeyword[] = "LocalPath";

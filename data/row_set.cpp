@@ -1,11 +1,14 @@
 #include "data/row_set.h"
 
+#include <QCollatorSortKey>
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
 #include <QTime>
 #include <algorithm>
 #include <cmath>
+#include <vector>
+#include "data/collation.h"
 
 namespace {
 
@@ -49,7 +52,7 @@ QDateTime asDateTime(const QVariant& v, Kind k) {
     return k == Kind::Date ? v.toDate().startOfDay() : v.toDateTime();
 }
 
-// Nulls first; numbers numerically; texts case-sensitively; dates and times by value.
+// Nulls first; numbers numerically; texts in Russian order; dates and times by value.
 int compareValues(const QVariant& a, const QVariant& b) {
     const Kind ka = kindOf(a), kb = kindOf(b);
     if (isNumber(ka) && isNumber(kb))
@@ -64,7 +67,7 @@ int compareValues(const QVariant& a, const QVariant& b) {
         case Kind::Null:
             return 0;
         case Kind::Text:
-            return threeWay(QString::compare(a.toString(), b.toString(), Qt::CaseSensitive), 0);
+            return threeWay(compareTexts(a.toString(), b.toString()), 0);
         case Kind::Date:
             return threeWay(a.toDate(), b.toDate());
         case Kind::DateTime:
@@ -195,10 +198,15 @@ int RowSet::findRow(const QString& name, const QVariant& v) const {
     const int col = columnIndex(name);
     if (col < 0)
         return -1;
-    // Own comparison rather than QVariant ==, which takes a null int for 0.
+    // Own comparison rather than QVariant ==, which takes a null int for 0. Texts must be
+    // the same, not merely equal in the sort order.
+    const bool text = kindOf(v) == Kind::Text;
     for (int row = 0; row < rowCount(); ++row) {
         const QVariant& x = rows_[physical(row)][col];
-        if (x.isNull() == v.isNull() && compareValues(x, v) == 0)
+        if (x.isNull() != v.isNull())
+            continue;
+        if ((text && kindOf(x) == Kind::Text) ? x.toString() == v.toString()
+                                              : compareValues(x, v) == 0)
             return row;
     }
     return -1;
@@ -314,17 +322,34 @@ const RowSet::Index* RowSet::currentIndex() const {
     return nullptr;
 }
 
+// Collation keys of the text columns a sort orders by, one per row in fetch order: a
+// whole sort then compares bytes instead of running the collator on every comparison.
+struct RowSet::TextKeys {
+    QHash<int, std::vector<QCollatorSortKey>> byColumn;
+};
+
+int RowSet::compareCells(int col, int a, int b, const TextKeys* keys) const {
+    const QVariant& x = rows_[a][col];
+    const QVariant& y = rows_[b][col];
+    if (keys && kindOf(x) == Kind::Text && kindOf(y) == Kind::Text) {
+        const auto it = keys->byColumn.constFind(col);
+        if (it != keys->byColumn.constEnd())
+            return threeWay(it->at(a).compare(it->at(b)), 0);
+    }
+    return compareValues(x, y);
+}
+
 // Ties fall back to fetch position, so equal keys keep fetch order in both directions and
 // the order is total (a new row has exactly one place).
-bool RowSet::rowLess(const Index* ix, int a, int b) const {
+bool RowSet::rowLess(const Index* ix, int a, int b, const TextKeys* keys) const {
     if (ix) {
-        const int c = compareValues(rows_[a][ix->column], rows_[b][ix->column]);
+        const int c = compareCells(ix->column, a, b, keys);
         if (c != 0)
             return ix->descending ? c > 0 : c < 0;
         return a < b;
     }
     for (const Key& k : keys_) {
-        const int c = compareValues(rows_[a][k.column], rows_[b][k.column]);
+        const int c = compareCells(k.column, a, b, keys);
         if (c != 0)
             return k.descending ? c > 0 : c < 0;
     }
@@ -346,5 +371,19 @@ void RowSet::applyOrder() {
     for (int i = 0; i < order_.size(); ++i)
         order_[i] = i;
     const Index* ix = currentIndex();
-    std::sort(order_.begin(), order_.end(), [&](int a, int b) { return rowLess(ix, a, b); });
+    TextKeys keys;
+    const auto addKeys = [&](int col) {
+        if (valueKind(types_[col].id()) != Kind::Text || keys.byColumn.contains(col))
+            return;
+        std::vector<QCollatorSortKey> column;
+        column.reserve(rows_.size());
+        for (const auto& r : rows_)
+            column.push_back(textSortKey(r[col].toString()));
+        keys.byColumn.insert(col, std::move(column));
+    };
+    if (ix)
+        addKeys(ix->column);
+    for (const Key& k : keys_)
+        addKeys(k.column);
+    std::sort(order_.begin(), order_.end(), [&](int a, int b) { return rowLess(ix, a, b, &keys); });
 }

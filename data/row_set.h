@@ -15,6 +15,7 @@ ValueKind valueKind(int typeId);
 // in-memory indexes that re-order the rows. Plays the role of the client dataset under
 // the register, the cash journal and the meter report.
 //
+// Texts sort in Russian order (data/collation.h); rows equal on the sort keep fetch order.
 // Row numbers given to and returned by every method are positions in the current order
 // (the current index's order, or fetch order when there is none).
 class RowSet {
@@ -83,8 +84,11 @@ class RowSet {
         int column;
         bool descending;
     };
+    struct TextKeys;
     bool orderable(int col) const;
-    bool rowLess(const Index* ix, int a, int b) const;  // by ix, else by the sort keys
+    int compareCells(int col, int a, int b, const TextKeys* keys) const;  // fetch positions
+    // By ix, else by the sort keys; keys (optional) speed up the text comparisons.
+    bool rowLess(const Index* ix, int a, int b, const TextKeys* keys = nullptr) const;
     bool ordered() const { return currentIndex() || !keys_.isEmpty(); }
     const Index* currentIndex() const;
     void placeRow(int id);  // inserts fetch position id into order_

@@ -28,6 +28,16 @@ ErrorKind classifyCodes(const std::vector<long>& codes) {
         return ErrorKind::NotRepresentable;
     if (has(isc_string_truncation))
         return ErrorKind::StringTooLong;
+    if (has(isc_numeric_out_of_range) || has(isc_exception_integer_overflow))
+        return ErrorKind::ValueOutOfRange;
+    if (has(isc_login))
+        return ErrorKind::ConnectFailed;
+    if (has(isc_net_connect_err) || has(isc_net_connect_listen_err) || has(isc_net_lookup_err))
+        return ErrorKind::ServerUnreachable;
+    // An I/O failure other than a write is the file itself: missing, a folder, too short.
+    if ((has(isc_io_error) && !has(isc_io_write_err)) || has(isc_bad_db_format) ||
+        has(isc_wrong_ods))
+        return ErrorKind::DatabaseFileUnreadable;
     if (has(isc_network_error) || has(isc_net_read_err) || has(isc_net_write_err) ||
         has(isc_lost_db_connection) || has(isc_shutdown) || has(isc_att_shutdown) ||
         has(isc_conn_lost))

@@ -13,8 +13,14 @@ enum class ErrorKind {
     StringTooLong,     // text longer than its column
     NotRepresentable,  // text with characters the column's character set cannot hold
     ConnectionLost,    // network or server gone, attachment shut down
-    ConnectFailed,     // the database refused or could not be reached at attach time
-    DatabaseInUse,     // the embedded engine of another program holds the file
+    // The attachment was refused: the server did not accept the user name or password
+    // (isc_login), or a reason not told apart below.
+    ConnectFailed,
+    DatabaseInUse,           // the embedded engine of another program holds the file
+    ServerUnreachable,       // no server answers at the address (host, port, network)
+    DatabaseFileUnreadable,  // the file is missing, not accessible or not a database
+    ValueOutOfRange,         // a number does not fit its column (range, or a fraction)
+    InvalidValue,            // a value of the wrong sort: text that is no number, a bad date
 };
 
 class DbError : public std::runtime_error {
@@ -22,7 +28,8 @@ class DbError : public std::runtime_error {
     DbError(ErrorKind kind, const QString& message, std::vector<long> codes = {});
 
     ErrorKind kind() const { return kind_; }
-    // The database client's own message text, for the standard error box.
+    // The database client's own message text (or the wrapper's, when codes() is empty).
+    // What the user reads is userMessage() (data/db_messages.h).
     QString message() const { return message_; }
     const std::vector<long>& codes() const { return codes_; }
     bool hasCode(long code) const;

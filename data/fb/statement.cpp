@@ -1,10 +1,14 @@
 #include "data/fb/statement.h"
 #include <QDateTime>
 #include <QHash>
+#include <QLocale>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QtNumeric>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include "data/fb/attachment.h"
 #include "data/fb/fb_api.h"
 #include "data/fb/named_params.h"
@@ -108,11 +112,131 @@ QString decodeText(const char* p, int len, unsigned charset) {
     return QString::fromUtf8(p, len);
 }
 
-qint64 scaled(const QVariant& v, int scale, bool* ok) {
-    if (scale == 0 && v.typeId() != QMetaType::Double && v.typeId() != QMetaType::Float)
-        return v.toLongLong(ok);
-    const double d = v.toDouble(ok);
-    return qint64(std::llround(d * std::pow(10.0, -scale)));
+// How a refused value is shown in a message: numbers as the user writes them, texts quoted.
+QString shown(const QVariant& v) {
+    switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+            return QLocale().toString(v.toLongLong());
+        case QMetaType::UInt:
+        case QMetaType::ULongLong:
+            return QLocale().toString(v.toULongLong());
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return QLocale().toString(v.toDouble(), 'g', 15);
+        case QMetaType::QString:
+        case QMetaType::QByteArray:
+            return QStringLiteral("«%1»").arg(v.toString());
+        default:
+            return v.toString();
+    }
+}
+
+[[noreturn]] void outOfRange(const QString& name, const QVariant& v, const QString& why = {}) {
+    throw DbError(
+        ErrorKind::ValueOutOfRange,
+        QStringLiteral("Значение %1 не помещается в поле %2%3.").arg(shown(v), name, why));
+}
+
+[[noreturn]] void notANumber(const QString& name, const QVariant& v) {
+    throw DbError(ErrorKind::InvalidValue,
+                  QStringLiteral("Значение %1 не является числом (поле %2).").arg(shown(v), name));
+}
+
+// A value bound to a number column: exact when it is a whole number, otherwise a double.
+struct Number {
+    bool whole = false;
+    qint64 integer = 0;
+    double real = 0;
+};
+
+bool readNumber(const QVariant& v, Number* n) {
+    switch (v.typeId()) {
+        case QMetaType::Bool:
+        case QMetaType::Char:
+        case QMetaType::SChar:
+        case QMetaType::UChar:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+            n->whole = true;
+            n->integer = v.toLongLong();
+            return true;
+        case QMetaType::ULong:
+        case QMetaType::ULongLong: {
+            const qulonglong u = v.toULongLong();
+            n->whole = u <= qulonglong(std::numeric_limits<qint64>::max());
+            n->integer = qint64(u);
+            n->real = double(u);
+            return true;
+        }
+        case QMetaType::Double:
+        case QMetaType::Float:
+            n->real = v.toDouble();
+            return true;
+        default: {
+            const QString text = v.toString().trimmed();
+            bool ok = false;
+            n->integer = text.toLongLong(&ok);
+            n->whole = ok;
+            if (!ok)
+                n->real = text.toDouble(&ok);
+            return ok;
+        }
+    }
+}
+
+// Sums of doubles carry noise in their last digits; a larger remainder is a real fraction.
+constexpr double kWholeTolerance = 1e-9;
+
+// The value in units of the column's scale (12.34 into NUMERIC(9,2) gives 1234), refused
+// unless it lies within [lo, hi]. A fraction finer than the scale is rounded as the
+// engine rounds it, except that a whole-number column takes whole numbers only.
+qint64 scaledInteger(const QVariant& v, int scale, qint64 lo, qint64 hi, const QString& name) {
+    Number n;
+    if (!readNumber(v, &n))
+        notANumber(name, v);
+    if (n.whole) {
+        qint64 x = n.integer;
+        for (int i = 0; i < -scale; ++i)
+            if (qMulOverflow(x, qint64(10), &x))
+                outOfRange(name, v);
+        if (x < lo || x > hi)
+            outOfRange(name, v);
+        return x;
+    }
+    if (std::isnan(n.real))
+        notANumber(name, v);
+    const double x = n.real * std::pow(10.0, -scale);
+    const double r = std::round(x);
+    if (scale == 0 && std::abs(x - r) > kWholeTolerance * std::max(1.0, std::abs(x)))
+        outOfRange(name, v, QStringLiteral(": в нём хранятся только целые числа"));
+    // Written so that infinity fails too; hi + 1 is exact where hi itself is not.
+    if (!(r >= double(lo) && r < double(hi) + 1.0))
+        outOfRange(name, v);
+    return qint64(r);
+}
+
+template <class T>
+T scaledAs(const QVariant& v, int scale, const QString& name) {
+    return T(scaledInteger(v, scale, std::numeric_limits<T>::min(), std::numeric_limits<T>::max(),
+                           name));
+}
+
+// A double or float column: any finite number its type can hold.
+double realWithin(const QVariant& v, double limit, const QString& name) {
+    Number n;
+    if (!readNumber(v, &n))
+        notANumber(name, v);
+    const double d = n.whole ? double(n.integer) : n.real;
+    if (std::isnan(d))
+        notANumber(name, v);
+    if (!(std::abs(d) <= limit))
+        outOfRange(name, v);
+    return d;
 }
 
 ISC_TIMESTAMP encodeTimestamp(const QDateTime& dt) {
@@ -137,7 +261,7 @@ QTime decodeTime(ISC_TIME time) {
 }
 
 [[noreturn]] void badValue(const QString& name, const QVariant& v) {
-    throw DbError(ErrorKind::Other,
+    throw DbError(ErrorKind::InvalidValue,
                   QStringLiteral("Недопустимое значение параметра %1: %2").arg(name, v.toString()));
 }
 
@@ -187,20 +311,21 @@ void Statement::Impl::writeParam(const Slot& sl, const QString& name, const QVar
             return;
         }
         case SQL_SHORT:
-            at<qint16>(inBuf, sl.offset) = qint16(scaled(v, sl.scale, &ok));
+            at<qint16>(inBuf, sl.offset) = scaledAs<qint16>(v, sl.scale, name);
             break;
         case SQL_LONG:
-            at<qint32>(inBuf, sl.offset) = qint32(scaled(v, sl.scale, &ok));
+            at<qint32>(inBuf, sl.offset) = scaledAs<qint32>(v, sl.scale, name);
             break;
         case SQL_INT64:
-            at<qint64>(inBuf, sl.offset) = scaled(v, sl.scale, &ok);
+            at<qint64>(inBuf, sl.offset) = scaledAs<qint64>(v, sl.scale, name);
             break;
         case SQL_FLOAT:
-            at<float>(inBuf, sl.offset) = float(v.toDouble(&ok));
+            at<float>(inBuf, sl.offset) =
+                float(realWithin(v, double(std::numeric_limits<float>::max()), name));
             break;
         case SQL_DOUBLE:
         case SQL_D_FLOAT:
-            at<double>(inBuf, sl.offset) = v.toDouble(&ok);
+            at<double>(inBuf, sl.offset) = realWithin(v, std::numeric_limits<double>::max(), name);
             break;
         case SQL_TIMESTAMP: {
             const QDateTime dt =

@@ -1,5 +1,7 @@
 #include <QtTest>
+#include <limits>
 #include "data/datasets.h"
+#include "data/db_messages.h"
 #include "data/fb/db_error.h"
 #include "data/fb/named_params.h"
 #include "data/fb/statement.h"
@@ -17,6 +19,8 @@ class TstDataModule : public QObject {
     void newKod_data();
     void newKod();
     void unitOfWorkRollsBackOnFailure();
+    void numbersAreNeverNarrowed_data();
+    void numbersAreNeverNarrowed();
     void keyCollisionBetweenCopiesIsRetried();
     void lockConflictIsReportedAtOnce();
     void fileHeldByAnotherProgramIsReportedPlainly();
@@ -100,6 +104,96 @@ void TstDataModule::unitOfWorkRollsBackOnFailure() {
         uow.insert(ds::Spr_VS(), {{"KOD", 1}, {"NAZV", "Металл"}});
     }));
     QCOMPARE(tdm->open(ds::Spr_VS()).rowCount(), 0);
+}
+
+Q_DECLARE_METATYPE(fb::ErrorKind)
+
+// Each row: the value written into SETT (INTEGER NUMP, or DOUBLE PRECISION SDLIN through a
+// cast that gives the parameter the type named), what is stored, or the refusal.
+void TstDataModule::numbersAreNeverNarrowed_data() {
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("expr");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QVariant>("stored");  // invalid: refused with kind
+    QTest::addColumn<fb::ErrorKind>("kind");
+    using K = fb::ErrorKind;
+    const QVariant refused;
+    const QString smallint = "cast(:V as smallint)";
+    QTest::newRow("smallint at its limit")
+        << "SDLIN" << smallint << QVariant(32767) << QVariant(32767.0) << K::Other;
+    QTest::newRow("70000 into smallint")
+        << "SDLIN" << smallint << QVariant(70000) << refused << K::ValueOutOfRange;
+    QTest::newRow("9999999999 into integer")
+        << "NUMP"
+        << ":V" << QVariant(9999999999LL) << refused << K::ValueOutOfRange;
+    QTest::newRow("integer limit as text")
+        << "NUMP"
+        << ":V" << QVariant("-2147483648") << QVariant(-2147483647 - 1) << K::Other;
+    QTest::newRow("fraction into integer")
+        << "NUMP"
+        << ":V" << QVariant(12.5) << refused << K::ValueOutOfRange;
+    QTest::newRow("fraction text into integer")
+        << "NUMP"
+        << ":V" << QVariant("12.5") << refused << K::ValueOutOfRange;
+    QTest::newRow("text that is no number")
+        << "NUMP"
+        << ":V" << QVariant("двенадцать") << refused << K::InvalidValue;
+    QTest::newRow("whole double with sum noise")
+        << "NUMP"
+        << ":V" << QVariant((0.1 + 0.2) * 10) << QVariant(3) << K::Other;
+    QTest::newRow("unsigned beyond bigint")
+        << "SDLIN"
+        << "cast(:V as bigint)" << QVariant(std::numeric_limits<quint64>::max()) << refused
+        << K::ValueOutOfRange;
+    // NUMERIC(4,2) is held in a smallint of hundredths, NUMERIC(9,2) in an integer.
+    QTest::newRow("numeric(4,2) at its limit")
+        << "SDLIN"
+        << "cast(:V as numeric(4,2))" << QVariant(327.67) << QVariant(327.67) << K::Other;
+    QTest::newRow("400 into numeric(4,2)")
+        << "SDLIN"
+        << "cast(:V as numeric(4,2))" << QVariant(400) << refused << K::ValueOutOfRange;
+    QTest::newRow("21474836.48 into numeric(9,2)")
+        << "SDLIN"
+        << "cast(:V as numeric(9,2))" << QVariant(21474836.48) << refused << K::ValueOutOfRange;
+    QTest::newRow("1e300 into float")
+        << "SDLIN"
+        << "cast(:V as float)" << QVariant(1e300) << refused << K::ValueOutOfRange;
+    QTest::newRow("infinity into double")
+        << "SDLIN"
+        << ":V" << QVariant(std::numeric_limits<double>::infinity()) << refused
+        << K::ValueOutOfRange;
+    QTest::newRow("NaN into double")
+        << "SDLIN"
+        << ":V" << QVariant(std::numeric_limits<double>::quiet_NaN()) << refused << K::InvalidValue;
+    QTest::newRow("number text into double")
+        << "SDLIN"
+        << ":V" << QVariant("12.5") << QVariant(12.5) << K::Other;
+}
+
+void TstDataModule::numbersAreNeverNarrowed() {
+    QFETCH(QString, column);
+    QFETCH(QString, expr);
+    QFETCH(QVariant, value);
+    QFETCH(QVariant, stored);
+    QFETCH(fb::ErrorKind, kind);
+    TestDb db;
+    auto tdm = db.connect();
+    const QString read = QString("select %1 from SETT where KOD=1").arg(column);
+    const QVariant before = tdm->scalar(read);
+    try {
+        tdm->unitOfWork([&](UnitOfWork& uow) {
+            uow.exec(QString("update SETT set %1=%2 where KOD=1").arg(column, expr),
+                     {{"V", value}});
+        });
+        QVERIFY2(stored.isValid(), "the value must be refused");
+        QCOMPARE(tdm->scalar(read).toDouble(), stored.toDouble());
+    } catch (const fb::DbError& e) {
+        QVERIFY2(!stored.isValid(), qPrintable(e.message()));
+        QCOMPARE(e.kind(), kind);
+        QVERIFY(e.codes().empty());  // refused while binding, before the engine saw it
+        QVERIFY(userMessage(e).startsWith("Значение "));
+        QCOMPARE(tdm->scalar(read), before);
+    }
 }
 
 void TstDataModule::keyCollisionBetweenCopiesIsRetried() {

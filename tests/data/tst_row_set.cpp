@@ -49,6 +49,8 @@ class TstRowSet : public QObject {
   private slots:
     void sortOrders_data();
     void sortOrders();
+    void russianOrder_data();
+    void russianOrder();
     void toggleRule();
     void unsortableKeepsOrder_data();
     void unsortableKeepsOrder();
@@ -71,8 +73,8 @@ void TstRowSet::sortOrders_data() {
     QTest::newRow("summa desc") << QStringList{"SUMMA", "SUMMA"} << QList<int>{1, 3, 5, 4, 2};
     QTest::newRow("summa third") << QStringList{"SUMMA", "SUMMA", "SUMMA"}
                                  << QList<int>{2, 4, 3, 5, 1};
-    // Case-sensitive text order: null, "", then "B" before "a" before "b".
-    QTest::newRow("prim asc") << QStringList{"PRIM"} << QList<int>{3, 5, 2, 4, 1};
+    // Texts: null, "", then letters first and case only between equal letters: a, b, B.
+    QTest::newRow("prim asc") << QStringList{"PRIM"} << QList<int>{3, 5, 4, 1, 2};
     QTest::newRow("datpl asc") << QStringList{"DATPL"} << QList<int>{3, 4, 2, 5, 1};
     // A click on another column sorts that one ascending, whatever came before.
     QTest::newRow("other column") << QStringList{"SUMMA", "SUMMA", "DATPL"}
@@ -88,6 +90,50 @@ void TstRowSet::sortOrders() {
     for (const auto& field : clicks)
         QVERIFY(rs.sortCustom(field));
     QCOMPARE(kods(rs), expected);
+}
+
+// Each row: texts in fetch order (KOD 1, 2, ...), the direction, the KOD order expected.
+void TstRowSet::russianOrder_data() {
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<bool>("descending");
+    QTest::addColumn<QList<int>>("expected");
+    QTest::newRow("Ё sorts with Е")
+        << QStringList{"ель", "ёлка", "елка"} << false << QList<int>{3, 2, 1};
+    QTest::newRow("case breaks ties only")
+        << QStringList{"Ель", "ёж", "Апрель", "абв", "ель", "Ёлка", "елка"} << false
+        << QList<int>{4, 3, 2, 7, 6, 5, 1};
+    QTest::newRow("descending") << QStringList{"Ель", "ёж", "Апрель", "абв"} << true
+                                << QList<int>{1, 2, 3, 4};
+    // "й" typed as и + breve is the same text to the collation: fetch order decides.
+    const QString composed = QStringLiteral("Сергей");
+    const QString decomposed = QStringLiteral("Сергей");
+    QTest::newRow("equal texts keep fetch order")
+        << QStringList{decomposed, "Петров", composed, "Петров"} << false << QList<int>{2, 4, 1, 3};
+    QTest::newRow("equal texts keep fetch order descending")
+        << QStringList{decomposed, "Петров", composed, "Петров"} << true << QList<int>{1, 3, 2, 4};
+}
+
+// A whole sort and rows placed one by one into a sorted set give the same order.
+void TstRowSet::russianOrder() {
+    QFETCH(QStringList, texts);
+    QFETCH(bool, descending);
+    QFETCH(QList<int>, expected);
+    RowSet sorted, placed;
+    for (RowSet* rs : {&sorted, &placed}) {
+        rs->addColumn("KOD", kInt);
+        rs->addColumn("FIO", kText);
+    }
+    QVERIFY(placed.sortByKeys({{"FIO", descending}}));
+    for (int i = 0; i < texts.size(); ++i) {
+        sorted.appendRow({i + 1, texts[i]});
+        placed.appendRow({i + 1, texts[i]});
+    }
+    QVERIFY(sorted.sortByKeys({{"FIO", descending}}));
+    QCOMPARE(kods(sorted), expected);
+    QCOMPARE(kods(placed), expected);
+    // A search finds a text as written, not one the order merely ranks equal.
+    for (const QString& text : texts)
+        QCOMPARE(sorted.value(sorted.findRow("FIO", text), "KOD").toInt(), texts.indexOf(text) + 1);
 }
 
 void TstRowSet::toggleRule() {

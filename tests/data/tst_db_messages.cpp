@@ -1,0 +1,169 @@
+#include <ibase.h>
+#include <iberror.h>
+#include <QFile>
+#include <QProcess>
+#include <QtTest>
+#include "data/datasets.h"
+#include "data/db_messages.h"
+#include "data/fb/db_error.h"
+#include "data/tdm.h"
+#include "tests/support/test_db.h"
+
+using Codes = std::vector<long>;
+using Provoke = void (*)(const TestDb&);
+Q_DECLARE_METATYPE(fb::ErrorKind)
+Q_DECLARE_METATYPE(Codes)
+Q_DECLARE_METATYPE(Provoke)
+
+namespace {
+
+void attach(const QString& databaseName) {
+    TDM tdm;
+    tdm.connect(databaseName);
+}
+
+}  // namespace
+
+// What the user reads when the database fails: the sentence for the failure, then the
+// engine's text for the administrator.
+class TstDbMessages : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void codeLists_data();
+    void codeLists();
+    void realFailures_data();
+    void realFailures();
+    void fileHeldByAnotherProgram();
+    void wrapperTextStandsAlone();
+};
+
+// Status code lists as the client library reports them (taken from real failures).
+void TstDbMessages::codeLists_data() {
+    QTest::addColumn<Codes>("codes");
+    QTest::addColumn<fb::ErrorKind>("kind");
+    QTest::addColumn<QString>("sentence");
+    using K = fb::ErrorKind;
+    auto row = [](const char* name, Codes codes, K kind, const char* sentence) {
+        QTest::newRow(name) << codes << kind << QString::fromUtf8(sentence);
+    };
+    row("no server on the port", {isc_network_error, isc_net_connect_err}, K::ServerUnreachable,
+        kServerUnreachableMessage);
+    row("unknown host", {isc_network_error, isc_net_lookup_err, isc_host_unknown},
+        K::ServerUnreachable, kServerUnreachableMessage);
+    row("password refused", {isc_login}, K::ConnectFailed, kLoginRefusedMessage);
+    row("file missing", {isc_io_error, isc_io_open_err}, K::DatabaseFileUnreadable,
+        kDatabaseFileUnreadableMessage);
+    row("a folder, not a file", {isc_io_error, isc_io_read_err}, K::DatabaseFileUnreadable,
+        kDatabaseFileUnreadableMessage);
+    row("not a database", {isc_bad_db_format}, K::DatabaseFileUnreadable,
+        kDatabaseFileUnreadableMessage);
+    row("write failure is no missing file", {isc_io_error, isc_io_write_err}, K::Other,
+        kDatabaseErrorMessage);
+    row("held by another engine", {isc_io_error, isc_already_opened}, K::DatabaseInUse,
+        kDatabaseInUseMessage);
+    row("server gone while reading", {isc_net_read_err}, K::ConnectionLost, kConnectionLostMessage);
+    row("server shut down", {isc_att_shutdown}, K::ConnectionLost, kConnectionLostMessage);
+    row("number out of range", {isc_arith_except, isc_numeric_out_of_range}, K::ValueOutOfRange,
+        kValueOutOfRangeMessage);
+    row("anything else", {isc_no_priv}, K::Other, kDatabaseErrorMessage);
+}
+
+void TstDbMessages::codeLists() {
+    QFETCH(Codes, codes);
+    QFETCH(fb::ErrorKind, kind);
+    QFETCH(QString, sentence);
+    QCOMPARE(fb::classifyCodes(codes), kind);
+    const fb::DbError e(kind, "engine text", codes);
+    QCOMPARE(userMessage(e), sentence + "\n\nengine text");
+}
+
+void TstDbMessages::realFailures_data() {
+    QTest::addColumn<Provoke>("provoke");
+    QTest::addColumn<fb::ErrorKind>("kind");
+    QTest::addColumn<QString>("sentence");
+    using K = fb::ErrorKind;
+    QTest::newRow("no such file") << Provoke([](const TestDb&) { attach(TestDb::unusedPath()); })
+                                  << K::DatabaseFileUnreadable
+                                  << QString::fromUtf8(kDatabaseFileUnreadableMessage);
+    QTest::newRow("not a database") << Provoke([](const TestDb&) {
+        const QString path = TestDb::unusedPath();
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(32768, 'x'));
+        f.close();
+        attach(path);
+    }) << K::DatabaseFileUnreadable << QString::fromUtf8(kDatabaseFileUnreadableMessage);
+    // Nothing listens on port 1 of the loopback: refused at once, no server needed.
+    QTest::newRow("no server") << Provoke([](const TestDb& db) {
+        attach("127.0.0.1/1:" + db.path());
+    }) << K::ServerUnreachable << QString::fromUtf8(kServerUnreachableMessage);
+    QTest::newRow("duplicate key") << Provoke([](const TestDb& db) {
+        auto tdm = db.connect();
+        tdm->unitOfWork([](UnitOfWork& uow) {
+            uow.insert(ds::Spr_L(), {{"KOD", 1}, {"NAZV", "Инвалид"}});
+            uow.insert(ds::Spr_L(), {{"KOD", 1}, {"NAZV", "Ветеран"}});
+        });
+    }) << K::UniqueViolation << QString::fromUtf8(kUniqueViolationMessage);
+    QTest::newRow("row changed by another copy") << Provoke([](const TestDb& db) {
+        auto first = db.connect();
+        auto second = db.connect();
+        UnitOfWork holder(first->attachment());
+        holder.exec("update SETT set NUMP=NUMP+1 where KOD=1");
+        second->unitOfWork(
+            [](UnitOfWork& uow) { uow.exec("update SETT set NUMP=NUMP+1 where KOD=1"); });
+    }) << K::LockConflict << QString::fromUtf8(kLockConflictMessage);
+}
+
+void TstDbMessages::realFailures() {
+    QFETCH(Provoke, provoke);
+    QFETCH(fb::ErrorKind, kind);
+    QFETCH(QString, sentence);
+    TestDb db;
+    try {
+        provoke(db);
+        QFAIL("the database must fail");
+    } catch (const fb::DbError& e) {
+        QCOMPARE(e.kind(), kind);
+        QVERIFY(!e.message().isEmpty());
+        QCOMPARE(userMessage(e), sentence + "\n\n" + e.message());
+    }
+}
+
+// The data module already puts the sentence in place of the engine's text: said once.
+void TstDbMessages::fileHeldByAnotherProgram() {
+    TestDb db;
+    QProcess other;
+    other.start("isql-fb", {"-q", "-user", "SYSDBA", "-password", "x", db.path()});
+    QVERIFY(other.waitForStarted());
+    other.write("select count(*) from GAR;\nshell sleep 20;\n");
+    QVERIFY(other.waitForReadyRead(10000));
+    try {
+        attach(db.path());
+        QFAIL("the file is held by another program");
+    } catch (const fb::DbError& e) {
+        QCOMPARE(e.kind(), fb::ErrorKind::DatabaseInUse);
+        QCOMPARE(userMessage(e), QString::fromUtf8(kDatabaseInUseMessage));
+    }
+    other.kill();
+    other.waitForFinished();
+}
+
+// Failures the wrapper finds itself carry their own Russian text and no engine codes.
+void TstDbMessages::wrapperTextStandsAlone() {
+    TestDb db;
+    auto tdm = db.connect();
+    try {
+        tdm->unitOfWork([](UnitOfWork& uow) {
+            uow.exec("update SETT set NUMP=:NUMP where KOD=1", {{"NUMP", 70000.5}});
+        });
+        QFAIL("a fraction must not reach an integer column");
+    } catch (const fb::DbError& e) {
+        QVERIFY(e.codes().empty());
+        QCOMPARE(userMessage(e), e.message());
+        QVERIFY(e.message().contains("NUMP"));
+    }
+}
+
+QTEST_GUILESS_MAIN(TstDbMessages)
+#include "tst_db_messages.moc"
