@@ -1,5 +1,6 @@
 #include "app/login.h"
 
+#include "core/guarded.h"
 #include "data/datasets.h"
 #include "data/fb/db_error.h"
 #include "data/password_hash.h"
@@ -27,7 +28,7 @@ LoginResult logIn(TDM& tdm, const QString& login, const QString& password) {
         if (e.kind() == fb::ErrorKind::StringTooLong || e.kind() == fb::ErrorKind::NotRepresentable)
             return wrongCredentials();
         LoginResult r;
-        r.outcome = Outcome::error(e.message());
+        r.outcome = databaseFailure(e);
         return r;
     }
 

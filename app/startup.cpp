@@ -2,6 +2,7 @@
 
 #include "app/login.h"
 #include "core/clock.h"
+#include "core/guarded.h"
 #include "core/local_prefs.h"
 #include "data/fb/db_error.h"
 #include "data/tdm.h"
@@ -34,7 +35,7 @@ Startup::BeforeLogin Startup::beforeLogin() {
         tdm_.reopenSett();
     } catch (const fb::DbError& e) {
         r.next = Next::Stop;
-        r.outcome = Outcome::error(e.message());
+        r.outcome = databaseFailure(e);
         return r;
     }
     r.offerDefaultAdmin = defaultAdminOffered(tdm_);
@@ -47,7 +48,7 @@ Startup::AfterLogin Startup::afterLogin() {
         tdm_.reopenPrices();
     } catch (const fb::DbError& e) {
         r.next = Next::Stop;
-        r.outcome = Outcome::error(e.message());
+        r.outcome = databaseFailure(e);
         return r;
     }
     r.journalPeriod = monthPeriod(clock_.today());

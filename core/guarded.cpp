@@ -1,5 +1,6 @@
 #include "core/guarded.h"
+#include "data/db_messages.h"
 
 Outcome databaseFailure(const fb::DbError& e) {
-    return Outcome::error(e.message());
+    return Outcome::error(userMessage(e));
 }

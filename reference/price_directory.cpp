@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <cmath>
+#include "core/guarded.h"
 #include "core/rights.h"
 #include "data/balances.h"
 #include "data/datasets.h"
@@ -16,7 +17,7 @@ Outcome loadPriceTexts(TDM& dm, PriceTexts& texts) {
     try {
         dm.reopenPrices();
     } catch (const fb::DbError& e) {
-        return Outcome::error(e.message());
+        return databaseFailure(e);
     }
     const QVariantMap& row = dm.sprCen();
     QString* const fields[] = {&texts.ee, &texts.hv, &texts.gv, &texts.ot};
@@ -48,7 +49,7 @@ PriceSave savePrices(TDM& dm, const Prv& prv, const PriceTexts& texts) {
         dm.reopenPrices();
     } catch (const fb::DbError& e) {
         // A lock held by another copy or a lost connection: the unit of work rolled back.
-        result.outcome = Outcome::error(e.message());
+        result.outcome = databaseFailure(e);
     }
     return result;
 }

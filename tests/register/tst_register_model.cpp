@@ -126,7 +126,7 @@ void TstRegisterModel::multiKeyRowSet() {
     for (int r = 0; r < rs.rowCount(); ++r)
         order.append(rs.value(r, "KOD").toInt());
     QCOMPARE(order, (QList<int>{2, 1, 5, 4, 3}));
-    rs.setValue(rs.findRow("KOD", 2), "OTV", "Ё");  // Ё sorts before А by code
+    rs.setValue(rs.findRow("KOD", 2), "OTV", "а");  // small а sorts just before capital А
     QCOMPARE(rs.value(rs.rowCount() - 1, "KOD").toInt(), 2);
     QVERIFY(rs.sortCustom("NUMGARN"));  // a named index replaces the keys
     QVERIFY(rs.sortKeys().isEmpty());
