@@ -1,12 +1,11 @@
 #pragma once
 #include <QString>
 #include <QVariant>
+#include "data/formatting.h"
 #include "data/spot.h"
 
-class RowSet;
 class TDM;
 class UnitOfWork;
-struct PriceCache;
 
 // A balance summed from many fractional amounts carries binary noise far below any kopeck
 // or unit (0.3 paid against 0.1 + 0.2 charged leaves -5.6e-17). Balances are rounded to
@@ -23,19 +22,10 @@ double Energ_Dolg(TDM& dm, int kodGar, int typeOper);  // resource 2..5, units
 double CHV_Dolg(UnitOfWork& uow, int kodGar);
 double Energ_Dolg(UnitOfWork& uow, int kodGar, int typeOper);
 
-// The general number format of the default QLocale: up to 15 significant digits, the
-// locale's decimal separator, no grouping, scientific below 0.00001 and from 1e15 in
-// magnitude, no further rounding.
-QString decimalText(double v);
-QString decimalText(const QVariant& v);  // empty for null
 // A debt as the bare amount, an overpayment with a leading "+".
 QString balanceText(double v);
 // Tone of a balance for grids: -1 debt (red), +1 overpayment (green), 0 settled.
 int balanceTone(const QVariant& v);
-
-// Adds and fills the register's calculated columns NN, VznosS, ElectroS, HvodaS, GvodaS
-// and OtoplS (resource balances multiplied by the cached price in the currency mode).
-void computeRegisterTexts(RowSet& rows, Spot spot, const PriceCache& prices);
 
 // Garage card dues tab: SUMPLAT, ZADOLZ, ZADOLZS of one charge row.
 struct ChargeBalance {
@@ -45,15 +35,3 @@ struct ChargeBalance {
 };
 ChargeBalance chargeBalance(TDM& dm, int kodNach, double summa);
 ChargeBalance chargeBalance(UnitOfWork& uow, int kodNach, double summa);
-
-// Cash journal: "Назначение" of one row, by operation type.
-QString journalPurposeText(int tipoper, const QVariant& nazn, const QVariant& numgar,
-                           const QVariant& sumEd, const QVariant& naz);
-// Cash journal: "Оплатил" — KTOOPL for cash operations, otherwise the responsible owner of
-// the garage, or its newest owner when none is responsible, or empty.
-QString journalPayerText(TDM& dm, int tipoper, int kodGar, const QVariant& ktoopl);
-
-// Owner row: "Доля" and the responsible mark; pass row: "Пропуск №" + number.
-QString ownerShareText(const QVariant& dola1, const QVariant& dola2);
-QString ownerOtvText(const QVariant& otv);
-QString passNumberText(const QVariant& num);

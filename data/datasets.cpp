@@ -1,4 +1,6 @@
 #include "data/datasets.h"
+#include "data/balance_sql.h"
+#include "data/resources.h"
 
 QString DatasetDef::insertSql() const {
     QStringList cols{QStringLiteral("KOD")};
@@ -117,31 +119,23 @@ const DatasetDef& VldTab() {
 }
 
 QString registerSelect() {
-    return lines({
-        "select kod,regorg,numgar,numrd,resh,DATRESH,REGORG,VIDSTR,DLINA,SHIR,VYS,STOIM,INV,SE1,"
-        "SE2,SE3,SH1,SH2,SH3,SG1,SG2,SG3,SO1,SO2,SO3,NUMGARN,",
-        "(select fio from vlad where kod_gar=g.kod and otv=1) as otv,",
-        "(select TELKON from vlad where kod_gar=g.kod and otv=1) as Tel,",
-        "(select LGOTA from vlad where kod_gar=g.kod and otv=1) as Lgota,",
-        "(select NUMLGOT from vlad where kod_gar=g.kod and otv=1) as Numlgot,",
-        "(select Birthday from vlad where kod_gar=g.kod and otv=1) as Birthday,",
-        "(coalesce((select sum(bb.summa) from Nachisl bb where KOD_GAR=g.kod),0)-",
-        "coalesce((select sum(aa.summa) from Platez aa where aa.kod_gar=g.kod and "
-        "aa.tipoper=1),0)) * -1 as Vznos,",
-        "(coalesce((select sum(t.sum_ed) from PLATEZ t where KOD_GAR=g.kod and t.tipoper=2),0)-",
-        "coalesce((select sum(y.nach) from NACHISL_RES y where y.kod_gar=g.kod and "
-        "y.tipres=2),0)) as Electro,",
-        "(coalesce((select sum(e.sum_ed) from PLATEZ e where KOD_GAR=g.kod and e.tipoper=3),0)-",
-        "coalesce((select sum(f.nach) from NACHISL_RES f where f.kod_gar=g.kod and "
-        "f.tipres=3),0)) as Hvoda,",
-        "(coalesce((select sum(c.sum_ed) from PLATEZ c where KOD_GAR=g.kod and c.tipoper=4),0)-",
-        "coalesce((select sum(d.nach) from NACHISL_RES d where d.kod_gar=g.kod and "
-        "d.tipres=4),0)) as Gvoda,",
-        "(coalesce((select sum(b.sum_ed) from PLATEZ b where KOD_GAR=g.kod and b.tipoper=5),0)-",
-        "coalesce((select sum(a.nach) from NACHISL_RES a where a.kod_gar=g.kod and "
-        "a.tipres=5),0)) as Otopl",
-        "from gar g",
-    });
+    // The responsible owner is joined once, by the lowest key among the garage's owners
+    // marked responsible: data written by other tools may mark two, and one garage must not
+    // make the whole register fail.
+    const QString head = QStringLiteral(
+        "select g.KOD, g.REGORG, g.NUMGAR, g.NUMRD, g.RESH, g.DATRESH, g.VIDSTR, g.DLINA, "
+        "g.SHIR, g.VYS, g.STOIM, g.INV, g.SE1, g.SE2, g.SE3, g.SH1, g.SH2, g.SH3, g.SG1, g.SG2, "
+        "g.SG3, g.SO1, g.SO2, g.SO3, g.NUMGARN,\n"
+        "o.FIO as OTV, o.TELKON as TEL, o.LGOTA, o.NUMLGOT, o.BIRTHDAY,\n");
+    QStringList balances{duesBalanceSql(QStringLiteral("g.KOD")) + QStringLiteral(" as VZNOS")};
+    for (const ResourceDef& r : kResources)
+        balances << resourceBalanceSql(r.code, QStringLiteral("g.KOD")) + QStringLiteral(" as ") +
+                        QLatin1String(r.balanceAlias);
+    return head + balances.join(QStringLiteral(",\n")) +
+           QStringLiteral(
+               "\nfrom GAR g\n"
+               "left join VLAD o on o.KOD=(select min(r.KOD) from VLAD r where r.KOD_GAR=g.KOD "
+               "and r.OTV=1)");
 }
 
 const DatasetDef& Gar() {
@@ -203,17 +197,24 @@ DatasetDef resourcePayments(const char* name, int tipoper) {
                 kPlatezColumns, true, true);
 }
 
+// One dataset of each family per resource, in the order of kResources.
+template <DatasetDef (*build)(const char*, int)>
+const DatasetDef& perResource(int code, const char* ResourceDef::*name) {
+    static const std::array<DatasetDef, 4> defs = [name] {
+        std::array<DatasetDef, 4> out;
+        for (size_t i = 0; i < kResources.size(); ++i)
+            out[i] = build(kResources[i].*name, kResources[i].code);
+        return out;
+    }();
+    return defs[size_t(resourceOf(code).code - kFirstResource)];
+}
+
 const DatasetDef& NachRes(int tipres) {
-    static const DatasetDef defs[4] = {readings("Nach_Energ", 2), readings("Nach_Hvoda", 3),
-                                       readings("Nach_Gvoda", 4), readings("Nach_Otopl", 5)};
-    return defs[qBound(2, tipres, 5) - 2];
+    return perResource<readings>(tipres, &ResourceDef::readingsName);
 }
 
 const DatasetDef& PlatezRes(int tipoper) {
-    static const DatasetDef defs[4] = {
-        resourcePayments("Platez_Energ", 2), resourcePayments("Platez_Hvoda", 3),
-        resourcePayments("Platez_Gvoda", 4), resourcePayments("Platez_Otopl", 5)};
-    return defs[qBound(2, tipoper, 5) - 2];
+    return perResource<resourcePayments>(tipoper, &ResourceDef::paymentsName);
 }
 
 const DatasetDef& Platez() {

@@ -1,5 +1,6 @@
 #include "data/row_set_model.h"
 #include "data/balances.h"
+#include "data/formatting.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -97,27 +98,5 @@ Qt::ItemFlags RowSetModel::flags(const QModelIndex& index) const {
 }
 
 QString RowSetModel::displayText(const QVariant& v) {
-    if (v.isNull())
-        return QString();
-    QLocale locale;
-    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
-    switch (valueKind(v.metaType().id())) {
-        case ValueKind::Real:
-            return decimalText(v.toDouble());
-        case ValueKind::Signed:
-            return locale.toString(v.toLongLong());
-        case ValueKind::Unsigned:
-            return locale.toString(v.toULongLong());
-        case ValueKind::Date:
-            return locale.toString(v.toDate(), QLocale::ShortFormat);
-        case ValueKind::DateTime: {
-            const QDateTime dt = v.toDateTime();
-            const QString date = locale.toString(dt.date(), QLocale::ShortFormat);
-            if (dt.time() == QTime(0, 0))
-                return date;
-            return date + QLatin1Char(' ') + dt.time().toString(QStringLiteral("hh:mm"));
-        }
-        default:
-            return v.toString();
-    }
+    return valueText(v);
 }

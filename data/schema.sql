@@ -235,6 +235,9 @@ create index IDX_NACHISL_RES_KOD_GAR on NACHISL_RES (KOD_GAR);
 create index IDX_NACHISL_RES_GAR_TIPRES on NACHISL_RES (KOD_GAR, TIPRES);
 create index IDX_PEREPL_KOD_GAR on PEREPL (KOD_GAR);
 
+CREATE GLOBAL TEMPORARY TABLE POISK (KOD_GAR INTEGER NOT NULL) ON COMMIT PRESERVE ROWS;
+CREATE INDEX POISK_KOD_GAR ON POISK (KOD_GAR);
+
 -- Seed rows; the administrator is added by the creation code (his hash is made then).
 insert into MDAT (KOD, NAIM, INN, FAKADR, EMAIL, TEL, RUK, GLBUH, KASSIR, BDATA)
   values (1, 'ГСК', '', '', '', '', '', '', '', '');

@@ -2,20 +2,10 @@
 #include "data/datasets.h"
 #include "data/fb/attachment.h"
 #include "data/fb/db_error.h"
+#include "data/resources.h"
 
-double PriceCache::forResource(int tip) const {
-    switch (tip) {
-        case 2:
-            return EE;
-        case 3:
-            return HV;
-        case 4:
-            return GV;
-        case 5:
-            return OT;
-        default:
-            return 0;
-    }
+double PriceCache::forResource(int code) const {
+    return isResource(code) ? unit[size_t(code - kFirstResource)] : 0.0;
 }
 
 TDM::TDM(DbCredentials credentials) : credentials_(std::move(credentials)) {}
@@ -77,8 +67,7 @@ void TDM::reopenSett() {
 
 void TDM::reopenPrices() {
     sprCen_ = firstRow(open(ds::SprCen()));
-    prices_.EE = sprCen_.value(QStringLiteral("EE")).toDouble();
-    prices_.HV = sprCen_.value(QStringLiteral("HV")).toDouble();
-    prices_.GV = sprCen_.value(QStringLiteral("GV")).toDouble();
-    prices_.OT = sprCen_.value(QStringLiteral("OT")).toDouble();
+    for (const ResourceDef& r : kResources)
+        prices_.unit[size_t(r.code - kFirstResource)] =
+            sprCen_.value(QLatin1String(r.priceField)).toDouble();
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QVariantMap>
+#include <array>
 #include <memory>
 #include <type_traits>
 #include <utility>
@@ -21,8 +22,8 @@ inline constexpr char kDatabaseInUseMessage[] =
 
 // Unit prices of the four resources, copied from SPRCEN whenever it is re-opened.
 struct PriceCache {
-    double EE = 0, HV = 0, GV = 0, OT = 0;
-    double forResource(int tip) const;  // 2..5
+    std::array<double, 4> unit{};        // by resource, in the order of kResources
+    double forResource(int code) const;  // 2..5; 0 for any other code
 };
 
 // The data module: the one way into the database for the whole run.

@@ -17,8 +17,7 @@ Result<RowSet> openRegister(Session& session, const MainSQL& query, Progress& pr
 }
 
 Result<std::optional<MainSQL>> searchRegister(Session& session, const RegisterCriteria& criteria) {
-    Q_UNUSED(session);
-    return Result<std::optional<MainSQL>>::of(registerSearchQuery(criteria));
+    return guarded([&] { return startRegisterSearch(session.tdm, criteria); });
 }
 
 Result<RegisterFilterNames> loadRegisterFilters(Session& session) {

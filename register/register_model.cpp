@@ -3,6 +3,7 @@
 #include "data/row_set_model.h"
 #include "data/tdm.h"
 #include "register/register_columns.h"
+#include "register/register_texts.h"
 
 RowSet loadRegister(TDM& dm, const MainSQL& query, Spot spot, Progress* progress) {
     RowSet rows = dm.select(query.sql, query.params, progress);

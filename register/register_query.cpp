@@ -2,8 +2,10 @@
 
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include "data/balance_sql.h"
 #include "data/balances.h"
 #include "data/datasets.h"
+#include "data/resources.h"
 #include "data/row_set.h"
 #include "data/tdm.h"
 
@@ -37,35 +39,8 @@ struct TextCriterion {
 
 }  // namespace
 
-QString registerBaseSql() {
-    return QStringLiteral(
-        "select "
-        "kod,regorg,numgar,numrd,resh,DATRESH,REGORG,VIDSTR,DLINA,SHIR,VYS,STOIM,INV,SE1,SE2,SE3,"
-        "SH1,SH2,SH3,SG1,SG2,SG3,SO1,SO2,SO3,NUMGARN,"
-        "(select fio from vlad where kod_gar=g.kod and otv=1) as otv,"
-        "(select TELKON from vlad where kod_gar=g.kod and otv=1) as Tel,"
-        "(select LGOTA from vlad where kod_gar=g.kod and otv=1) as Lgota,"
-        "(select NUMLGOT from vlad where kod_gar=g.kod and otv=1) as Numlgot,"
-        "(select Birthday from vlad where kod_gar=g.kod and otv=1) as Birthday,"
-        "(coalesce((select sum(bb.summa) from Nachisl bb where KOD_GAR=g.kod),0)-"
-        "coalesce((select sum(aa.summa) from Platez aa where aa.kod_gar=g.kod and "
-        "aa.tipoper=1),0)) * -1 as Vznos,"
-        "(coalesce((select sum(t.sum_ed) from PLATEZ t where KOD_GAR=g.kod and t.tipoper=2),0)-"
-        "coalesce((select sum(y.nach) from NACHISL_RES y where y.kod_gar=g.kod and "
-        "y.tipres=2),0)) as Electro,"
-        "(coalesce((select sum(e.sum_ed) from PLATEZ e where KOD_GAR=g.kod and e.tipoper=3),0)-"
-        "coalesce((select sum(f.nach) from NACHISL_RES f where f.kod_gar=g.kod and "
-        "f.tipres=3),0)) as Hvoda,"
-        "(coalesce((select sum(c.sum_ed) from PLATEZ c where KOD_GAR=g.kod and c.tipoper=4),0)-"
-        "coalesce((select sum(d.nach) from NACHISL_RES d where d.kod_gar=g.kod and "
-        "d.tipres=4),0)) as Gvoda,"
-        "(coalesce((select sum(b.sum_ed) from PLATEZ b where KOD_GAR=g.kod and b.tipoper=5),0)-"
-        "coalesce((select sum(a.nach) from NACHISL_RES a where a.kod_gar=g.kod and "
-        "a.tipres=5),0)) as Otopl from GAR g ");
-}
-
 MainSQL registerResetQuery() {
-    return MainSQL{registerBaseSql().chopped(1), {}};
+    return MainSQL{ds::registerSelect(), {}};
 }
 
 QString searchLower(const QString& typed) {
@@ -85,23 +60,25 @@ QString containsPattern(const QString& typed) {
     return u'%' + escaped + u'%';
 }
 
+namespace {
+
+// Conditions on the garage dg, for the statements that fill the search set.
+QString debtorCondition() {
+    const QString garage = QStringLiteral("dg.KOD");
+    QStringList owes{owesSql(duesBalanceSql(garage))};
+    for (const ResourceDef& r : kResources)
+        owes << owesSql(resourceBalanceSql(r.code, garage));
+    return u'(' + owes.join(QStringLiteral(" or ")) + u')';
+}
+
+QString noResponsibleCondition() {
+    return QStringLiteral("dg.KOD in (") + noResponsibleKeysSql() + u')';
+}
+
+}  // namespace
+
 QString debtorKeysSql() {
-    // Charges and payments are summed apart and compared as CHV_Dolg and Energ_Dolg do,
-    // so the set is the one the per-garage walk finds.
-    // Rounded as settledBalance() rounds, so noise of fractional sums is no debt.
-    QStringList owes{
-        QStringLiteral("round(coalesce((select sum(p.SUMMA) from PLATEZ p where p.TIPOPER=1 and "
-                       "p.KOD_GAR=dg.KOD),0)-coalesce((select sum(n.SUMMA) from NACHISL n where "
-                       "n.KOD_GAR=dg.KOD),0),%1)<0")
-            .arg(kBalanceDecimals)};
-    for (int tip = 2; tip <= 5; ++tip)
-        owes << QStringLiteral(
-                    "round(coalesce((select sum(p.SUM_ED) from PLATEZ p where p.KOD_GAR=dg.KOD "
-                    "and p.TIPOPER=%1),0)-coalesce((select sum(r.NACH) from NACHISL_RES r where "
-                    "r.KOD_GAR=dg.KOD and r.TIPRES=%1),0),%2)<0")
-                    .arg(tip)
-                    .arg(kBalanceDecimals);
-    return QStringLiteral("select dg.KOD from GAR dg where ") + owes.join(QStringLiteral(" or "));
+    return QStringLiteral("select dg.KOD from GAR dg where ") + debtorCondition();
 }
 
 QString noResponsibleKeysSql() {
@@ -110,17 +87,30 @@ QString noResponsibleKeysSql() {
         "(select 1 from VLAD r where r.KOD_GAR=v.KOD_GAR and r.OTV=1)");
 }
 
+QString searchSetFillSql(const RegisterCriteria& criteria) {
+    QStringList conditions;
+    if (criteria.debtors)
+        conditions << debtorCondition();
+    if (criteria.noResponsible)
+        conditions << noResponsibleCondition();
+    if (conditions.isEmpty())
+        return QString();
+    return QStringLiteral("insert into POISK (KOD_GAR) select dg.KOD from GAR dg where ") +
+           conditions.join(QStringLiteral(" and "));
+}
+
 RegisterCondition buildRegisterCondition(const RegisterCriteria& c) {
     const TextCriterion texts[] = {
-        {c.numGar, true, "lower(NUMGAR)=%1"},
-        {c.vidStr, false, "lower(VIDSTR) like %1 escape '\\'"},
-        {c.owner, false, "KOD in (select KOD_GAR from VLAD where lower(FIO) like %1 escape '\\')"},
+        {c.numGar, true, "lower(g.NUMGAR)=%1"},
+        {c.vidStr, false, "lower(g.VIDSTR) like %1 escape '\\'"},
+        {c.owner, false,
+         "g.KOD in (select KOD_GAR from VLAD where lower(FIO) like %1 escape '\\')"},
         {c.lgota, false,
-         "KOD in (select KOD_GAR from VLAD where lower(LGOTA) like %1 escape '\\')"},
+         "g.KOD in (select KOD_GAR from VLAD where lower(LGOTA) like %1 escape '\\')"},
         {c.card, false,
-         "KOD in (select KOD_GAR from PROP where lower(NUMCARD) like %1 escape '\\')"},
+         "g.KOD in (select KOD_GAR from PROP where lower(NUMCARD) like %1 escape '\\')"},
         {c.gosNom, false,
-         "KOD in (select KOD_GAR from AVTO where lower(GOSNOM) like %1 escape '\\')"},
+         "g.KOD in (select KOD_GAR from AVTO where lower(GOSNOM) like %1 escape '\\')"},
     };
     RegisterCondition out;
     int n = 0;
@@ -136,10 +126,9 @@ RegisterCondition buildRegisterCondition(const RegisterCriteria& c) {
         out.text += QStringLiteral(" and ") + QString::fromUtf8(t.match).arg(param(n));
         out.params.insert(QStringLiteral("P%1").arg(n), t.whole ? lower : containsPattern(lower));
     }
-    if (c.debtors)
-        out.text += QStringLiteral(" and KOD in (") + debtorKeysSql() + u')';
-    if (c.noResponsible)
-        out.text += QStringLiteral(" and KOD in (") + noResponsibleKeysSql() + u')';
+    // The debtor and owner checks were made once, when the search set was filled.
+    if (c.debtors || c.noResponsible)
+        out.text += QStringLiteral(" and g.KOD in (select KOD_GAR from POISK)");
     return out;
 }
 
@@ -147,7 +136,19 @@ std::optional<MainSQL> registerSearchQuery(const RegisterCriteria& criteria) {
     const RegisterCondition cond = buildRegisterCondition(criteria);
     if (cond.text.isEmpty())
         return std::nullopt;
-    return MainSQL{registerBaseSql() + QStringLiteral(" where ") + cond.text.mid(5), cond.params};
+    return MainSQL{ds::registerSelect() + QStringLiteral("\nwhere ") + cond.text.mid(5),
+                   cond.params};
+}
+
+std::optional<MainSQL> startRegisterSearch(TDM& dm, const RegisterCriteria& criteria) {
+    std::optional<MainSQL> query = registerSearchQuery(criteria);
+    const QString fill = searchSetFillSql(criteria);
+    if (query && !fill.isEmpty())
+        dm.unitOfWork([&](UnitOfWork& uow) {
+            uow.exec(QStringLiteral("delete from POISK"));
+            uow.exec(fill);
+        });
+    return query;
 }
 
 QString debtorListPerGarage(TDM& dm) {
@@ -158,8 +159,8 @@ QString debtorListPerGarage(TDM& dm) {
         const QString entry = u',' + QString::number(k);
         if (CHV_Dolg(dm, k) < 0)
             list += entry;
-        for (int tip = 2; tip <= 5; ++tip)
-            if (Energ_Dolg(dm, k, tip) < 0)
+        for (const ResourceDef& r : kResources)
+            if (Energ_Dolg(dm, k, r.code) < 0)
                 list += entry;
     }
     list.remove(0, 1);

@@ -17,9 +17,7 @@ struct MainSQL {
     bool operator!=(const MainSQL& o) const { return !(*this == o); }
 };
 
-// The register statement on one line, ending with one blank after "from GAR g".
-QString registerBaseSql();
-// The whole register: the base statement without its trailing blank.
+// The whole register: the register statement of the data module without a condition.
 MainSQL registerResetQuery();
 
 // What the search panel holds. A text criterion counts when it is not blank; its text is
@@ -35,6 +33,11 @@ struct RegisterCriteria {
     bool noResponsible = false;  // "Нет отв-го"
 };
 
+// "Должники" and "Нет отв-го" are decided when "Найти" is pressed: the garages that pass
+// them then go into the connection's search set (the session table POISK), and the query
+// in force selects from that set. A refresh or a change of display mode shows the same
+// garages with their new balances, without doing the debtor work again.
+
 // " and ..." fragments in the order of the panel, with their parameters; an empty text
 // when no criterion is set.
 struct RegisterCondition {
@@ -44,15 +47,22 @@ struct RegisterCondition {
 RegisterCondition buildRegisterCondition(const RegisterCriteria& criteria);
 
 // The query a search puts in force; nullopt when no criterion is set (the register then
-// keeps its query).
+// keeps its query). It reads the search set as it is.
 std::optional<MainSQL> registerSearchQuery(const RegisterCriteria& criteria);
+// The statement that fills the search set with the garages the debtor and owner criteria
+// pass; empty when neither is set.
+QString searchSetFillSql(const RegisterCriteria& criteria);
+// "Найти": fills the search set when the criteria need it (in one unit of work) and gives
+// the query to put in force; nullopt, with nothing done, when no criterion is set.
+// Throws fb::DbError.
+std::optional<MainSQL> startRegisterSearch(TDM& dm, const RegisterCriteria& criteria);
 
 // Search text as the database's lower() on WIN1251 columns writes it.
 QString searchLower(const QString& typed);
 // A LIKE pattern (escape '\') that finds typed as a plain substring.
 QString containsPattern(const QString& typed);
 
-// Keys of garages owing dues or any resource (2..5), as one sub-select over GAR.
+// Keys of garages owing dues or any resource (2..5), as one statement over GAR.
 QString debtorKeysSql();
 // Keys of garages with owners of whom none is responsible.
 QString noResponsibleKeysSql();

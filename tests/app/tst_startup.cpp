@@ -1,5 +1,5 @@
-#include "core/local_prefs.h"
 #include "app/startup.h"
+#include "core/local_prefs.h"
 #include "data/tdm.h"
 #include "tests/support/scripted_seams.h"
 #include "tests/support/test_db.h"

@@ -2,6 +2,7 @@
 #include "data/balances.h"
 #include "data/datasets.h"
 #include "data/tdm.h"
+#include "register/register_texts.h"
 #include "tests/support/test_db.h"
 
 // Balances of garages and charges, and the texts the grids show for them.
@@ -12,6 +13,8 @@ class TstBalances : public QObject {
     void initTestCase();
     void numberTexts_data();
     void numberTexts();
+    void moneyAndDates_data();
+    void moneyAndDates();
     void tones_data();
     void tones();
     void registerBalances_data();
@@ -19,11 +22,6 @@ class TstBalances : public QObject {
     void registerTextsPerResource();
     void chargeBalances_data();
     void chargeBalances();
-    void journalPurpose_data();
-    void journalPurpose();
-    void journalPayer_data();
-    void journalPayer();
-    void ownerAndPassTexts();
 };
 
 namespace {
@@ -109,6 +107,28 @@ void TstBalances::numberTexts() {
     QCOMPARE(decimalText(value), decimal);
     QCOMPARE(decimalText(QVariant(value)), decimal);
     QCOMPARE(balanceText(value), balance);
+}
+
+void TstBalances::moneyAndDates_data() {
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("money");
+    QTest::newRow("null") << QVariant() << "";
+    QTest::newRow("small") << QVariant(5.0) << "5,00";
+    QTest::newRow("thousands") << QVariant(1234.5) << "1 234,50";
+    QTest::newRow("millions") << QVariant(1234567.891) << "1 234 567,89";
+    QTest::newRow("expense") << QVariant(-1500.5) << "-1 500,50";
+    QTest::newRow("below a kopeck") << QVariant(-0.001) << "0,00";
+    QTest::newRow("exactly a thousand") << QVariant(1000) << "1 000,00";
+}
+
+void TstBalances::moneyAndDates() {
+    QFETCH(QVariant, value);
+    QFETCH(QString, money);
+    QCOMPARE(groupedMoneyText(value), money);
+    QCOMPARE(dateText(QDate(2026, 3, 7)), QString("07.03.2026"));
+    QCOMPARE(dateText(QVariant(QDateTime(QDate(2026, 12, 13), QTime(23, 59)))),
+             QString("13.12.2026"));
+    QCOMPARE(dateText(QVariant()), QString());
 }
 
 void TstBalances::tones_data() {
@@ -204,7 +224,7 @@ void TstBalances::registerBalances() {
     }
 
     PriceCache prices;
-    prices.EE = 5.5;
+    prices.unit[0] = 5.5;  // electricity
     RowSet units = reg;
     computeRegisterTexts(units, SpotUnits, prices);
     int row = units.findRow("KOD", kGar);
@@ -230,10 +250,8 @@ void TstBalances::registerTextsPerResource() {
     // The list is sorted descending when the texts are computed: NN still follows fetch order.
     QVERIFY(rows.setIndex("KOD__IdxD"));
     PriceCache prices;
-    prices.EE = 5.5;
-    prices.HV = 2;
-    prices.GV = 0.25;
-    prices.OT = 0;  // a zero price makes every money value of heating 0
+    // Electricity, cold water, hot water; a zero price makes every money value of heating 0.
+    prices.unit = {5.5, 2, 0.25, 0};
 
     RowSet units = rows;
     computeRegisterTexts(units, SpotUnits, prices);
@@ -290,84 +308,6 @@ void TstBalances::chargeBalances() {
     QCOMPARE(b.sumPlat, sumPlat);
     QCOMPARE(b.zadolz, zadolz);
     QCOMPARE(b.zadolzS, text);
-}
-
-void TstBalances::journalPurpose_data() {
-    QTest::addColumn<int>("tipoper");
-    QTest::addColumn<QVariant>("sumEd");
-    QTest::addColumn<QString>("expected");
-    QTest::newRow("dues") << 1 << QVariant() << "Взнос 2024 / Гараж №12А";
-    QTest::newRow("electricity") << 2 << QVariant(150.5)
-                                 << "Оплата 150,5 ед. электроэнергии / Гараж №12А";
-    QTest::newRow("cold water") << 3 << QVariant(7.0) << "Оплата 7 ед. холодной воды / Гараж №12А";
-    QTest::newRow("hot water") << 4 << QVariant(2.25)
-                               << "Оплата 2,25 ед. горячей воды / Гараж №12А";
-    QTest::newRow("heating") << 5 << QVariant(1.0) << "Оплата 1 ед. отопления / Гараж №12А";
-    QTest::newRow("no units") << 2 << QVariant() << "Оплата  ед. электроэнергии / Гараж №12А";
-    QTest::newRow("cash operation") << 6 << QVariant(3.0) << "Канцтовары";
-}
-
-void TstBalances::journalPurpose() {
-    QFETCH(int, tipoper);
-    QFETCH(QVariant, sumEd);
-    QFETCH(QString, expected);
-    QCOMPARE(journalPurposeText(tipoper, QStringLiteral("Взнос 2024"), QStringLiteral("12А"), sumEd,
-                                QStringLiteral("Канцтовары")),
-             expected);
-}
-
-void TstBalances::journalPayer_data() {
-    QTest::addColumn<QList<QVariantMap>>("owners");  // FIO, OTV, DATPR
-    QTest::addColumn<int>("tipoper");
-    QTest::addColumn<QVariant>("ktoopl");
-    QTest::addColumn<QString>("expected");
-    auto owner = [](const char* fio, const QVariant& otv, int year) {
-        return QVariantMap{{"FIO", QString::fromUtf8(fio)},
-                           {"OTV", otv},
-                           {"DATPR", QDateTime(QDate(year, 1, 1), QTime(0, 0))}};
-    };
-    const QList<QVariantMap> withResponsible{owner("Анисимов", 0, 2020), owner("Борисов", 1, 2010),
-                                             owner("Власов", QVariant(), 2022)};
-    const QList<QVariantMap> noneResponsible{
-        owner("Анисимов", 0, 2020), owner("Власов", QVariant(), 2022), owner("Борисов", 0, 2010)};
-    QTest::newRow("responsible owner") << withResponsible << 1 << QVariant() << "Борисов";
-    QTest::newRow("resource payment") << withResponsible << 4 << QVariant() << "Борисов";
-    QTest::newRow("newest owner") << noneResponsible << 1 << QVariant() << "Власов";
-    QTest::newRow("no owners") << QList<QVariantMap>{} << 2 << QVariant() << "";
-    QTest::newRow("cash operation") << withResponsible << 6 << QVariant("Кассир Д.") << "Кассир Д.";
-    QTest::newRow("cash operation, null payer") << withResponsible << 6 << QVariant() << "";
-    QTest::newRow("cash operation, empty payer") << withResponsible << 6 << QVariant("") << "";
-}
-
-void TstBalances::journalPayer() {
-    QFETCH(QList<QVariantMap>, owners);
-    QFETCH(int, tipoper);
-    QFETCH(QVariant, ktoopl);
-    QFETCH(QString, expected);
-    TestDb db;
-    auto tdm = db.connect();
-    tdm->unitOfWork([&](UnitOfWork& uow) {
-        int kod = 1;
-        for (QVariantMap o : owners) {
-            o.insert("KOD", kod++);
-            o.insert("KOD_GAR", kGar);
-            uow.insert(ds::VldTab(), o);
-        }
-        // The responsible owner of another garage is nobody's payer here.
-        uow.insert(ds::VldTab(),
-                   {{"KOD", 100}, {"KOD_GAR", kOtherGar}, {"FIO", "Чужой"}, {"OTV", 1}});
-    });
-    QCOMPARE(journalPayerText(*tdm, tipoper, kGar, ktoopl), expected);
-}
-
-void TstBalances::ownerAndPassTexts() {
-    QCOMPARE(ownerShareText(1, 2), QStringLiteral("1/2"));
-    QCOMPARE(ownerShareText(QVariant(), QVariant()), QStringLiteral("/"));
-    QCOMPARE(ownerOtvText(1), QStringLiteral("Отв-й"));
-    QCOMPARE(ownerOtvText(0), QString());
-    QCOMPARE(ownerOtvText(QVariant()), QString());
-    QCOMPARE(passNumberText(1234), QStringLiteral("Пропуск №1234"));
-    QCOMPARE(decimalText(QVariant()), QString());
 }
 
 QTEST_GUILESS_MAIN(TstBalances)

@@ -284,7 +284,7 @@ void TstDataModule::settingsAndPriceCache() {
         uow.update(ds::SprCen(), {{"KOD", 1}, {"EE", 5.5}, {"HV", 0}, {"GV", 12.25}, {"OT", 1}});
     });
     tdm->reopenPrices();
-    QCOMPARE(tdm->prices().EE, 5.5);
+    QCOMPARE(tdm->prices().forResource(2), 5.5);
     QCOMPARE(tdm->prices().forResource(3), 0.0);
     QCOMPARE(tdm->prices().forResource(4), 12.25);
     tdm->reopenSett();

@@ -62,7 +62,7 @@ void TstPriceDirectory::refusedWithoutRight() {
     QVERIFY(!r.saved());
     QCOMPARE(r.outcome.message, QString::fromUtf8(kNoRightsMessage));
     QCOMPARE(storedPrices(db), kSeed);
-    QCOMPARE(tdm->prices().EE, 5.5);
+    QCOMPARE(tdm->prices().forResource(2), 5.5);
 }
 
 void TstPriceDirectory::saveUpdatesTableAndCache() {
@@ -73,9 +73,9 @@ void TstPriceDirectory::saveUpdatesTableAndCache() {
     QVERIFY2(r.saved(), qPrintable(r.outcome.message));
     QCOMPARE(storedPrices(db),
              (QVariantMap{{"KOD", 1}, {"EE", 6.75}, {"HV", 0.0}, {"GV", 12.0}, {"OT", 0.5}}));
-    QCOMPARE(tdm->prices().EE, 6.75);
-    QCOMPARE(tdm->prices().HV, 0.0);  // a price of 0 is a price
-    QCOMPARE(tdm->prices().OT, 0.5);
+    QCOMPARE(tdm->prices().forResource(2), 6.75);
+    QCOMPARE(tdm->prices().forResource(3), 0.0);  // a price of 0 is a price
+    QCOMPARE(tdm->prices().forResource(5), 0.5);
 
     PriceTexts shown;
     QVERIFY(!loadPriceTexts(*tdm, shown).hasMessage());
@@ -108,7 +108,7 @@ void TstPriceDirectory::badInput() {
     QCOMPARE(r.outcome.message, QString::fromUtf8(kBadValuesMessage));
     QCOMPARE(r.badField, field);
     QCOMPARE(storedPrices(db), kSeed);
-    QCOMPARE(tdm->prices().EE, 5.5);
+    QCOMPARE(tdm->prices().forResource(2), 5.5);
 }
 
 void TstPriceDirectory::nullPriceLoadsEmpty() {
@@ -122,7 +122,7 @@ void TstPriceDirectory::nullPriceLoadsEmpty() {
     QVERIFY(!loadPriceTexts(*tdm, shown).hasMessage());
     QCOMPARE(QStringList({shown.ee, shown.hv, shown.gv, shown.ot}),
              QStringList({"", "1E-06", "2,5", "0"}));
-    QCOMPARE(tdm->prices().GV, 2.5);  // opening refreshes the cache
+    QCOMPARE(tdm->prices().forResource(4), 2.5);  // opening refreshes the cache
 }
 
 void TstPriceDirectory::typingIsFiltered_data() {
@@ -201,8 +201,8 @@ void TstPriceDirectory::dialog() {
     QCOMPARE(changed.count(), 1);
     QVERIFY(!dlg.isVisible());
     QCOMPARE(dlg.result(), int(QDialog::Accepted));
-    QCOMPARE(tdm->prices().EE, 7.0);
-    QCOMPARE(tdm->prices().HV, 41.5);
+    QCOMPARE(tdm->prices().forResource(2), 7.0);
+    QCOMPARE(tdm->prices().forResource(3), 41.5);
 }
 
 QTEST_MAIN(TstPriceDirectory)

@@ -1,4 +1,5 @@
 #include <QtTest>
+#include "data/datasets.h"
 #include "data/fb/attachment.h"
 #include "data/tdm.h"
 #include "register/register_query.h"
@@ -20,6 +21,8 @@ class TstRegisterQuery : public QObject {
     void nothingToSearch();
     void debtorsAsThePerGarageWalk();
     void debtorsOnAGeneratedCooperative();
+    void debtorSetFixedUntilNextSearch();
+    void twoResponsibleOwners();
 
   private:
     QList<int> found(const RegisterCriteria& c);
@@ -88,7 +91,7 @@ void TstRegisterQuery::initTestCase() {
 }
 
 QList<int> TstRegisterQuery::found(const RegisterCriteria& c) {
-    const std::optional<MainSQL> q = registerSearchQuery(c);
+    const std::optional<MainSQL> q = startRegisterSearch(*tdm_, c);
     if (!q)
         return {};
     const RowSet rows = tdm_->select(q->sql, q->params);
@@ -156,9 +159,8 @@ void TstRegisterQuery::nothingToSearch() {
     blank.numGar = "   ";
     blank.owner = "\t";
     QVERIFY(!registerSearchQuery(blank).has_value());
-    // The reset query is the base statement without its trailing blank and lists everyone.
-    QVERIFY(registerBaseSql().endsWith("from GAR g "));
-    QCOMPARE(registerResetQuery().sql + ' ', registerBaseSql());
+    // The reset query is the register statement itself and lists everyone.
+    QCOMPARE(registerResetQuery().sql, ds::registerSelect());
     QCOMPARE(tdm_->select(registerResetQuery().sql).rowCount(), 5);
     // Typed text travels as a parameter, exactly as typed and lower-cased.
     const auto q = registerSearchQuery(text(&RegisterCriteria::owner, " Иван_% "));
@@ -183,7 +185,7 @@ void TstRegisterQuery::debtorsAsThePerGarageWalk() {
         payment(uow, 1, 1, 1, 100);
     });
     QCOMPARE(debtorListPerGarage(*tdm), QString("0"));
-    const auto q = registerSearchQuery(c);
+    const auto q = startRegisterSearch(*tdm, c);
     QCOMPARE(tdm->select(q->sql, q->params).rowCount(), 0);
 }
 
@@ -199,7 +201,7 @@ void TstRegisterQuery::debtorsOnAGeneratedCooperative() {
 
     RegisterCriteria c;
     c.debtors = true;
-    const auto q = registerSearchQuery(c);
+    const auto q = startRegisterSearch(*tdm, c);
     const RowSet rows = tdm->select(q->sql, q->params);
     QSet<int> setWise;
     for (int r = 0; r < rows.rowCount(); ++r)
@@ -209,6 +211,51 @@ void TstRegisterQuery::debtorsOnAGeneratedCooperative() {
     // Both kinds of garage are there, or the comparison proves little.
     QVERIFY(!walked.isEmpty());
     QVERIFY(walked.size() < tdm->select("select KOD from GAR").rowCount());
+}
+
+// The debtor set is decided at "Найти": a later payment changes the balance shown, not
+// the garages listed, until the next search; another connection keeps its own set.
+void TstRegisterQuery::debtorSetFixedUntilNextSearch() {
+    TestDb db;
+    auto tdm = db.connect();
+    fill(*tdm);
+    RegisterCriteria c;
+    c.debtors = true;
+    const auto q = startRegisterSearch(*tdm, c);
+    QVERIFY(q.has_value());
+    auto kodsOf = [&](TDM& dm) {
+        const RowSet rows = dm.select(q->sql, q->params);
+        QSet<int> kods;
+        for (int r = 0; r < rows.rowCount(); ++r)
+            kods.insert(rows.value(r, "KOD").toInt());
+        return kods;
+    };
+    QCOMPARE(kodsOf(*tdm), (QSet<int>{2, 3, 5}));
+
+    tdm->unitOfWork([](UnitOfWork& uow) { payment(uow, 20, 2, 1, 300); });  // garage 2 pays up
+    QCOMPARE(kodsOf(*tdm), (QSet<int>{2, 3, 5}));  // a refresh: same garages
+    const RowSet rows = tdm->select(q->sql, q->params);
+    QCOMPARE(rows.value(rows.findRow("KOD", 2), "VZNOS").toDouble(), 0.0);  // new balance
+
+    auto other = db.connect();
+    QCOMPARE(kodsOf(*other), QSet<int>{});  // the set belongs to the connection
+
+    QVERIFY(startRegisterSearch(*tdm, c).has_value());
+    QCOMPARE(kodsOf(*tdm), (QSet<int>{3, 5}));
+}
+
+// Data written by other tools may mark two owners responsible: the register still opens,
+// and the row shows the first of them by key.
+void TstRegisterQuery::twoResponsibleOwners() {
+    TestDb db;
+    auto tdm = db.connect();
+    fill(*tdm);
+    tdm->unitOfWork([](UnitOfWork& uow) { owner(uow, 9, 2, "АНДРЕЕВ А.А.", 1); });
+    const RowSet rows = tdm->select(registerResetQuery().sql);
+    QCOMPARE(rows.rowCount(), 5);
+    QCOMPARE(rows.value(rows.findRow("KOD", 2), "OTV").toString(), QString("СИДОРОВ С.С."));
+    QCOMPARE(rows.value(rows.findRow("KOD", 1), "OTV").toString(), QString("ПЕТРОВ П.П."));
+    QVERIFY(rows.value(rows.findRow("KOD", 3), "OTV").isNull());
 }
 
 QTEST_GUILESS_MAIN(TstRegisterQuery)
