@@ -24,18 +24,16 @@ TDM::~TDM() = default;
 
 void TDM::connect(const QString& databaseName) {
     disconnect();
-    fb::ConnectionParams p;
-    p.database = databaseName;
-    p.user = credentials_.user;
-    p.password = credentials_.password;
+    std::unique_ptr<fb::Attachment> att;
     try {
-        att_ = fb::Attachment::connect(p);
+        att = fb::Attachment::connect(credentials_.connectionParams(databaseName));
     } catch (const fb::DbError& e) {
         if (e.kind() != fb::ErrorKind::DatabaseInUse)
             throw;
         // The engine's own text speaks of lock operations; say what it means.
         throw fb::DbError(e.kind(), QString::fromUtf8(kDatabaseInUseMessage), e.codes());
     }
+    att_ = std::move(att);
 }
 
 void TDM::disconnect() {
