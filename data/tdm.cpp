@@ -2,6 +2,7 @@
 #include "data/datasets.h"
 #include "data/fb/attachment.h"
 #include "data/fb/db_error.h"
+#include "data/schema_upgrade.h"
 
 double PriceCache::forResource(int tip) const {
     switch (tip) {
@@ -33,6 +34,9 @@ void TDM::connect(const QString& databaseName) {
         // The engine's own text speaks of lock operations; say what it means.
         throw fb::DbError(e.kind(), QString::fromUtf8(kDatabaseInUseMessage), e.codes());
     }
+
+    // A file from an office's earlier installation is brought up to this schema first.
+    upgradeSchema(*att);
     att_ = std::move(att);
 }
 
