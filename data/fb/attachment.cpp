@@ -16,7 +16,7 @@ using namespace Firebird;
 namespace fb {
 namespace {
 
-// The engine's own floor for a cache it is asked for; smaller requests are refused.
+// The engine's smallest cache; it refuses or raises smaller numbers.
 constexpr int kEngineMinimumCachePages = 50;
 
 // Owns an XPB builder for the length of one call.
