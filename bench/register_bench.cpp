@@ -1,23 +1,25 @@
 // Timing of the register on generated cooperatives: opening it (statement to filled
-// model), the engine's own fetch of the same rows, and the debtor search set-wise against
-// the per-garage walk. Run by hand; prints a table.
+// model) with the engine's default page cache and with the program's cache sized to the
+// file, the schema check every connect makes, the engine's own fetch of the register rows,
+// and the debtor search set-wise against the per-garage walk. Run by hand; prints a table.
 //
-//   korvel-bench [--garages 2000,20000] [--runs 5] [--dir /tmp/korvel-bench]
+//   korvel-bench [--garages 2000,20000] [--runs 5] [--dir /tmp/korvel-bench] [--cache-only]
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QProcess>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <stdexcept>
 #include "data/fb/attachment.h"
 #include "data/fb/statement.h"
+#include "data/schema_upgrade.h"
 #include "data/tdm.h"
 #include "register/register_model.h"
 #include "register/register_query.h"
-#include "tools/db_create.h"
-#include "tools/generator.h"
 
 namespace {
 
@@ -43,33 +45,64 @@ void printRow(const char* what, const Timing& t) {
     std::printf("  %-44s %10.1f ms  (min %.1f, max %.1f)\n", what, t.median, t.min, t.max);
 }
 
+// The cooperative comes from korvel-gen beside this program (no synchronous writes while
+// it loads), with a fixed day so every run measures the same rows.
 QString ensureDatabase(const QString& dir, int garages) {
     const QString path = QDir(dir).filePath(QStringLiteral("bench-%1.fdb").arg(garages));
     if (QFileInfo::exists(path))
         return path;
     std::printf("generating %d garages into %s ...\n", garages, qPrintable(path));
     std::fflush(stdout);
-    createDatabase(path, DbCredentials());
-    fb::ConnectionParams p;
-    p.database = path;
-    p.user = DbCredentials().user;
-    p.password = DbCredentials().password;
-    auto att = fb::Attachment::connect(p);
-    GenOptions options;
-    options.garages = garages;
-    options.today = QDate(2026, 12, 1);  // fixed, so every run measures the same rows
-    const GenStats stats = generate(*att, options);
-    std::printf("  %lld rows in %.1f s\n", stats.totalRows(), stats.elapsedMs / 1000.0);
+    const QString gen = QDir(QCoreApplication::applicationDirPath()).filePath("korvel-gen");
+    if (QProcess::execute(
+            gen, {path, "--garages", QString::number(garages), "--today", "2026-12-01"}) != 0)
+        throw std::runtime_error("korvel-gen failed");
     return path;
 }
 
-void benchOne(const QString& path, int garages, int runs) {
-    TDM dm;
+// Later opens of the register on an attachment of its own; the first attachment to a file
+// sets its cache, so each one opens the file anew.
+Timing registerOpenWith(const QString& path, const DbCredentials& c, int runs,
+                        fb::PageCacheInfo& info) {
+    TDM dm(c);
+    dm.connect(path);
+    dm.reopenPrices();
+    info = dm.attachment().pageCache();
+    const MainSQL all = registerResetQuery();
+    RegisterModel model;
+    return measure(runs, [&] { model.setRows(loadRegister(dm, all, SpotUnits)); });
+}
+
+// The register open with the program's settings and with the same but no cache size;
+// returns the first.
+Timing benchCache(const QString& path, int garages, int runs, const DbCredentials& program) {
+    std::printf("\n%d garages (%s)\n", garages, qPrintable(path));
+    DbCredentials engine = program;
+    engine.cachePages = fb::kCacheEngineDefault;
+    fb::PageCacheInfo byEngine, byProgram;
+    const Timing byDefault = registerOpenWith(path, engine, runs, byEngine);
+    printRow("register open, engine's default cache", byDefault);
+    const Timing bySize = registerOpenWith(path, program, runs, byProgram);
+    printRow("register open, the program's cache", bySize);
+    std::printf("  %-44s %10.2f x  (file %lld pages of %d bytes; cache %d against %d pages)\n",
+                "default / program's", byDefault.median / bySize.median, byProgram.filePages,
+                byProgram.pageSize, byProgram.cachePages, byEngine.cachePages);
+
+    // What every connect adds to find that the file needs no upgrade.
+    TDM dm(program);
+    dm.connect(path);
+    printRow("upgrade check of an up-to-date file",
+             measure(runs, [&] { upgradeSchema(dm.attachment()); }));
+    return bySize;
+}
+
+// The rest with the program's cache; open is the register open measured with it.
+void benchOne(const QString& path, int runs, const Timing& open, const DbCredentials& program) {
+    TDM dm(program);
     dm.connect(path);
     dm.reopenPrices();
     const MainSQL all = registerResetQuery();
     int rowCount = 0;
-    std::printf("\n%d garages (%s)\n", garages, qPrintable(path));
 
     const Timing floor = measure(runs, [&] {
         UnitOfWork uow(dm.attachment(), fb::TxMode::ReadOnly);
@@ -81,9 +114,6 @@ void benchOne(const QString& path, int garages, int runs) {
     });
     printRow("engine fetch of the register rows (floor)", floor);
 
-    RegisterModel model;
-    const Timing open = measure(runs, [&] { model.setRows(loadRegister(dm, all, SpotUnits)); });
-    printRow("register open: statement to filled model", open);
     std::printf("  %-44s %10.2f x  (%d rows)\n", "register open / floor",
                 open.median / floor.median, rowCount);
 
@@ -113,12 +143,19 @@ int main(int argc, char** argv) {
     cli.addOption({"garages", "Comma-separated sizes.", "list", "2000,20000"});
     cli.addOption({"runs", "Timed runs per figure.", "n", "5"});
     cli.addOption({"dir", "Folder for the generated databases.", "dir", "/tmp/korvel-bench"});
+    cli.addOption({"cache-only", "Only the register open with either page cache."});
     cli.process(app);
     QDir().mkpath(cli.value("dir"));
+    // The program's settings: korvel.ini beside this tool and the environment.
+    const DbCredentials program = loadDbCredentials(QCoreApplication::applicationDirPath());
     try {
         for (const QString& n : cli.value("garages").split(u',', Qt::SkipEmptyParts)) {
             const int garages = n.toInt();
-            benchOne(ensureDatabase(cli.value("dir"), garages), garages, cli.value("runs").toInt());
+            const int runs = cli.value("runs").toInt();
+            const QString path = ensureDatabase(cli.value("dir"), garages);
+            const Timing open = benchCache(path, garages, runs, program);
+            if (!cli.isSet("cache-only"))
+                benchOne(path, runs, open, program);
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "korvel-bench: %s\n", e.what());

@@ -1,5 +1,7 @@
 -- Schema of a new database file, applied once by korvel-initdb (tools/db_create.cpp).
--- The program itself never runs data definition. Keys are computed by the program
+-- The program runs data definition only to bring a file of an earlier installation up to
+-- this schema (data/schema_upgrade.cpp keeps the list of what it adds: the width of USR.PS,
+-- the indexes and the session table). Keys are computed by the program
 -- (largest KOD + 1), so there are no generators or triggers; there are no foreign keys
 -- because a garage's rows are removed in an order that would violate them.
 -- Texts are WIN1251 (the database default); "number" columns are DOUBLE PRECISION.
@@ -235,8 +237,10 @@ create index IDX_NACHISL_RES_KOD_GAR on NACHISL_RES (KOD_GAR);
 create index IDX_NACHISL_RES_GAR_TIPRES on NACHISL_RES (KOD_GAR, TIPRES);
 create index IDX_PEREPL_KOD_GAR on PEREPL (KOD_GAR);
 
-CREATE GLOBAL TEMPORARY TABLE POISK (KOD_GAR INTEGER NOT NULL) ON COMMIT PRESERVE ROWS;
-CREATE INDEX POISK_KOD_GAR ON POISK (KOD_GAR);
+-- The register search's fixed garage set, private to each connection and kept across
+-- its commits.
+create global temporary table POISK (KOD_GAR integer not null) on commit preserve rows;
+create index POISK_KOD_GAR on POISK (KOD_GAR);
 
 -- Seed rows; the administrator is added by the creation code (his hash is made then).
 insert into MDAT (KOD, NAIM, INN, FAKADR, EMAIL, TEL, RUK, GLBUH, KASSIR, BDATA)

@@ -3,6 +3,7 @@
 #include "data/fb/attachment.h"
 #include "data/fb/db_error.h"
 #include "data/resources.h"
+#include "data/schema_upgrade.h"
 
 double PriceCache::forResource(int code) const {
     return isResource(code) ? unit[size_t(code - kFirstResource)] : 0.0;
@@ -14,18 +15,11 @@ TDM::~TDM() = default;
 
 void TDM::connect(const QString& databaseName) {
     disconnect();
-    fb::ConnectionParams p;
-    p.database = databaseName;
-    p.user = credentials_.user;
-    p.password = credentials_.password;
-    try {
-        att_ = fb::Attachment::connect(p);
-    } catch (const fb::DbError& e) {
-        if (e.kind() != fb::ErrorKind::DatabaseInUse)
-            throw;
-        // The engine's own text speaks of lock operations; say what it means.
-        throw fb::DbError(e.kind(), QString::fromUtf8(kDatabaseInUseMessage), e.codes());
-    }
+    std::unique_ptr<fb::Attachment> att = fb::Attachment::connect(credentials_.connectionParams(databaseName));
+
+    // A file from an office's earlier installation is brought up to this schema first.
+    upgradeSchema(*att);
+    att_ = std::move(att);
 }
 
 void TDM::disconnect() {

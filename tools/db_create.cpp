@@ -80,7 +80,7 @@ void insertAdministrator(fb::Attachment& att) {
 }
 
 void build(fb::Attachment& att) {
-    for (const QString& sql : splitStatements(readSchema())) {
+    for (const QString& sql : schemaStatements()) {
         try {
             att.executeImmediate(sql);
         } catch (const fb::DbError& e) {
@@ -95,6 +95,10 @@ void build(fb::Attachment& att) {
 
 }  // namespace
 
+QStringList schemaStatements() {
+    return splitStatements(readSchema());
+}
+
 void createDatabase(const QString& path, const DbCredentials& cred) {
     if (QFileInfo::exists(path))
         throw std::runtime_error(
@@ -103,11 +107,7 @@ void createDatabase(const QString& path, const DbCredentials& cred) {
                 .arg(path)
                 .toStdString());
 
-    fb::ConnectionParams params;
-    params.database = path;
-    params.user = cred.user;
-    params.password = cred.password;
-    auto att = fb::Attachment::create(params);
+    auto att = fb::Attachment::create(cred.connectionParams(path));
     try {
         build(*att);
     } catch (...) {

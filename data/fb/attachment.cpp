@@ -2,10 +2,22 @@
 #include "data/fb/fb_api.h"
 #include "data/fb/transaction.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 using namespace Firebird;
 
 namespace fb {
 namespace {
+
+// The engine's smallest cache; it refuses or raises smaller numbers.
+constexpr int kEngineMinimumCachePages = 50;
 
 // Owns an XPB builder for the length of one call.
 struct Xpb {
@@ -39,9 +51,57 @@ void fillCommon(Xpb& dpb, const ConnectionParams& p) {
     dpb.num(isc_dpb_utf8_filename, 1);
     if (p.forcedWrites)
         dpb.num(isc_dpb_force_write, *p.forcedWrites ? 1 : 0);
+    if (p.cachePages > 0) {
+        const int pages = std::max(p.cachePages, kEngineMinimumCachePages);
+        // An engine in Super mode (the embedded one too) ignores isc_dpb_num_buffers and
+        // sizes the cache from its configuration, which an embedded attach may extend;
+        // the other modes read the number.
+        dpb.num(isc_dpb_num_buffers, pages);
+        dpb.str(isc_dpb_config, QStringLiteral("DefaultDbCachePages = %1").arg(pages));
+    }
+}
+
+// Page size and page count of a database file on this machine, from its header page
+// (page type 1; the page size is the 16-bit field after the 16-byte page header, in the
+// machine's byte order) and its length. Nothing when the name is not a readable file.
+std::optional<PageCacheInfo> measureLocalFile(const QString& name) {
+    const QFileInfo info(name);
+    if (!info.isFile())
+        return std::nullopt;
+    QFile f(name);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray head = f.read(18);
+    if (head.size() < 18 || head.at(0) != 1)
+        return std::nullopt;
+    quint16 pageSize = 0;
+    std::memcpy(&pageSize, head.constData() + 16, sizeof pageSize);
+    if (pageSize < 1024 || (pageSize & (pageSize - 1)) != 0)
+        return std::nullopt;
+    PageCacheInfo r;
+    r.pageSize = pageSize;
+    r.filePages = info.size() / pageSize;
+    return r;
 }
 
 }  // namespace
+
+int autoCachePages(qint64 filePages, int pageSize, qint64 physicalMemory) {
+    qint64 pages = filePages + filePages / 4;
+    if (physicalMemory > 0 && pageSize > 0)
+        pages = std::min(pages, physicalMemory / 4 / pageSize);
+    return int(std::clamp<qint64>(pages, kEngineDefaultCachePages, INT_MAX));
+}
+
+qint64 physicalMemoryBytes() {
+#if defined(Q_OS_UNIX) && defined(_SC_PHYS_PAGES)
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGE_SIZE);
+    if (pages > 0 && pageSize > 0)
+        return qint64(pages) * pageSize;
+#endif
+    return 0;
+}
 
 Attachment::Attachment(IAttachment* att, QString name) : att_(att), name_(std::move(name)) {}
 
@@ -53,15 +113,23 @@ Attachment::~Attachment() {
     }
 }
 
-std::unique_ptr<Attachment> Attachment::open(const ConnectionParams& params, bool createNew,
-                                             int pageSize) {
+struct Attachment::Open {
+    bool create = false;
+    int pageSize = 0;
+    QString charset;
+    int storeCachePages = 0;  // written to the file's header, 0: left as it is
+};
+
+std::unique_ptr<Attachment> Attachment::open(const ConnectionParams& params, const Open& how) {
     Xpb dpb(IXpbBuilder::DPB);
     fillCommon(dpb, params);
-    if (createNew) {
-        dpb.num(isc_dpb_page_size, pageSize);
+    if (how.create) {
+        dpb.num(isc_dpb_page_size, how.pageSize);
         dpb.num(isc_dpb_sql_dialect, 3);
-        dpb.str(isc_dpb_set_db_charset, QStringLiteral("WIN1251"));
+        dpb.str(isc_dpb_set_db_charset, how.charset);
     }
+    if (how.storeCachePages > 0)
+        dpb.num(isc_dpb_set_page_buffers, how.storeCachePages);
     const QByteArray name = params.database.toUtf8();
     IProvider* prov = detail::master()->getDispatcher();
     struct Release {
@@ -70,7 +138,7 @@ std::unique_ptr<Attachment> Attachment::open(const ConnectionParams& params, boo
     } guard{prov};
     IAttachment* att = detail::call(
         [&](ThrowStatusWrapper* s) {
-            return createNew
+            return how.create
                        ? prov->createDatabase(s, name.constData(), dpb.length(), dpb.buffer())
                        : prov->attachDatabase(s, name.constData(), dpb.length(), dpb.buffer());
         },
@@ -79,11 +147,79 @@ std::unique_ptr<Attachment> Attachment::open(const ConnectionParams& params, boo
 }
 
 std::unique_ptr<Attachment> Attachment::connect(const ConnectionParams& params) {
-    return open(params, false, 0);
+    if (params.cachePages == kCacheEngineDefault)
+        return open(params, {});
+    const auto file = measureLocalFile(params.database);
+    if (!file)
+        return connectToServer(params);
+    ConnectionParams sized = params;
+    if (sized.cachePages == kCacheSizedToFile)
+        sized.cachePages = autoCachePages(file->filePages, file->pageSize, physicalMemoryBytes());
+    return open(sized, {});
 }
 
-std::unique_ptr<Attachment> Attachment::create(const ConnectionParams& params, int pageSize) {
-    return open(params, true, pageSize);
+std::unique_ptr<Attachment> Attachment::connectToServer(const ConnectionParams& params) {
+    ConnectionParams plain = params;
+    plain.cachePages = kCacheEngineDefault;
+    auto att = open(plain, {});
+    const PageCacheInfo info = att->pageCache();
+    const int wanted = params.cachePages > 0
+                           ? params.cachePages
+                           : autoCachePages(info.filePages, info.pageSize, physicalMemoryBytes());
+    // A header that holds enough already is applied by the server when it next opens the
+    // file; writing it again would change nothing.
+    if (info.cachePages >= wanted || info.headerCachePages >= wanted)
+        return att;
+    att.reset();
+    Open store;
+    store.storeCachePages = wanted;
+    try {
+        return open(plain, store);
+    } catch (const DbError& e) {
+        // Only SYSDBA or the file's owner may change its header.
+        if (e.kind() == ErrorKind::ConnectionLost)
+            throw;
+        return open(plain, {});
+    }
+}
+
+std::unique_ptr<Attachment> Attachment::create(const ConnectionParams& params, int pageSize,
+                                               const QString& charset) {
+    Open how;
+    how.create = true;
+    how.pageSize = pageSize;
+    how.charset = charset;
+    return open(params, how);
+}
+
+PageCacheInfo Attachment::pageCache() const {
+    const unsigned char items[] = {isc_info_page_size, isc_info_allocation, isc_info_num_buffers,
+                                   isc_info_set_page_buffers, isc_info_end};
+    unsigned char buf[64] = {};
+    detail::call(
+        [&](ThrowStatusWrapper* s) { att_->getInfo(s, sizeof items, items, sizeof buf, buf); });
+    PageCacheInfo r;
+    // Clusters of item, 2-byte length, little-endian value, up to isc_info_end.
+    for (const unsigned char* p = buf; p + 3 <= buf + sizeof buf && *p != isc_info_end;) {
+        const unsigned char item = *p;
+        const int len = p[1] | (p[2] << 8);
+        p += 3;
+        if (p + len > buf + sizeof buf)
+            break;
+        qint64 v = 0;
+        for (int i = std::min(len, 8) - 1; i >= 0; --i)
+            v = (v << 8) | p[i];
+        p += len;
+        if (item == isc_info_page_size)
+            r.pageSize = int(v);
+        else if (item == isc_info_allocation)
+            r.filePages = v;
+        else if (item == isc_info_num_buffers)
+            r.cachePages = int(v);
+        else if (item == isc_info_set_page_buffers)
+            r.headerCachePages = int(v);
+    }
+    return r;
 }
 
 void Attachment::executeImmediate(const QString& sql) {

@@ -244,7 +244,7 @@ void TstDataModule::fileHeldByAnotherProgramIsReportedPlainly() {
         QFAIL("the file is held by another program");
     } catch (const fb::DbError& e) {
         QCOMPARE(e.kind(), fb::ErrorKind::DatabaseInUse);
-        QCOMPARE(e.message(), QString::fromUtf8(kDatabaseInUseMessage));
+        QVERIFY(userMessage(e).startsWith(QString::fromUtf8(kDatabaseInUseMessage)));
     }
     QVERIFY(!second.isConnected());
     other.kill();

@@ -143,7 +143,9 @@ void TstDbMessages::fileHeldByAnotherProgram() {
         QFAIL("the file is held by another program");
     } catch (const fb::DbError& e) {
         QCOMPARE(e.kind(), fb::ErrorKind::DatabaseInUse);
-        QCOMPARE(userMessage(e), QString::fromUtf8(kDatabaseInUseMessage));
+        // The sentence, and the engine's own text below it for the administrator.
+        QVERIFY(userMessage(e).startsWith(QString::fromUtf8(kDatabaseInUseMessage) + "\n\n"));
+        QVERIFY(userMessage(e).endsWith(e.message().trimmed()));
     }
     other.kill();
     other.waitForFinished();

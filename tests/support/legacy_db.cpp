@@ -1,0 +1,63 @@
+#include "tests/support/legacy_db.h"
+
+#include "data/db_credentials.h"
+#include "data/fb/attachment.h"
+#include "data/fb/statement.h"
+#include "data/fb/transaction.h"
+#include "tests/support/test_db.h"
+#include "tools/db_create.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <stdexcept>
+
+namespace {
+
+// This schema's statements turned into the earlier installation's: what the upgrade adds
+// is left out, USR.PS is narrow, and column character sets follow the file's default.
+QStringList legacyStatements() {
+    QStringList out;
+    bool narrowed = false;
+    for (QString sql : schemaStatements()) {
+        const QString head = sql.simplified().toLower();
+        if (head.startsWith(QLatin1String("create index")) ||
+            head.startsWith(QLatin1String("create global temporary table")))
+            continue;
+        if (head.startsWith(QLatin1String("create table usr"))) {
+            const QRegularExpression ps(QStringLiteral("\\bPS varchar\\(\\d+\\)"));
+            narrowed = sql.contains(ps);
+            sql.replace(ps, QStringLiteral("PS varchar(15)"));
+        }
+        out << sql.remove(QStringLiteral(" character set WIN1251"));
+    }
+    if (!narrowed)
+        throw std::runtime_error("the schema no longer declares USR.PS as expected");
+    return out;
+}
+
+}  // namespace
+
+LegacyDb::LegacyDb(const QList<LegacyUser>& users, const QString& charset,
+                   const QStringList& extraSql)
+    : path_(TestDb::unusedPath()) {
+    fb::ConnectionParams params = DbCredentials().connectionParams(path_);
+    params.forcedWrites = false;  // a scratch file: no waiting on the disk for each table
+    auto att = fb::Attachment::create(params, 8192, charset);
+    for (const QString& sql : legacyStatements() + extraSql)
+        att->executeImmediate(sql);
+    fb::Transaction tx(*att);
+    for (const LegacyUser& u : users) {
+        fb::Statement st(tx, QStringLiteral("insert into USR (KOD, FIO, LG, PS, ZG, ZK, OO, OS, "
+                                            "SOS, SC, SVP, SL, SVS, SNV, SP, NAS) values (:KOD, "
+                                            ":LG, :LG, :PS, 1, 2, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2)"));
+        st.bind(QStringLiteral("KOD"), u.kod);
+        st.bind(QStringLiteral("LG"), u.login);
+        st.bind(QStringLiteral("PS"), u.password);
+        st.execute();
+    }
+    tx.commit();
+}
+
+LegacyDb::~LegacyDb() {
+    QFile::remove(path_);
+}

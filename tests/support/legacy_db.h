@@ -1,0 +1,31 @@
+#pragma once
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// A user row of an earlier installation: the password as that installation stored it.
+struct LegacyUser {
+    int kod = 0;
+    QString login;
+    QString password;
+};
+
+// A database file as an office's earlier installation has it: the tables of this schema
+// with USR.PS a 15-character column of plain passwords, no indexes besides the primary
+// keys and no session table. Texts take the file's default character set (WIN1251, or
+// another one for a file this program must refuse). extraSql runs after the tables, each
+// statement committed. The file is deleted with the object.
+class LegacyDb {
+  public:
+    explicit LegacyDb(const QList<LegacyUser>& users,
+                      const QString& charset = QStringLiteral("WIN1251"),
+                      const QStringList& extraSql = {});
+    ~LegacyDb();
+    LegacyDb(const LegacyDb&) = delete;
+    LegacyDb& operator=(const LegacyDb&) = delete;
+
+    QString path() const { return path_; }
+
+  private:
+    QString path_;
+};
