@@ -238,26 +238,11 @@ QStringList RowSet::indexNames() const {
     return names;
 }
 
-QString RowSet::sortFieldFor(const QString& displayName) {
-    // The grids show these balances and the garage number as text; their sort fields hold
-    // the value that orders them properly.
-    static const QHash<QString, QString> map = {
-        {QStringLiteral("NUMGAR"), QStringLiteral("NUMGARN")},
-        {QStringLiteral("Vznos"), QStringLiteral("VznosS")},
-        {QStringLiteral("Electro"), QStringLiteral("ElectroS")},
-        {QStringLiteral("Hvoda"), QStringLiteral("HvodaS")},
-        {QStringLiteral("Gvoda"), QStringLiteral("GvodaS")},
-        {QStringLiteral("Otopl"), QStringLiteral("OtoplS")},
-    };
-    return map.value(displayName, displayName);
+bool RowSet::canSortBy(const QString& sortField) const {
+    return orderable(int(names_.indexOf(sortField)));
 }
 
-bool RowSet::canSortBy(const QString& fieldName) const {
-    return orderable(int(names_.indexOf(sortFieldFor(fieldName))));
-}
-
-bool RowSet::sortCustom(const QString& fieldName) {
-    const QString field = sortFieldFor(fieldName);
+bool RowSet::sortCustom(const QString& field) {
     if (!orderable(int(names_.indexOf(field))))
         return false;
     const bool ascending = indexName_ != field + kAscending;

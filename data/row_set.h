@@ -55,14 +55,14 @@ class RowSet {
     // In-memory indexes named FIELD__IdxA (ascending) and FIELD__IdxD (descending).
     QString indexName() const { return indexName_; }
     QStringList indexNames() const;
-    // The column sort toggle: display names map to sort fields ("NUMGAR" -> "NUMGARN",
-    // "Vznos" -> "VznosS", ...). First call on a field sorts ascending, the next one
-    // descending, then ascending again. Returns false (order unchanged) for an unknown
-    // field or one that cannot be ordered (binary, list, map, user types).
-    bool sortCustom(const QString& fieldName);
-    // Whether sortCustom(fieldName) would re-order the set (the same name mapping).
-    bool canSortBy(const QString& fieldName) const;
-    static QString sortFieldFor(const QString& displayName);
+    // The column sort toggle on a sort field (a list's column table says which field orders
+    // a shown column: the integer garage number under "№ гар.", ...). First call on a field
+    // sorts ascending, the next one descending, then ascending again. Returns false (order
+    // unchanged) for an unknown field or one that cannot be ordered (binary, list, map,
+    // user types).
+    bool sortCustom(const QString& sortField);
+    // Whether sortCustom(sortField) would re-order the set.
+    bool canSortBy(const QString& sortField) const;
     // Index of the given name (creating it when absent) becomes current; used by the
     // toggle and by callers that restore a remembered order.
     bool setIndex(const QString& indexName);

@@ -38,7 +38,7 @@ void RowSetModel::setRowSet(RowSet rows, bool keepOrder) {
 bool RowSetModel::sortByColumn(int viewColumn) {
     if (viewColumn < 0 || viewColumn >= columns_.size())
         return false;
-    const QString field = columns_[viewColumn].field;
+    const QString field = columns_[viewColumn].orderedBy();
     if (!rows_.canSortBy(field))
         return false;
     resort([&](RowSet& rows) { rows.sortCustom(field); });

@@ -15,9 +15,12 @@ class RowSetModel : public QAbstractTableModel {
     };
 
     struct Column {
-        QString field;  // column of the row set (also the sort field's display name)
+        QString field;  // column of the row set shown
         QString title;
         Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+        QString sortField = {};  // what a title click orders by; empty: the field itself
+
+        QString orderedBy() const { return sortField.isEmpty() ? field : sortField; }
     };
 
     // Tone of a cell: row is a position in the current order, column a view column.

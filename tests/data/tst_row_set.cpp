@@ -65,9 +65,9 @@ class TstRowSet : public QObject {
 void TstRowSet::sortOrders_data() {
     QTest::addColumn<QStringList>("clicks");
     QTest::addColumn<QList<int>>("expected");
-    // Garage number sorts by NUMGARN as integers; equal 2s keep fetch order both ways.
-    QTest::newRow("numgar asc") << QStringList{"NUMGAR"} << QList<int>{3, 4, 5, 1, 2};
-    QTest::newRow("numgar desc") << QStringList{"NUMGAR", "NUMGAR"} << QList<int>{2, 1, 5, 3, 4};
+    // The integer garage number; equal 2s keep fetch order both ways.
+    QTest::newRow("numgarn asc") << QStringList{"NUMGARN"} << QList<int>{3, 4, 5, 1, 2};
+    QTest::newRow("numgarn desc") << QStringList{"NUMGARN", "NUMGARN"} << QList<int>{2, 1, 5, 3, 4};
     // Null first ascending, last descending; equal 100s keep fetch order both ways.
     QTest::newRow("summa asc") << QStringList{"SUMMA"} << QList<int>{2, 4, 3, 5, 1};
     QTest::newRow("summa desc") << QStringList{"SUMMA", "SUMMA"} << QList<int>{1, 3, 5, 4, 2};
@@ -141,7 +141,7 @@ void TstRowSet::toggleRule() {
     const QStringList expected{"SUMMA__IdxA",   "SUMMA__IdxD",   "SUMMA__IdxA",
                                "NUMGARN__IdxA", "NUMGARN__IdxD", "SUMMA__IdxA"};
     QStringList seen;
-    for (const char* field : {"SUMMA", "SUMMA", "SUMMA", "NUMGAR", "NUMGAR", "SUMMA"}) {
+    for (const char* field : {"SUMMA", "SUMMA", "SUMMA", "NUMGARN", "NUMGARN", "SUMMA"}) {
         QVERIFY(rs.sortCustom(field));
         seen.append(rs.indexName());
     }
@@ -169,20 +169,22 @@ void TstRowSet::unsortableKeepsOrder() {
     QCOMPARE(rs.indexNames(), QStringList{"SUMMA__IdxA"});
 }
 
-// The meter report carries NUMGAR but no NUMGARN: its garage column does not sort.
+// A column's table says what orders it: the garage number by its integer. The meter report
+// carries NUMGAR but no NUMGARN, so there its garage column does not sort.
 void TstRowSet::reportWithoutNumgarn() {
     RowSet rs;
     rs.addColumn("KOD_GAR", kInt);
     rs.addColumn("NUMGAR", kText);
     rs.appendRow({1, "10"});
     rs.appendRow({2, "2"});
-    QVERIFY(!rs.sortCustom("NUMGAR"));
-    QCOMPARE(rs.value(0, "KOD_GAR").toInt(), 1);
-    QCOMPARE(rs.value(1, "KOD_GAR").toInt(), 2);
-    QVERIFY(rs.indexName().isEmpty());
-    QVERIFY(rs.sortCustom("KOD_GAR"));
-    QVERIFY(rs.sortCustom("KOD_GAR"));
-    QCOMPARE(rs.value(0, "NUMGAR").toString(), QString("2"));
+    RowSetModel model({{"NUMGAR", "№ гаража", Qt::AlignCenter, "NUMGARN"}, {"KOD_GAR", "Код"}});
+    model.setRowSet(rs);
+    QVERIFY(!model.sortByColumn(0));
+    QCOMPARE(model.rowSet().value(0, "KOD_GAR").toInt(), 1);
+    QVERIFY(model.rowSet().indexName().isEmpty());
+    QVERIFY(model.sortByColumn(1));
+    QVERIFY(model.sortByColumn(1));
+    QCOMPARE(model.rowSet().value(0, "NUMGAR").toString(), QString("2"));
 }
 
 // Rows added or changed while sorted take their place; ties stay after earlier rows.
@@ -228,7 +230,9 @@ void TstRowSet::sumAndFind() {
 // The row the user picks in the sorted grid is the row commands act on, and the pick
 // stays on that row when the grid is re-sorted.
 void TstRowSet::modelFollowsSelectedRow() {
-    RowSetModel model({{"NUMGAR", "№ гаража"}, {"SUMMA", "Сумма"}, {"PHOTO", "Фото"}});
+    RowSetModel model({{"NUMGAR", "№ гаража", Qt::AlignCenter, "NUMGARN"},
+                       {"SUMMA", "Сумма"},
+                       {"PHOTO", "Фото"}});
     model.setRowSet(journal());
     QItemSelectionModel selection(&model);
     QVERIFY(model.sortByColumn(1));
