@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 #include "core/prompter.h"
 #include "core/session.h"
-#include "reference/numeric_edit.h"
+#include "ui/numeric_edit.h"
 #include "reference/price_directory.h"
 
 TSprCen::TSprCen(Session& session, QWidget* parent) : QDialog(parent), session_(session) {

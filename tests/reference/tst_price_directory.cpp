@@ -5,7 +5,6 @@
 #include "core/rights.h"
 #include "data/datasets.h"
 #include "data/tdm.h"
-#include "reference/numeric_edit.h"
 #include "reference/price_directory.h"
 #include "reference/tsprcen.h"
 #include "tests/support/scripted_seams.h"
@@ -24,9 +23,6 @@ class TstPriceDirectory : public QObject {
     void badInput_data();
     void badInput();
     void nullPriceLoadsEmpty();
-    void typingIsFiltered_data();
-    void typingIsFiltered();
-    void keysBeyondLatin1();
     void dialog();
 };
 
@@ -123,41 +119,6 @@ void TstPriceDirectory::nullPriceLoadsEmpty() {
     QCOMPARE(QStringList({shown.ee, shown.hv, shown.gv, shown.ot}),
              QStringList({"", "1E-06", "2,5", "0"}));
     QCOMPARE(tdm->prices().GV, 2.5);  // opening refreshes the cache
-}
-
-void TstPriceDirectory::typingIsFiltered_data() {
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("expected");
-    QTest::newRow("digits and separator") << "12,5"
-                                          << "12,5";
-    QTest::newRow("other characters") << "a1-2 .,3e+"
-                                      << "12,3";
-}
-
-void TstPriceDirectory::typingIsFiltered() {
-    QFETCH(QString, typed);
-    QFETCH(QString, expected);
-    QLineEdit edit;
-    NumericEditFilter::install(&edit);
-    QTest::keyClicks(&edit, typed);
-    QCOMPARE(edit.text(), expected);
-    QTest::keyClick(&edit, Qt::Key_Backspace);
-    expected.chop(1);
-    QCOMPARE(edit.text(), expected);
-}
-
-void TstPriceDirectory::keysBeyondLatin1() {
-    QLineEdit edit;
-    NumericEditFilter::install(&edit);
-    auto press = [&](int key, const QString& text, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-        QKeyEvent ev(QEvent::KeyPress, key, mods, text);
-        QCoreApplication::sendEvent(&edit, &ev);
-    };
-    press(Qt::Key_1, "1");
-    press(0x44e, QStringLiteral("ю"));  // the Russian layout's key where '.' is on others
-    press(Qt::Key_Period, ".", Qt::KeypadModifier);
-    press(Qt::Key_5, "5");
-    QCOMPARE(edit.text(), QStringLiteral("1,5"));  // the keypad gives the locale's separator
 }
 
 void TstPriceDirectory::dialog() {
