@@ -4,9 +4,7 @@
 #include <cmath>
 #include "core/guarded.h"
 #include "core/rights.h"
-#include "data/balances.h"
 #include "data/datasets.h"
-#include "data/fb/db_error.h"
 #include "data/tdm.h"
 
 namespace {
@@ -14,16 +12,25 @@ const char* const kColumns[] = {"EE", "HV", "GV", "OT"};
 }
 
 Outcome loadPriceTexts(TDM& dm, PriceTexts& texts) {
-    try {
-        dm.reopenPrices();
-    } catch (const fb::DbError& e) {
-        return databaseFailure(e);
-    }
+    const Outcome read = guarded([&] { dm.reopenPrices(); });
+    if (read.hasMessage())
+        return read;
     const QVariantMap& row = dm.sprCen();
     QString* const fields[] = {&texts.ee, &texts.hv, &texts.gv, &texts.ot};
-    for (int i = 0; i < 4; ++i)
-        *fields[i] = decimalText(row.value(QLatin1String(kColumns[i])));
+    for (int i = 0; i < 4; ++i) {
+        const QVariant v = row.value(QLatin1String(kColumns[i]));
+        *fields[i] = v.isNull() ? QString() : priceText(v.toDouble());
+    }
     return Outcome::ok();
+}
+
+QString priceText(double value) {
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    // Fifteen significant digits are what a double holds; the shortest fixed text of that
+    // value drops the binary noise beyond them.
+    const double rounded = QLocale::c().toString(value, 'g', 15).toDouble();
+    return locale.toString(rounded == 0 ? 0.0 : rounded, 'f', QLocale::FloatingPointShortest);
 }
 
 PriceSave savePrices(TDM& dm, const Prv& prv, const PriceTexts& texts) {
@@ -44,22 +51,31 @@ PriceSave savePrices(TDM& dm, const Prv& prv, const PriceTexts& texts) {
         row.insert(QLatin1String(kColumns[i]), value);
     }
 
-    try {
+    // A lock held by another copy or a lost connection: the unit of work rolled back.
+    result.outcome = guarded([&] {
         dm.unitOfWork([&](UnitOfWork& uow) { uow.update(ds::SprCen(), row); });
         dm.reopenPrices();
-    } catch (const fb::DbError& e) {
-        // A lock held by another copy or a lost connection: the unit of work rolled back.
-        result.outcome = databaseFailure(e);
-    }
+    });
     return result;
 }
 
 bool readDecimal(const QString& text, double& value) {
+    const QString typed = text.trimmed();
+    const QString separator = QLocale().decimalPoint();
+    // The locale's reader would also take a sign, an exponent and group separators.
+    int digits = 0;
+    for (const QChar c : typed) {
+        if (c >= u'0' && c <= u'9')
+            ++digits;
+        else if (QString(c) != separator)
+            return false;
+    }
+    if (digits == 0 || typed.count(separator) > 1)
+        return false;
     QLocale locale;
-    // Grouping would let "1,2,3" pass as 123 in a locale whose group separator is ','.
     locale.setNumberOptions(QLocale::RejectGroupSeparator);
     bool ok = false;
-    const double v = locale.toDouble(text.trimmed(), &ok);
+    const double v = locale.toDouble(typed, &ok);
     if (!ok || !std::isfinite(v))
         return false;
     value = v;

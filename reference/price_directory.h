@@ -14,9 +14,13 @@ struct PriceTexts {
 };
 
 // Opening: re-reads SPRCEN, which also refreshes the data module's price cache, and gives
-// each price as its edit shows it (empty for no price). An outcome with a message when the
-// database cannot be read.
+// each price as its edit shows it (priceText; empty for no price). An outcome with a
+// message when the database cannot be read.
 Outcome loadPriceTexts(TDM& dm, PriceTexts& texts);
+
+// A price in full as the edit shows it: up to 15 significant digits, the locale's decimal
+// separator, never an exponent, so that every price shown reads back as itself.
+QString priceText(double value);
 
 struct PriceSave {
     Outcome outcome;    // no message when the prices were saved
@@ -24,11 +28,12 @@ struct PriceSave {
     bool saved() const { return !outcome.hasMessage(); }
 };
 
-// "Принять": needs the price right SC at the change level; every edit must read as a number
-// with the locale's decimal separator, or nothing is saved. Saves the four prices in one
-// unit of work and re-reads them, so the price cache follows.
+// "Принять": needs the price right SC at the change level; every edit must read as a price
+// (readDecimal), or nothing is saved. Saves the four prices in one unit of work and
+// re-reads them, so the price cache follows.
 PriceSave savePrices(TDM& dm, const Prv& prv, const PriceTexts& texts);
 
-// A number typed with the default locale's decimal separator (no grouping, finite). False
-// for an empty text, a lone or second separator and anything else that is not a number.
+// A number as the numeric edits let it be typed: digits with at most one decimal separator
+// of the default locale, blanks around it ignored. False for an empty text, a lone or
+// second separator, a sign, an exponent and anything else the keyboard filter refuses.
 bool readDecimal(const QString& text, double& value);

@@ -2,14 +2,13 @@
 
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
-#include "core/prompter.h"
 #include "core/session.h"
-#include "reference/numeric_edit.h"
 #include "reference/price_directory.h"
+#include "ui/captioned.h"
+#include "ui/dialog_buttons.h"
+#include "ui/numeric_edit.h"
 
 TSprCen::TSprCen(Session& session, QWidget* parent) : QDialog(parent), session_(session) {
     setObjectName(QStringLiteral("SprCen"));
@@ -22,28 +21,20 @@ TSprCen::TSprCen(Session& session, QWidget* parent) : QDialog(parent), session_(
     for (int i = 0; i < 4; ++i) {
         auto* edit = new QLineEdit(group);
         edit->setObjectName(QLatin1String(names[i]));
-        edit->setMaxLength(10);
+        // A stored price is shown whole, however many digits it has: an edit that cut it
+        // would save the cut number back.
+        edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 18);
         edit->setAlignment(Qt::AlignCenter);
         NumericEditFilter::install(edit);
-        form->addRow(QString::fromUtf8(labels[i]), edit);
+        addCaptionedRow(form, QString::fromUtf8(labels[i]), edit);
         edits_[i] = edit;
     }
 
-    auto* ok = new QPushButton(QStringLiteral("Принять"), this);
-    ok->setObjectName(QStringLiteral("btnOk"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Отмена"), this);
-    cancel->setObjectName(QStringLiteral("btnCancel"));
-    connect(ok, &QPushButton::clicked, this, &TSprCen::onAccept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);  // Esc rejects as well
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    const DialogButtons buttons = makeDialogButtons(
+        this, QStringLiteral("Принять"), QStringLiteral("Отмена"), [this] { onAccept(); });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
-    layout->addLayout(buttons);
+    layout->addWidget(buttons.row);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
@@ -73,8 +64,10 @@ void TSprCen::onAccept() {
     const PriceSave result = savePrices(session_.tdm, session_.prv, texts);
     if (!result.saved()) {
         result.outcome.report(session_.prompter);
-        if (result.badField >= 0)
+        if (result.badField >= 0) {
             edits_[result.badField]->setFocus();
+            edits_[result.badField]->selectAll();
+        }
         return;  // the dialog stays open
     }
     emit pricesChanged();

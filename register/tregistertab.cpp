@@ -7,74 +7,33 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSettings>
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <algorithm>
 #include <utility>
 #include "core/local_prefs.h"
-#include "core/progress.h"
 #include "core/prompter.h"
 #include "core/session.h"
 #include "register/register_columns.h"
 #include "register/register_commands.h"
-#include "register/register_grid.h"
 #include "register/register_model.h"
+#include "ui/captioned.h"
+#include "ui/icon_button.h"
+#include "ui/tone_grid.h"
+#include "ui/wait.h"
 
 namespace {
 
 const char kHint[] =
     "Двойной клик - открытие подробностей / Ctrl + клик (Shift + стрелка вниз, вверх) - выбор "
     "нескольких строк/ Ctrl+прокрутка мыши - размер шрифта";
-const QString kGridGroup = QStringLiteral("RegisterGrid");
-
-// An icon-only button: its hint is both tooltip and accessible name.
-QToolButton* iconButton(const char* objectName, const char* icon, const char* hint) {
-    auto* b = new QToolButton;
-    b->setObjectName(QLatin1String(objectName));
-    b->setIcon(QIcon::fromTheme(QLatin1String(icon)));
-    b->setIconSize(QSize(24, 24));
-    b->setAutoRaise(true);
-    b->setToolTip(QString::fromUtf8(hint));
-    b->setAccessibleName(QString::fromUtf8(hint));
-    return b;
-}
-
-// A wide button whose caption is its hint on two lines, broken at the blank nearest the
-// middle.
-QPushButton* wideButton(const char* objectName, const char* icon, const char* hint) {
-    const QString text = QString::fromUtf8(hint);
-    QString caption = text;
-    const int middle = int(text.size()) / 2;
-    const int before = int(text.lastIndexOf(u' ', middle));
-    const int after = int(text.indexOf(u' ', middle));
-    const int at = after < 0 || (before >= 0 && middle - before <= after - middle) ? before : after;
-    if (at >= 0)
-        caption[at] = u'\n';
-    auto* b = new QPushButton(QIcon::fromTheme(QLatin1String(icon)), caption);
-    b->setObjectName(QLatin1String(objectName));
-    b->setToolTip(text);
-    b->setAccessibleName(text);
-    b->setMinimumWidth(150);
-    return b;
-}
-
-QWidget* captioned(const char* caption, QWidget* control, int width) {
-    auto* box = new QGroupBox(QString::fromUtf8(caption));
-    auto* l = new QVBoxLayout(box);
-    l->setContentsMargins(4, 2, 4, 4);
-    l->addWidget(control);
-    control->setMinimumWidth(width);
-    return box;
-}
+const QString kGridSection = QStringLiteral("RegisterGrid");
 
 QLineEdit* lineEdit(const char* objectName, int maxLength) {
     auto* e = new QLineEdit;
@@ -89,6 +48,9 @@ QComboBox* dropDown(const char* objectName, int maxLength) {
     c->setObjectName(QLatin1String(objectName));
     c->setEditable(true);
     c->setInsertPolicy(QComboBox::NoInsert);
+    // A search criterion is the text as typed: no completion into the first name that
+    // starts with it.
+    c->setCompleter(nullptr);
     c->lineEdit()->setMaxLength(maxLength);
     return c;
 }
@@ -98,8 +60,9 @@ QComboBox* dropDown(const char* objectName, int maxLength) {
 TRegisterTab::TRegisterTab(Session& session, QWidget* parent)
     : QWidget(parent), session_(session), mainSql_(registerResetQuery()) {
     setObjectName(QStringLiteral("TRegisterTab"));
+    // The grid before the model: it saves its layout while its columns are still there.
+    grid_ = new ToneGrid(this);
     model_ = new RegisterModel(this);
-    grid_ = new RegisterGrid;
     grid_->setObjectName(QStringLiteral("grid"));
     grid_->setModel(model_);
     connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this,
@@ -118,11 +81,7 @@ TRegisterTab::TRegisterTab(Session& session, QWidget* parent)
     for (const RegisterColumn& c : registerColumns())
         widths.append(c.defaultWidth);
     grid_->setColumnWidths(widths);
-    restoreLayout();
-}
-
-TRegisterTab::~TRegisterTab() {
-    saveLayout();
+    grid_->rememberLayout(localPrefsFile(session_.trueCurrentDir), kGridSection);
 }
 
 QWidget* TRegisterTab::buildSearchPanel() {
@@ -154,10 +113,8 @@ QWidget* TRegisterTab::buildSearchPanel() {
     checks->addWidget(noResponsible_);
     l->addLayout(checks);
 
-    QToolButton* find = iconButton("btnFind", "edit-find", "Найти");
-    find->setIconSize(QSize(32, 32));
-    resetButton_ = iconButton("btnResetSearch", "edit-clear", "Сбросить поиск");
-    resetButton_->setIconSize(QSize(16, 16));
+    QToolButton* find = iconButton("btnFind", "edit-find", "Найти", 32);
+    resetButton_ = iconButton("btnResetSearch", "edit-clear", "Сбросить поиск", 16);
     resetButton_->setVisible(false);
     l->addWidget(find);
     l->addWidget(resetButton_, 0, Qt::AlignBottom);
@@ -244,19 +201,19 @@ QWidget* TRegisterTab::buildCommandBar() {
     return bar;
 }
 
-QTableView* TRegisterTab::grid() const {
-    return grid_;
-}
-
-bool TRegisterTab::openQuery(const MainSQL& query) {
-    NoProgress progress;
-    Result<RowSet> rows = openRegister(session_, query, progress);
+bool TRegisterTab::openQuery(const MainSQL& query, int focus) {
+    Result<RowSet> rows = [&] {
+        const WaitCursor wait;
+        DialogProgress progress(this, QStringLiteral("Чтение списка гаражей..."));
+        return openRegister(session_, query, progress);
+    }();
     if (!rows) {
         rows.outcome.report(session_.prompter);
         return false;
     }
+    // New rows, nothing selected: a bulk command goes only to garages picked afterwards.
     model_->setRows(std::move(*rows));
-    focusRow(0);
+    focusRow(qMin(focus, garageCount() - 1));
     return true;
 }
 
@@ -285,9 +242,9 @@ void TRegisterTab::setSpot(Spot spot) {
         units_->setChecked(spot == SpotUnits);
         currency_->setChecked(spot != SpotUnits);
     }
-    const int row = grid_->currentIndex().row();
-    reload();
-    focusRow(qMin(row, garageCount() - 1));
+    const int row = qMax(0, grid_->focusedRow());
+    openQuery(mainSql_, row);
+    countRefresh();
 }
 
 void TRegisterTab::onDisplayModeClicked() {
@@ -325,30 +282,20 @@ void TRegisterTab::clearSelection() {
 }
 
 QList<int> TRegisterTab::selectedKods() const {
-    QList<int> rows;
-    for (const QModelIndex& ix : grid_->selectionModel()->selectedRows())
-        rows.append(ix.row());
-    std::sort(rows.begin(), rows.end());
     QList<int> kods;
-    for (int row : rows)
+    for (int row : grid_->selectedRows())
         if (const auto kod = model_->kodAt(row))
             kods.append(*kod);
     return kods;
 }
 
 std::optional<int> TRegisterTab::focusedKod() const {
-    const QModelIndex current = grid_->currentIndex();
-    return current.isValid() ? model_->kodAt(current.row()) : std::nullopt;
+    const int row = grid_->focusedRow();
+    return row >= 0 ? model_->kodAt(row) : std::nullopt;
 }
 
 bool TRegisterTab::focusRow(int row) {
-    if (row < 0 || row >= garageCount())
-        return false;
-    const QModelIndex ix = model_->index(row, 0);
-    grid_->selectionModel()->setCurrentIndex(
-        ix, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    grid_->scrollTo(ix);
-    return true;
+    return grid_->focusRow(row);
 }
 
 RegisterCriteria TRegisterTab::criteria() const {
@@ -376,7 +323,10 @@ void TRegisterTab::clearCriteria() {
 }
 
 void TRegisterTab::search() {
-    const Result<std::optional<MainSQL>> query = searchRegister(session_, criteria());
+    const Result<std::optional<MainSQL>> query = [&] {
+        const WaitCursor wait;
+        return searchRegister(session_, criteria());
+    }();
     query.outcome.report(session_.prompter);
     // Nothing to search for: the register keeps its query and rows.
     if (query && *query && openQuery(**query)) {
@@ -387,10 +337,14 @@ void TRegisterTab::search() {
 }
 
 void TRegisterTab::resetSearch() {
-    clearCriteria();
-    mainSql_ = registerResetQuery();
-    reload();
-    resetButton_->setVisible(false);
+    // Criteria, rows and the button change only once the whole register has been read.
+    const MainSQL whole = registerResetQuery();
+    if (openQuery(whole)) {
+        mainSql_ = whole;
+        clearCriteria();
+        resetButton_->setVisible(false);
+    }
+    countRefresh();
 }
 
 void TRegisterTab::deleteFocusedGarage() {
@@ -439,29 +393,4 @@ void TRegisterTab::onHeaderClicked(int section) {
 void TRegisterTab::editFocused() {
     if (const auto kod = focusedKod())
         emit editGarageRequested(*kod);
-}
-
-void TRegisterTab::restoreLayout() {
-    QSettings ini(localPrefsFile(session_.trueCurrentDir), QSettings::IniFormat);
-    ini.beginGroup(kGridGroup);
-    const int points = ini.value(QStringLiteral("FontSize"), 0).toInt();
-    if (points > 0)
-        grid_->setFontPointSize(points);
-    const QStringList saved = ini.value(QStringLiteral("Widths")).toStringList();
-    if (saved.size() == int(registerColumns().size())) {
-        QVector<int> widths;
-        for (const QString& w : saved)
-            widths.append(qMax(1, w.toInt()));
-        grid_->setColumnWidths(widths);
-    }
-}
-
-void TRegisterTab::saveLayout() const {
-    QSettings ini(localPrefsFile(session_.trueCurrentDir), QSettings::IniFormat);
-    ini.beginGroup(kGridGroup);
-    ini.setValue(QStringLiteral("FontSize"), grid_->fontPointSize());
-    QStringList widths;
-    for (int w : grid_->columnWidths())
-        widths << QString::number(w);
-    ini.setValue(QStringLiteral("Widths"), widths);
 }

@@ -3,7 +3,7 @@
 #include <QVariantMap>
 #include <QWidget>
 #include <optional>
-#include "data/balances.h"
+#include "data/spot.h"
 #include "register/register_query.h"
 
 class Prompter;
@@ -15,10 +15,9 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QRadioButton;
-class QTableView;
 class QToolButton;
-class RegisterGrid;
 class RegisterModel;
+class ToneGrid;
 struct Session;
 
 // The register tab "ЖУРНАЛ ГСК": search panel, grid of garages, status bar and command
@@ -34,10 +33,10 @@ class TRegisterTab : public QWidget {
     // The grid's font size and column widths are kept in korvel.ini in the program folder,
     // section [RegisterGrid].
     explicit TRegisterTab(Session& session, QWidget* parent = nullptr);
-    ~TRegisterTab() override;  // remembers the grid's layout
 
     // Closes and re-opens the register with the query in force, then CountRefresh. A
-    // database failure is shown and leaves the rows as they were (false).
+    // database failure is shown and leaves the rows as they were (false). Every re-open
+    // leaves nothing selected and the first row focused.
     bool reload();
     void countRefresh();
     int garageCount() const;
@@ -57,7 +56,7 @@ class TRegisterTab : public QWidget {
     void clearSelection();
     QList<int> selectedKods() const;        // in grid order
     std::optional<int> focusedKod() const;  // empty when the register has no rows
-    bool focusRow(int row);                 // makes a row current and selected
+    bool focusRow(int row);                 // makes a row current; selects nothing
 
     // Commands of the tab (its buttons call them; the main window's menu may too).
     void search();
@@ -68,9 +67,8 @@ class TRegisterTab : public QWidget {
     void showTotalArea();
 
     void setBulkChargeItemEnabled(BulkItem item, bool enabled);
-    void saveLayout() const;
 
-    QTableView* grid() const;
+    ToneGrid* grid() const { return grid_; }
     RegisterModel* model() const { return model_; }
 
   signals:
@@ -85,17 +83,18 @@ class TRegisterTab : public QWidget {
     QWidget* buildCommandBar();
     RegisterCriteria criteria() const;
     void clearCriteria();
-    bool openQuery(const MainSQL& query);
+    // Reads the rows of a query under the wait cursor (progress once it takes long) and
+    // focuses the row of that number, or the last; false (shown) when it failed.
+    bool openQuery(const MainSQL& query, int focus = 0);
     void onHeaderClicked(int section);
     void onDisplayModeClicked();
     void editFocused();
-    void restoreLayout();
 
     Session& session_;
     MainSQL mainSql_;
 
     RegisterModel* model_ = nullptr;
-    RegisterGrid* grid_ = nullptr;
+    ToneGrid* grid_ = nullptr;
     QLineEdit* numGar_ = nullptr;
     QComboBox* vidStr_ = nullptr;
     QLineEdit* owner_ = nullptr;

@@ -5,7 +5,6 @@
 #include "core/rights.h"
 #include "data/datasets.h"
 #include "data/tdm.h"
-#include "reference/numeric_edit.h"
 #include "reference/price_directory.h"
 #include "reference/tsprcen.h"
 #include "tests/support/scripted_seams.h"
@@ -24,10 +23,11 @@ class TstPriceDirectory : public QObject {
     void badInput_data();
     void badInput();
     void nullPriceLoadsEmpty();
-    void typingIsFiltered_data();
-    void typingIsFiltered();
-    void keysBeyondLatin1();
     void dialog();
+    void dialogRefusesBadPrice_data();
+    void dialogRefusesBadPrice();
+    void longPriceShownWhole();
+    void escapeCancels();
 };
 
 namespace {
@@ -92,6 +92,10 @@ void TstPriceDirectory::badInput_data() {
     QTest::newRow("letters") << "abc" << 3;
     QTest::newRow("other separator") << "1.5" << 0;
     QTest::newRow("infinity") << "inf" << 1;
+    QTest::newRow("negative") << "-5" << 2;
+    QTest::newRow("exponent") << "1e5" << 3;
+    QTest::newRow("plus sign") << "+5" << 0;
+    QTest::newRow("group separator") << "1 000" << 1;
 }
 
 void TstPriceDirectory::badInput() {
@@ -120,44 +124,10 @@ void TstPriceDirectory::nullPriceLoadsEmpty() {
     });
     PriceTexts shown;
     QVERIFY(!loadPriceTexts(*tdm, shown).hasMessage());
+    // No exponent: what the edit shows must read back as the same price.
     QCOMPARE(QStringList({shown.ee, shown.hv, shown.gv, shown.ot}),
-             QStringList({"", "1E-06", "2,5", "0"}));
+             QStringList({"", "0,000001", "2,5", "0"}));
     QCOMPARE(tdm->prices().forResource(4), 2.5);  // opening refreshes the cache
-}
-
-void TstPriceDirectory::typingIsFiltered_data() {
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("expected");
-    QTest::newRow("digits and separator") << "12,5"
-                                          << "12,5";
-    QTest::newRow("other characters") << "a1-2 .,3e+"
-                                      << "12,3";
-}
-
-void TstPriceDirectory::typingIsFiltered() {
-    QFETCH(QString, typed);
-    QFETCH(QString, expected);
-    QLineEdit edit;
-    NumericEditFilter::install(&edit);
-    QTest::keyClicks(&edit, typed);
-    QCOMPARE(edit.text(), expected);
-    QTest::keyClick(&edit, Qt::Key_Backspace);
-    expected.chop(1);
-    QCOMPARE(edit.text(), expected);
-}
-
-void TstPriceDirectory::keysBeyondLatin1() {
-    QLineEdit edit;
-    NumericEditFilter::install(&edit);
-    auto press = [&](int key, const QString& text, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-        QKeyEvent ev(QEvent::KeyPress, key, mods, text);
-        QCoreApplication::sendEvent(&edit, &ev);
-    };
-    press(Qt::Key_1, "1");
-    press(0x44e, QStringLiteral("ю"));  // the Russian layout's key where '.' is on others
-    press(Qt::Key_Period, ".", Qt::KeypadModifier);
-    press(Qt::Key_5, "5");
-    QCOMPARE(edit.text(), QStringLiteral("1,5"));  // the keypad gives the locale's separator
 }
 
 void TstPriceDirectory::dialog() {
@@ -174,7 +144,7 @@ void TstPriceDirectory::dialog() {
     auto* ok = dlg.findChild<QPushButton*>("btnOk");
     QVERIFY(ee && hv && ok);
     QVERIFY(ok->isDefault());
-    QCOMPARE(ee->maxLength(), 10);
+    QCOMPARE(ee->accessibleName(), QString("Электроэнергия"));
 
     QVERIFY(dlg.load());
     QCOMPARE(ee->text(), QStringLiteral("5,5"));
@@ -195,14 +165,80 @@ void TstPriceDirectory::dialog() {
     QCOMPARE(changed.count(), 0);
     QCOMPARE(storedPrices(db), kSeed);
 
+    // Enter in an edit presses the default button.
     hv->setText("41,5");
-    ok->click();
+    QTest::keyClick(hv, Qt::Key_Return);
     QCOMPARE(prompter.texts().size(), 2);
     QCOMPARE(changed.count(), 1);
     QVERIFY(!dlg.isVisible());
     QCOMPARE(dlg.result(), int(QDialog::Accepted));
     QCOMPARE(tdm->prices().forResource(2), 7.0);
     QCOMPARE(tdm->prices().forResource(3), 41.5);
+}
+
+// What the keyboard filter lets through can still arrive pasted: a sign, an exponent, a
+// negative price. Each is refused at its own edit, which takes the focus; nothing is saved.
+void TstPriceDirectory::dialogRefusesBadPrice_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("field");
+    QTest::newRow("negative") << "-5" << 1;
+    QTest::newRow("exponent") << "1e5" << 2;
+    QTest::newRow("plus sign") << "+5" << 3;
+    QTest::newRow("empty") << "" << 0;
+}
+
+void TstPriceDirectory::dialogRefusesBadPrice() {
+    QFETCH(QString, text);
+    QFETCH(int, field);
+    TestSession s;
+    s.prv() = withPriceRight(kLevelEdit);
+    TSprCen dlg(s.session);
+    QVERIFY(dlg.load());
+    dlg.show();
+    const QList<QLineEdit*> edits{
+        dlg.findChild<QLineEdit*>("edtEE"), dlg.findChild<QLineEdit*>("edtHV"),
+        dlg.findChild<QLineEdit*>("edtGV"), dlg.findChild<QLineEdit*>("edtOT")};
+    edits[field]->setText(text);
+    QTest::keyClick(edits[(field + 1) % 4], Qt::Key_Return);
+    QCOMPARE(s.prompter.texts(), QStringList{QString::fromUtf8(kBadValuesMessage)});
+    QVERIFY(dlg.isVisible());
+    QCOMPARE(dlg.focusWidget(), edits[field]);
+    QCOMPARE(storedPrices(s.db), kSeed);
+}
+
+void TstPriceDirectory::longPriceShownWhole() {
+    TestSession s;
+    s.prv() = withPriceRight(kLevelEdit);
+    s.dm().unitOfWork([](UnitOfWork& uow) {
+        uow.update(ds::SprCen(),
+                   {{"KOD", 1}, {"EE", 1234567.12345}, {"HV", 40.0}, {"GV", 200.0}, {"OT", 30.0}});
+    });
+    TSprCen dlg(s.session);
+    QVERIFY(dlg.load());
+    dlg.show();
+    auto* ee = dlg.findChild<QLineEdit*>("edtEE");
+    QCOMPARE(ee->text(), QString("1234567,12345"));
+    QVERIFY(ee->width() > ee->fontMetrics().horizontalAdvance(ee->text()));
+    // Accepted unchanged, the price is saved as it was, not cut to the edit.
+    QTest::keyClick(ee, Qt::Key_Return);
+    QVERIFY(s.prompter.texts().isEmpty());
+    QCOMPARE(storedPrices(s.db).value("EE").toDouble(), 1234567.12345);
+}
+
+void TstPriceDirectory::escapeCancels() {
+    TestSession s;
+    s.prv() = withPriceRight(kLevelEdit);
+    TSprCen dlg(s.session);
+    QSignalSpy changed(&dlg, &TSprCen::pricesChanged);
+    QVERIFY(dlg.load());
+    dlg.show();
+    auto* ee = dlg.findChild<QLineEdit*>("edtEE");
+    ee->setText("9");
+    QTest::keyClick(ee, Qt::Key_Escape);
+    QVERIFY(!dlg.isVisible());
+    QCOMPARE(dlg.result(), int(QDialog::Rejected));
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(storedPrices(s.db), kSeed);
 }
 
 QTEST_MAIN(TstPriceDirectory)

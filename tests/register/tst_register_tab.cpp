@@ -18,6 +18,7 @@
 #include "tests/support/scripted_seams.h"
 #include "tests/support/test_db.h"
 #include "tests/support/test_session.h"
+#include "ui/tone_grid.h"
 
 using namespace fixture;
 
@@ -39,6 +40,12 @@ class TstRegisterTab : public QObject {
     void layoutRemembered();
     void bulkChargeAndEdit();
     void filtersFromDirectories();
+    void reopenSelectsNothing_data();
+    void reopenSelectsNothing();
+    void dropDownSearchesTypedText_data();
+    void dropDownSearchesTypedText();
+    void failedReopenKeepsSearch_data();
+    void failedReopenKeepsSearch();
 
   private:
     std::unique_ptr<TRegisterTab> makeTab();
@@ -67,8 +74,8 @@ void TstRegisterTab::init() {
         garage(uow, 1, "12", 12, "Кирпичный");
         garage(uow, 2, "112", 112, "Металлический");
         garage(uow, 3, "12А", 12, "Кирпичный");
-        owner(uow, 1, 1, "ИВАНОВ И.И.", 1);
-        owner(uow, 2, 3, "ПЕТРОВ П.П.", 1);
+        owner(uow, 1, 1, "ИВАНОВ И.И.", 1, "Ветеран войны");
+        owner(uow, 2, 3, "ПЕТРОВ П.П.", 1, "Ветеран труда");
         charge(uow, 1, 1, 1000);
         payment(uow, 1, 1, 1, 700);
         reading(uow, 1, 2, 2, 10);
@@ -101,6 +108,14 @@ void TstRegisterTab::loadShowsCount() {
     QCOMPARE(child<QLabel>("lblCount")->width(), 180);
     QVERIFY(child<QLabel>("lblHint")->text().startsWith("Двойной клик - открытие подробностей"));
     QVERIFY(tab_->focusedKod().has_value());
+    QVERIFY(tab_->selectedKods().isEmpty());
+    for (auto [name, caption] : {std::pair{"edNumGar", "№ гаража"},
+                                 {"cbVidStr", "Вид строения"},
+                                 {"edOwner", "Владелец"},
+                                 {"cbLgota", "Вид льготы"},
+                                 {"edCard", "Пропуск (штрихкод)"},
+                                 {"edGosNom", "Гос. № авто"}})
+        QCOMPARE(child<QWidget>(name)->accessibleName(), QString(caption));
     for (const char* hint : {"Добавить", "Редактировать", "Удалить",
                              "Обновить данные (актуально при совместной работе по сети)",
                              "Начисления для выбранных гаражей", "Найти"}) {
@@ -210,7 +225,7 @@ void TstRegisterTab::debtColumnsFollowSettings() {
 }
 
 void TstRegisterTab::layoutRemembered() {
-    auto* grid = static_cast<QTableView*>(tab_->grid());
+    QTableView* grid = tab_->grid();
     const int bigger = grid->font().pointSize() + 3;
     QFont f = grid->font();
     f.setPointSize(bigger);
@@ -259,6 +274,105 @@ void TstRegisterTab::filtersFromDirectories() {
     QCOMPARE(types->currentIndex(), -1);
     QVERIFY(types->currentText().isEmpty());
     QCOMPARE(child<QComboBox>("cbLgota")->count(), 1);
+}
+
+// Focus is not selection: every way the register is re-opened leaves the first (or the
+// remembered) row focused and nothing selected, so a bulk command asks for a choice.
+void TstRegisterTab::reopenSelectsNothing_data() {
+    QTest::addColumn<QString>("reopen");
+    for (const char* how : {"load", "refresh", "search", "reset", "display mode", "delete"})
+        QTest::newRow(how) << QString(how);
+}
+
+void TstRegisterTab::reopenSelectsNothing() {
+    QFETCH(QString, reopen);
+    auto find = [this](const QString& numGar) {
+        child<QLineEdit>("edNumGar")->setText(numGar);
+        child<QToolButton>("btnFind")->click();
+    };
+    if (reopen == "reset")
+        find("12");
+    if (reopen != "load")
+        tab_->selectAll();
+    if (reopen == "refresh")
+        child<QToolButton>("btnRefresh")->click();
+    else if (reopen == "search")
+        find("112");
+    else if (reopen == "reset")
+        child<QToolButton>("btnResetSearch")->click();
+    else if (reopen == "display mode")
+        child<QRadioButton>("rbCurrency")->click();
+    else if (reopen == "delete") {
+        s_->prompter.answers.enqueue(true);
+        child<QToolButton>("btnDelete")->click();
+    }
+    QVERIFY(tab_->garageCount() > 0);
+    QVERIFY(tab_->focusedKod().has_value());
+    QVERIFY(tab_->grid()->selectionModel()->selectedIndexes().isEmpty());
+    child<QToolButton>("btnBulkCharge")->click();
+    QCOMPARE(s_->prompter.lastText(), QString(kChooseRows));
+}
+
+// The editable drop-downs search for the text typed, not for the first directory name
+// that starts with it.
+void TstRegisterTab::dropDownSearchesTypedText_data() {
+    QTest::addColumn<QString>("combo");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("found");
+    QTest::newRow("building type") << "cbVidStr"
+                                   << "кирп" << 2;
+    QTest::newRow("benefit") << "cbLgota"
+                             << "ветеран" << 2;
+}
+
+void TstRegisterTab::dropDownSearchesTypedText() {
+    QFETCH(QString, combo);
+    QFETCH(QString, typed);
+    QFETCH(int, found);
+    s_->dm().unitOfWork([](UnitOfWork& uow) {
+        uow.insert(ds::Spr_VS(), {{"KOD", 1}, {"NAZV", "Кирпично-монолитный"}});
+        uow.insert(ds::Spr_VS(), {{"KOD", 2}, {"NAZV", "Кирпичный"}});
+        uow.insert(ds::Spr_L(), {{"KOD", 1}, {"NAZV", "Ветеран войны"}});
+        uow.insert(ds::Spr_L(), {{"KOD", 2}, {"NAZV", "Ветеран труда"}});
+    });
+    tab_->fillFilters();
+    auto* box = child<QComboBox>(qPrintable(combo));
+    box->setFocus();
+    // Key by key, as the keyboard types it (keyClicks takes only Latin-1 letters).
+    for (const QChar c : typed)
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    QCOMPARE(box->currentText(), typed);
+    QTest::keyClick(box, Qt::Key_Return);  // Enter searches
+    QCOMPARE(count(), QString("Гаражей в выборке: %1").arg(found));
+    QCOMPARE(box->currentText(), typed);
+}
+
+// A search or a reset that cannot read the register (the database is gone) is reported
+// and leaves the criteria, the rows and the reset button as they were.
+void TstRegisterTab::failedReopenKeepsSearch_data() {
+    QTest::addColumn<bool>("reset");
+    QTest::newRow("search") << false;
+    QTest::newRow("reset") << true;
+}
+
+void TstRegisterTab::failedReopenKeepsSearch() {
+    QFETCH(bool, reset);
+    child<QLineEdit>("edNumGar")->setText("12а");
+    child<QToolButton>("btnFind")->click();
+    const MainSQL searched = tab_->mainSql();
+    if (!reset)
+        child<QLineEdit>("edOwner")->setText("иван");
+
+    s_->dm().disconnect();
+    child<QToolButton>(reset ? "btnResetSearch" : "btnFind")->click();
+    QCOMPARE(s_->prompter.shown().size(), 1);
+    QCOMPARE(s_->prompter.shown().first().kind, ScriptedPrompter::Kind::Error);
+    QCOMPARE(child<QLineEdit>("edNumGar")->text(), QString("12а"));
+    QCOMPARE(child<QLineEdit>("edOwner")->text(), reset ? QString() : QString("иван"));
+    QVERIFY(!child<QToolButton>("btnResetSearch")->isHidden());
+    QCOMPARE(tab_->mainSql(), searched);
+    QCOMPARE(count(), QString("Гаражей в выборке: 1"));
+    QCOMPARE(tab_->focusedKod(), std::optional<int>(3));
 }
 
 QTEST_MAIN(TstRegisterTab)

@@ -1,9 +1,16 @@
-#include "register/register_grid.h"
+#include "ui/tone_grid.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QSettings>
 #include <QWheelEvent>
+#include <algorithm>
 #include "data/row_set_model.h"
+
+namespace {
+const QString kFontSizeKey = QStringLiteral("FontSize");
+const QString kWidthsKey = QStringLiteral("Widths");
+}  // namespace
 
 void ToneDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
     QStyledItemDelegate::initStyleOption(option, index);
@@ -16,10 +23,11 @@ void ToneDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelInd
     option->palette.setColor(QPalette::HighlightedText, colour);
 }
 
-RegisterGrid::RegisterGrid(QWidget* parent) : QTableView(parent) {
+ToneGrid::ToneGrid(QWidget* parent) : QTableView(parent) {
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setTabKeyNavigation(false);
     setItemDelegate(new ToneDelegate(this));
     setWordWrap(false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -32,15 +40,18 @@ RegisterGrid::RegisterGrid(QWidget* parent) : QTableView(parent) {
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setFixedWidth(12);  // the narrow row indicator
     setFontPointSize(fontPointSize());
-    connect(horizontalHeader(), &QHeaderView::sectionResized, this,
-            &RegisterGrid::onSectionResized);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, &ToneGrid::onSectionResized);
 }
 
-int RegisterGrid::fontPointSize() const {
+ToneGrid::~ToneGrid() {
+    saveLayout();
+}
+
+int ToneGrid::fontPointSize() const {
     return font().pointSize();
 }
 
-void RegisterGrid::setFontPointSize(int points) {
+void ToneGrid::setFontPointSize(int points) {
     if (points < 1)
         points = 1;  // a font cannot go below one point
     QFont f = font();
@@ -49,8 +60,8 @@ void RegisterGrid::setFontPointSize(int points) {
     verticalHeader()->setDefaultSectionSize(QFontMetrics(f).height() + 6);
 }
 
-void RegisterGrid::keyPressEvent(QKeyEvent* event) {
-    // No garage is ever deleted from the keyboard, with or without Ctrl.
+void ToneGrid::keyPressEvent(QKeyEvent* event) {
+    // Swallowed, with or without Ctrl, so that no window behind the grid acts on it.
     if (event->key() == Qt::Key_Delete) {
         event->accept();
         return;
@@ -58,7 +69,7 @@ void RegisterGrid::keyPressEvent(QKeyEvent* event) {
     QTableView::keyPressEvent(event);
 }
 
-void RegisterGrid::wheelEvent(QWheelEvent* event) {
+void ToneGrid::wheelEvent(QWheelEvent* event) {
     if (event->modifiers() & Qt::ControlModifier) {
         const int delta = event->angleDelta().y();
         if (delta != 0)
@@ -69,30 +80,30 @@ void RegisterGrid::wheelEvent(QWheelEvent* event) {
     QTableView::wheelEvent(event);
 }
 
-void RegisterGrid::resizeEvent(QResizeEvent* event) {
+void ToneGrid::resizeEvent(QResizeEvent* event) {
     QTableView::resizeEvent(event);
     fitColumns();
 }
 
-void RegisterGrid::syncWidthCount() {
+void ToneGrid::syncWidthCount() {
     const int n = model() ? model()->columnCount() : 0;
     while (widths_.size() < n)
         widths_.append(80);
 }
 
-void RegisterGrid::setColumnWidths(const QVector<int>& widths) {
+void ToneGrid::setColumnWidths(const QVector<int>& widths) {
     widths_.clear();
     for (int w : widths)
         widths_.append(qMax(1, w));
     fitColumns();
 }
 
-void RegisterGrid::setColumnShown(int column, bool shown) {
+void ToneGrid::setColumnShown(int column, bool shown) {
     setColumnHidden(column, !shown);
     fitColumns();
 }
 
-void RegisterGrid::fitColumns() {
+void ToneGrid::fitColumns() {
     syncWidthCount();
     const int available = viewport()->width();
     double total = 0;
@@ -116,10 +127,10 @@ void RegisterGrid::fitColumns() {
     fitting_ = false;
 }
 
-void RegisterGrid::onSectionResized(int column, int /*oldSize*/, int newSize) {
+void ToneGrid::onSectionResized(int column, int /*oldSize*/, int newSize) {
     if (fitting_ || column < 0 || column >= widths_.size())
         return;
-    // The user dragged a border: give that column the share that makes it newSize wide
+    // The person dragged a border: give that column the share that makes it newSize wide
     // once the others are fitted around it.
     const int available = viewport()->width();
     double others = 0;
@@ -129,4 +140,58 @@ void RegisterGrid::onSectionResized(int column, int /*oldSize*/, int newSize) {
     if (available - newSize > 0 && others > 0)
         widths_[column] = qMax(1, int(newSize * others / (available - newSize)));
     fitColumns();
+}
+
+void ToneGrid::rememberLayout(const QString& iniFile, const QString& section) {
+    iniFile_ = iniFile;
+    section_ = section;
+    QSettings ini(iniFile_, QSettings::IniFormat);
+    ini.beginGroup(section_);
+    const int points = ini.value(kFontSizeKey, 0).toInt();
+    if (points > 0)
+        setFontPointSize(points);
+    const QStringList saved = ini.value(kWidthsKey).toStringList();
+    if (model() && saved.size() == model()->columnCount()) {
+        QVector<int> widths;
+        for (const QString& w : saved)
+            widths.append(w.toInt());
+        setColumnWidths(widths);
+    }
+}
+
+void ToneGrid::saveLayout() const {
+    if (iniFile_.isEmpty())
+        return;
+    QSettings ini(iniFile_, QSettings::IniFormat);
+    ini.beginGroup(section_);
+    ini.setValue(kFontSizeKey, fontPointSize());
+    QStringList widths;
+    for (int w : widths_)
+        widths << QString::number(w);
+    ini.setValue(kWidthsKey, widths);
+}
+
+bool ToneGrid::focusRow(int row) {
+    if (!model() || row < 0 || row >= model()->rowCount())
+        return false;
+    int column = 0;
+    while (column + 1 < model()->columnCount() && isColumnHidden(column))
+        ++column;
+    const QModelIndex ix = model()->index(row, column);
+    selectionModel()->setCurrentIndex(ix, QItemSelectionModel::NoUpdate);
+    scrollTo(ix);
+    return true;
+}
+
+int ToneGrid::focusedRow() const {
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+QList<int> ToneGrid::selectedRows() const {
+    QList<int> rows;
+    for (const QModelIndex& ix : selectionModel()->selectedRows())
+        rows.append(ix.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
 }

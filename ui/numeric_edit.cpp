@@ -1,4 +1,4 @@
-#include "reference/numeric_edit.h"
+#include "ui/numeric_edit.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

@@ -1,0 +1,263 @@
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+#include <QtTest>
+#include "ui/captioned.h"
+#include "ui/date_edit.h"
+#include "ui/icon_button.h"
+#include "ui/numeric_edit.h"
+#include "ui/tone_grid.h"
+#include "ui/wait.h"
+
+// The pieces of the widget kit whose behaviour is more than a setting: the numeric key
+// filter, the date that may stay empty, the grid's remembered layout and focus, and the
+// progress dialog that waits before it appears.
+class TstWidgetKit : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase();
+    void typingIsFiltered_data();
+    void typingIsFiltered();
+    void keysBeyondLatin1();
+    void dateStartsEmpty();
+    void dateChosenAndCleared();
+    void gridLayoutRemembered();
+    void gridFocusIsNotSelection();
+    void progressWaitsForItsDelay();
+    void cancelOnlyWhenAllowed();
+    void twoLineCaption_data();
+    void twoLineCaption();
+};
+
+namespace {
+
+// A model of rows x columns of text.
+std::unique_ptr<QStandardItemModel> table(int rows, int columns) {
+    auto model = std::make_unique<QStandardItemModel>(rows, columns);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+            model->setItem(r, c, new QStandardItem(QString::number(r * columns + c)));
+    return model;
+}
+
+}  // namespace
+
+void TstWidgetKit::initTestCase() {
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+}
+
+void TstWidgetKit::typingIsFiltered_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("digits and separator") << "12,5"
+                                          << "12,5";
+    QTest::newRow("other characters") << "a1-2 .,3e+"
+                                      << "12,3";
+}
+
+void TstWidgetKit::typingIsFiltered() {
+    QFETCH(QString, typed);
+    QFETCH(QString, expected);
+    QLineEdit edit;
+    NumericEditFilter::install(&edit);
+    QTest::keyClicks(&edit, typed);
+    QCOMPARE(edit.text(), expected);
+    QTest::keyClick(&edit, Qt::Key_Backspace);
+    expected.chop(1);
+    QCOMPARE(edit.text(), expected);
+    // Navigation and the clipboard keep working.
+    QTest::keyClick(&edit, Qt::Key_Home);
+    QTest::keyClick(&edit, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(edit.selectedText(), expected);
+}
+
+void TstWidgetKit::keysBeyondLatin1() {
+    QLineEdit edit;
+    NumericEditFilter::install(&edit);
+    auto press = [&](int key, const QString& text, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QKeyEvent ev(QEvent::KeyPress, key, mods, text);
+        QCoreApplication::sendEvent(&edit, &ev);
+    };
+    press(Qt::Key_1, "1");
+    press(0x44e, QStringLiteral("ю"));  // the Russian layout's key where '.' is on others
+    press(Qt::Key_Period, ".", Qt::KeypadModifier);
+    press(Qt::Key_5, "5");
+    QCOMPARE(edit.text(), QStringLiteral("1,5"));  // the keypad gives the locale's separator
+}
+
+void TstWidgetKit::dateStartsEmpty() {
+    DateEdit date;
+    captioned("Дата решения", &date);
+    QCOMPARE(date.date(), std::optional<QDate>());
+    QVERIFY(!date.checkBox()->isChecked());
+    QVERIFY(date.dateEdit()->text().trimmed().isEmpty());
+    // The caption names both parts, whichever takes the focus.
+    QCOMPARE(date.dateEdit()->accessibleName(), QString("Дата решения"));
+    QCOMPARE(date.checkBox()->accessibleName(), QString("Дата решения"));
+    // Moving through the form does not make up a date.
+    date.show();
+    QTest::keyClick(date.dateEdit(), Qt::Key_Tab);
+    QCOMPARE(date.date(), std::optional<QDate>());
+}
+
+void TstWidgetKit::dateChosenAndCleared() {
+    DateEdit date;
+    date.setDefaultDate(QDate(2024, 3, 1));
+    date.show();
+    QSignalSpy changed(&date, &DateEdit::dateChanged);
+
+    // A click on the empty edit brings up the default date and ticks the box.
+    QTest::mouseClick(date.dateEdit(), Qt::LeftButton, {}, QPoint(10, 5));
+    QCOMPARE(date.date(), std::optional<QDate>(QDate(2024, 3, 1)));
+    QVERIFY(date.checkBox()->isChecked());
+    QCOMPARE(date.dateEdit()->text(), QString("01.03.2024"));
+
+    // Clearing the box empties it; ticking it again gives the default date.
+    date.checkBox()->click();
+    QCOMPARE(date.date(), std::optional<QDate>());
+    QVERIFY(date.dateEdit()->text().trimmed().isEmpty());
+    date.checkBox()->click();
+    QCOMPARE(date.date(), std::optional<QDate>(QDate(2024, 3, 1)));
+
+    date.setDate(QDate(1961, 4, 12));
+    QCOMPARE(date.date(), std::optional<QDate>(QDate(1961, 4, 12)));
+    QVERIFY(date.checkBox()->isChecked());
+    date.setDate(QDate());  // an invalid date is no date
+    QCOMPARE(date.date(), std::optional<QDate>());
+    QVERIFY(!date.checkBox()->isChecked());
+    QCOMPARE(changed.count(), 5);
+
+    // Typing into the empty edit starts from the default date as well.
+    QTest::keyClick(date.dateEdit(), Qt::Key_Up);
+    QVERIFY(date.date().has_value());
+    QVERIFY(date.checkBox()->isChecked());
+}
+
+void TstWidgetKit::gridLayoutRemembered() {
+    QTemporaryDir dir;
+    const QString ini = dir.filePath("korvel.ini");
+    auto model = table(2, 3);
+    int font = 0;
+    QVector<int> widths;
+    {
+        ToneGrid grid;
+        grid.setModel(model.get());
+        grid.resize(400, 200);
+        grid.show();
+        grid.setColumnWidths({100, 100, 100});
+        grid.rememberLayout(ini, "Grid");
+        font = grid.fontPointSize() + 2;
+        grid.setFontPointSize(font);
+        grid.horizontalHeader()->resizeSection(0, grid.columnWidth(0) + 80);
+        widths = grid.columnWidths();
+        QVERIFY(widths[0] > widths[1]);
+    }  // saves
+    {
+        ToneGrid grid;
+        grid.setModel(model.get());
+        grid.setColumnWidths({100, 100, 100});
+        grid.rememberLayout(ini, "Grid");
+        QCOMPARE(grid.fontPointSize(), font);
+        QCOMPARE(grid.columnWidths(), widths);
+    }
+    {
+        // Another section starts from the defaults; widths saved for another number of
+        // columns are not forced onto a model that has changed.
+        auto wider = table(2, 4);
+        ToneGrid other;
+        other.setModel(wider.get());
+        other.setColumnWidths({50, 50, 50, 50});
+        other.rememberLayout(ini, "Other");
+        QCOMPARE(other.columnWidths(), (QVector<int>{50, 50, 50, 50}));
+        ToneGrid changed;
+        changed.setModel(wider.get());
+        changed.setColumnWidths({50, 50, 50, 50});
+        changed.rememberLayout(ini, "Grid");
+        QCOMPARE(changed.fontPointSize(), font);
+        QCOMPARE(changed.columnWidths(), (QVector<int>{50, 50, 50, 50}));
+    }
+}
+
+void TstWidgetKit::gridFocusIsNotSelection() {
+    auto model = table(5, 2);
+    ToneGrid grid;
+    grid.setModel(model.get());
+    grid.setColumnHidden(0, true);
+    grid.show();
+    QVERIFY(grid.focusRow(3));
+    QCOMPARE(grid.focusedRow(), 3);
+    QVERIFY(grid.selectedRows().isEmpty());
+    QVERIFY(!grid.focusRow(5));
+    QCOMPARE(grid.focusedRow(), 3);
+    // Shift + arrow picks rows from the focused one on.
+    grid.setFocus();
+    QTest::keyClick(&grid, Qt::Key_Down, Qt::ShiftModifier);
+    QCOMPARE(grid.selectedRows(), (QList<int>{3, 4}));
+    QTest::keyClick(&grid, Qt::Key_Delete);
+    QCOMPARE(model->rowCount(), 5);
+}
+
+void TstWidgetKit::progressWaitsForItsDelay() {
+    QWidget window;
+    window.show();
+    {
+        DialogProgress quick(&window, "Работа");
+        quick.setTotal(10);
+        quick.setDone(5);
+        QVERIFY(!quick.dialog()->isVisible());  // short work shows only the wait cursor
+        QVERIFY(!quick.cancelled());
+    }
+    DialogProgress slow(&window, "Работа", DialogProgress::Cancel::No, 0);  // no delay
+    slow.setTotal(10);
+    slow.setDone(5);
+    QVERIFY(slow.dialog()->isVisible());
+    QCOMPARE(slow.dialog()->labelText(), QString("Работа"));
+    QCOMPARE(slow.dialog()->maximum(), 10);
+    QVERIFY(slow.dialog()->findChildren<QPushButton*>().isEmpty());
+    // Esc and the close button cannot stop work that cannot stop.
+    QTest::keyClick(slow.dialog(), Qt::Key_Escape);
+    QVERIFY(!slow.dialog()->close());
+    QVERIFY(slow.dialog()->isVisible());
+    QVERIFY(!slow.cancelled());
+}
+
+void TstWidgetKit::cancelOnlyWhenAllowed() {
+    QWidget window;
+    window.show();
+    DialogProgress progress(&window, "Работа", DialogProgress::Cancel::Allowed, 0);
+    progress.setTotal(0);  // total unknown
+    progress.setDone(1);
+    QTRY_VERIFY(progress.dialog()->isVisible());
+    const QList<QPushButton*> buttons = progress.dialog()->findChildren<QPushButton*>();
+    QCOMPARE(buttons.size(), 1);
+    QCOMPARE(buttons.first()->text(), QString("Отмена"));
+    QVERIFY(!progress.cancelled());
+    buttons.first()->click();
+    QVERIFY(progress.cancelled());
+}
+
+void TstWidgetKit::twoLineCaption_data() {
+    QTest::addColumn<QString>("hint");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("blank after the middle") << "Вывод квитанций в банк"
+                                            << "Вывод квитанций\nв банк";
+    QTest::newRow("blank before the middle") << "Экспорт таблицы"
+                                             << "Экспорт\nтаблицы";
+    QTest::newRow("one word") << "Экспорт"
+                              << "Экспорт";
+}
+
+void TstWidgetKit::twoLineCaption() {
+    QFETCH(QString, hint);
+    QFETCH(QString, caption);
+    QCOMPARE(::twoLineCaption(hint), caption);
+}
+
+QTEST_MAIN(TstWidgetKit)
+#include "tst_widget_kit.moc"

@@ -1,0 +1,66 @@
+#pragma once
+#include <QList>
+#include <QString>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QVector>
+
+// Draws the text of a cell red for a debt and green for an overpayment (the model's
+// RowSetModel::ToneRole); the background is never changed.
+class ToneDelegate : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+  protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+};
+
+// A read-only list grid: whole-row extended selection (Ctrl + click, Shift + arrows), the
+// keyboard moves through rows and Tab leaves the grid, nothing is deleted from the
+// keyboard, tone colours, Ctrl + wheel for the font size, and columns that always fill the
+// width in proportion to their widths. No sorting of its own: header clicks are the
+// owner's to handle.
+//
+// Focus and selection are apart: the current row is where the cursor is, the selected rows
+// are what the person picked. New rows come with nothing selected; focusRow() moves the
+// cursor without selecting.
+class ToneGrid : public QTableView {
+    Q_OBJECT
+  public:
+    explicit ToneGrid(QWidget* parent = nullptr);
+    ~ToneGrid() override;  // saves the layout when it is remembered
+
+    int fontPointSize() const;
+    void setFontPointSize(int points);
+
+    // Widths of every column (shown or not) in the proportions the person gave them.
+    QVector<int> columnWidths() const { return widths_; }
+    void setColumnWidths(const QVector<int>& widths);
+    void setColumnShown(int column, bool shown);
+    void fitColumns();
+
+    // Keeps the font size and the column widths in iniFile, section [section]: restores
+    // them now (the widths only when saved for as many columns as the model has, so set
+    // the model and the default widths first) and saves them when the grid goes.
+    void rememberLayout(const QString& iniFile, const QString& section);
+    void saveLayout() const;
+
+    // Makes a row current without selecting it; false when there is no such row.
+    bool focusRow(int row);
+    int focusedRow() const;           // -1 when no row is current
+    QList<int> selectedRows() const;  // row numbers, in grid order
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    void onSectionResized(int column, int oldSize, int newSize);
+    void syncWidthCount();
+
+    QVector<int> widths_;
+    bool fitting_ = false;
+    QString iniFile_;
+    QString section_;
+};
