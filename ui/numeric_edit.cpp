@@ -33,8 +33,8 @@ bool isDigit(const QString& text) {
 
 }  // namespace
 
-void NumericEditFilter::install(QLineEdit* edit) {
-    edit->installEventFilter(new NumericEditFilter(edit));
+void NumericEditFilter::install(QLineEdit* edit, Kind kind) {
+    edit->installEventFilter(new NumericEditFilter(kind, edit));
 }
 
 bool NumericEditFilter::eventFilter(QObject* watched, QEvent* event) {
@@ -45,7 +45,11 @@ bool NumericEditFilter::eventFilter(QObject* watched, QEvent* event) {
         return false;
     const QString text = key->text();
     const QString separator = QLocale().decimalPoint();
-    if (isDigit(text) || text == separator)
+    if (isDigit(text))
+        return false;
+    if (kind_ == Kind::Whole)
+        return true;
+    if (text == separator)
         return false;
     auto* edit = qobject_cast<QLineEdit*>(watched);
     if (edit && (key->modifiers() & Qt::KeypadModifier) &&

@@ -7,10 +7,12 @@
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QtTest>
+#include "tests/support/test_session.h"
 #include "ui/captioned.h"
 #include "ui/date_edit.h"
 #include "ui/icon_button.h"
 #include "ui/numeric_edit.h"
+#include "ui/record_dialog.h"
 #include "ui/tone_grid.h"
 #include "ui/wait.h"
 
@@ -33,9 +35,22 @@ class TstWidgetKit : public QObject {
     void cancelOnlyWhenAllowed();
     void twoLineCaption_data();
     void twoLineCaption();
+    void recordDialogClosesOnlyWhenSaved();
 };
 
 namespace {
+
+// A record dialog whose command answers from a script.
+class ScriptedRecordDialog : public RecordDialog {
+  public:
+    explicit ScriptedRecordDialog(Session& session)
+        : RecordDialog(session, QStringLiteral("Запись"), nullptr) {}
+    QList<Result<int>> answers;
+    using RecordDialog::setViewOnly;
+
+  protected:
+    Result<int> save() override { return answers.takeFirst(); }
+};
 
 // A model of rows x columns of text.
 std::unique_ptr<QStandardItemModel> table(int rows, int columns) {
@@ -53,19 +68,24 @@ void TstWidgetKit::initTestCase() {
 }
 
 void TstWidgetKit::typingIsFiltered_data() {
+    QTest::addColumn<bool>("whole");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("digits and separator") << "12,5"
+    QTest::newRow("digits and separator") << false << "12,5"
                                           << "12,5";
-    QTest::newRow("other characters") << "a1-2 .,3e+"
+    QTest::newRow("other characters") << false << "a1-2 .,3e+"
                                       << "12,3";
+    QTest::newRow("whole numbers: digits only") << true << "1,2.5-3"
+                                                << "1253";
 }
 
 void TstWidgetKit::typingIsFiltered() {
+    QFETCH(bool, whole);
     QFETCH(QString, typed);
     QFETCH(QString, expected);
     QLineEdit edit;
-    NumericEditFilter::install(&edit);
+    NumericEditFilter::install(
+        &edit, whole ? NumericEditFilter::Kind::Whole : NumericEditFilter::Kind::Decimal);
     QTest::keyClicks(&edit, typed);
     QCOMPARE(edit.text(), expected);
     QTest::keyClick(&edit, Qt::Key_Backspace);
@@ -257,6 +277,28 @@ void TstWidgetKit::twoLineCaption() {
     QFETCH(QString, hint);
     QFETCH(QString, caption);
     QCOMPARE(::twoLineCaption(hint), caption);
+}
+
+// "Принять" shows what the command says and closes the dialog only when the record was
+// written; viewing only hides it.
+void TstWidgetKit::recordDialogClosesOnlyWhenSaved() {
+    TestSession s;
+    ScriptedRecordDialog dlg(s.session);
+    dlg.answers = {Result<int>::failed(Outcome::information("Введены ошибочные данные")),
+                   Result<int>::of(42)};
+    dlg.show();
+    auto* ok = dlg.findChild<QPushButton*>("btnOk");
+    QVERIFY(ok && ok->isDefault());
+    ok->click();
+    QVERIFY(dlg.isVisible());
+    QCOMPARE(s.prompter.texts(), QStringList{"Введены ошибочные данные"});
+    ok->click();
+    QVERIFY(!dlg.isVisible());
+    QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    QCOMPARE(dlg.savedKod(), 42);
+
+    dlg.setViewOnly(true);
+    QVERIFY(!ok->isVisibleTo(&dlg));
 }
 
 QTEST_MAIN(TstWidgetKit)
