@@ -4,8 +4,8 @@
 #include "data/fb/attachment.h"
 #include "data/fb/statement.h"
 #include "data/fb/transaction.h"
+#include "data/schema_text.h"
 #include "tests/support/test_db.h"
-#include "tools/db_create.h"
 
 #include <QFile>
 #include <QRegularExpression>
