@@ -1,7 +1,8 @@
 -- Schema of a new database file, applied once by korvel-initdb (tools/db_create.cpp).
 -- The program runs data definition only to bring a file of an earlier installation up to
--- this schema (data/schema_upgrade.cpp keeps the list of what it adds: the width of USR.PS,
--- the indexes and the session table). Keys are computed by the program
+-- this schema (data/schema_upgrade.cpp): it widens USR.PS and creates every index and
+-- global temporary table declared here that the file lacks, so a new index written here
+-- reaches new and upgraded files alike. Keys are computed by the program
 -- (largest KOD + 1), so there are no generators or triggers; there are no foreign keys
 -- because a garage's rows are removed in an order that would violate them.
 -- Texts are WIN1251 (the database default); "number" columns are DOUBLE PRECISION.

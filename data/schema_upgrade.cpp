@@ -2,8 +2,10 @@
 
 #include "data/fb/db_error.h"
 #include "data/password_hash.h"
+#include "data/schema_text.h"
 #include "data/unit_of_work.h"
 
+#include <QRegularExpression>
 #include <QSet>
 #include <vector>
 
@@ -13,35 +15,49 @@ namespace {
 constexpr char kHashPrefix[] = "$argon2";
 constexpr int kPasswordWidth = 128;
 
+// An index of a new file. A file has one when an active index of the table holds the same
+// columns in the same order, whatever its name.
 struct RequiredIndex {
-    const char* name;
-    const char* table;
-    const char* columns;  // as written in the index, comma-separated without spaces
+    QString name;
+    QString table;
+    QString columns;  // comma-separated without spaces, as the system tables list them
 };
 
-// The indexes of a new file (data/schema.sql). A file has one when an active index of the
-// table holds the same columns in the same order, whatever its name.
-constexpr RequiredIndex kIndexes[] = {
-    {"IDX_VLAD_KOD_GAR", "VLAD", "KOD_GAR"},
-    {"IDX_PROP_KOD_GAR", "PROP", "KOD_GAR"},
-    {"IDX_PROP_KOD_VLAD", "PROP", "KOD_VLAD"},
-    {"IDX_AVTO_KOD_GAR", "AVTO", "KOD_GAR"},
-    {"IDX_AVTO_KOD_PROP", "AVTO", "KOD_PROP"},
-    {"IDX_NACHISL_KOD_GAR", "NACHISL", "KOD_GAR"},
-    {"IDX_PLATEZ_KOD_GAR", "PLATEZ", "KOD_GAR"},
-    {"IDX_PLATEZ_KOD_NACH", "PLATEZ", "KOD_NACH"},
-    {"IDX_PLATEZ_DATPL", "PLATEZ", "DATPL"},
-    {"IDX_PLATEZ_TIPOPER_KOD_GAR", "PLATEZ", "TIPOPER,KOD_GAR"},
-    {"IDX_NACHISL_RES_KOD_GAR", "NACHISL_RES", "KOD_GAR"},
-    {"IDX_NACHISL_RES_GAR_TIPRES", "NACHISL_RES", "KOD_GAR,TIPRES"},
-    {"IDX_PEREPL_KOD_GAR", "PEREPL", "KOD_GAR"},
-    {"POISK_KOD_GAR", "POISK", "KOD_GAR"},
+// A table private to each connection, such as the register search's garage set.
+struct SessionTable {
+    QString name;
+    QString ddl;
 };
 
-// The session table of the register's search (data/schema.sql).
-constexpr char kSessionTable[] = "POISK";
-constexpr char kSessionTableDdl[] =
-    "create global temporary table POISK (KOD_GAR integer not null) on commit preserve rows";
+// What a file of an earlier installation may lack, as the schema script declares it.
+struct Required {
+    std::vector<RequiredIndex> indexes;
+    std::vector<SessionTable> sessionTables;
+};
+
+Required readRequired() {
+    const auto options = QRegularExpression::CaseInsensitiveOption;
+    const QRegularExpression index(
+        QStringLiteral(R"(^create\s+index\s+(\w+)\s+on\s+(\w+)\s*\(([\w\s,]+)\)$)"), options);
+    const QRegularExpression session(
+        QStringLiteral(R"(^create\s+global\s+temporary\s+table\s+(\w+)\b)"), options);
+    const QRegularExpression space(QStringLiteral(R"(\s)"));
+    Required r;
+    for (const QString& sql : schemaStatements()) {
+        if (const QRegularExpressionMatch m = index.match(sql); m.hasMatch())
+            r.indexes.push_back({m.captured(1).toUpper(), m.captured(2).toUpper(),
+                                 m.captured(3).remove(space).toUpper()});
+        else if (const QRegularExpressionMatch t = session.match(sql); t.hasMatch())
+            r.sessionTables.push_back({t.captured(1).toUpper(), sql});
+    }
+    return r;
+}
+
+// Read once: the script is compiled in and does not change while the program runs.
+const Required& required() {
+    static const Required r = readRequired();
+    return r;
+}
 
 const char kForeignTextColumnSql[] =
     "select first 1 trim(rf.RDB$RELATION_NAME) as TBL, trim(rf.RDB$FIELD_NAME) as FLD, "
@@ -75,13 +91,13 @@ const char kPlainPasswordsSql[] =
 // What a file lacks; empty for a file of this schema.
 struct Findings {
     bool narrowPassword = false;
-    bool noSessionTable = false;
+    std::vector<const SessionTable*> missingTables;
     std::vector<const RequiredIndex*> missingIndexes;
     QSet<QString> indexNames;  // every name in use, for a free one
     bool plainPasswords = false;
 
     bool needDefinition() const {
-        return narrowPassword || noSessionTable || !missingIndexes.empty();
+        return narrowPassword || !missingTables.empty() || !missingIndexes.empty();
     }
 };
 
@@ -102,9 +118,9 @@ Findings inspect(fb::Attachment& att) {
     Findings f;
     const QVariant width = uow.scalar(QLatin1String(kPasswordWidthSql));
     f.narrowPassword = !width.isNull() && width.toInt() < kPasswordWidth;
-    f.noSessionTable =
-        uow.scalar(QLatin1String(kTableExistsSql), {{"NAME", QLatin1String(kSessionTable)}})
-            .toInt() == 0;
+    for (const SessionTable& t : required().sessionTables)
+        if (uow.scalar(QLatin1String(kTableExistsSql), {{"NAME", t.name}}).toInt() == 0)
+            f.missingTables.push_back(&t);
 
     // Columns of every active index, keyed by table.
     QSet<QString> present;
@@ -129,8 +145,8 @@ Findings inspect(fb::Attachment& att) {
         key += idx.value(r, "FLD").toString();
     }
     flush();
-    for (const RequiredIndex& ri : kIndexes)
-        if (!present.contains(QLatin1String(ri.table) + u':' + QLatin1String(ri.columns)))
+    for (const RequiredIndex& ri : required().indexes)
+        if (!present.contains(ri.table + u':' + ri.columns))
             f.missingIndexes.push_back(&ri);
 
     if (!width.isNull())
@@ -157,14 +173,13 @@ void define(fb::Attachment& att, Findings& f, SchemaUpgrade& done) {
                      .arg(kPasswordWidth));
         done.passwordWidened = true;
     }
-    if (f.noSessionTable) {
-        uow.exec(QLatin1String(kSessionTableDdl));
-        done.createdTables << QLatin1String(kSessionTable);
+    for (const SessionTable* t : f.missingTables) {
+        uow.exec(t->ddl);
+        done.createdTables << t->name;
     }
     for (const RequiredIndex* ri : f.missingIndexes) {
-        const QString name = freeIndexName(QLatin1String(ri->name), f.indexNames);
-        uow.exec(QStringLiteral("create index %1 on %2 (%3)")
-                     .arg(name, QLatin1String(ri->table), QLatin1String(ri->columns)));
+        const QString name = freeIndexName(ri->name, f.indexNames);
+        uow.exec(QStringLiteral("create index %1 on %2 (%3)").arg(name, ri->table, ri->columns));
         done.createdIndexes << name;
     }
     uow.transaction().commit();

@@ -27,9 +27,9 @@ struct SchemaUpgrade {
 };
 
 // Brings a file from an office's earlier installation up to this schema: USR.PS widened to
-// hold a hash, every plain password replaced by its hash, the indexes and the session table
-// of a new file created where missing. What is there already is left alone, so a second
-// call finds nothing to do; finding that out is a few reads of the system tables.
+// hold a hash, every plain password replaced by its hash, the indexes and session tables the
+// schema script declares created where missing. What is there already is left alone, so a
+// second call finds nothing to do; finding that out is a few reads of the system tables.
 //
 // Firebird makes a widened column usable only once its change is committed, so the data
 // definition is one transaction and the hashing a second one; each step looks for its own

@@ -5,55 +5,14 @@
 #include "data/fb/statement.h"
 #include "data/fb/transaction.h"
 #include "data/password_hash.h"
+#include "data/schema_text.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QStringList>
 #include <memory>
 #include <stdexcept>
 
 namespace {
-
-QString readSchema() {
-    QFile f(QStringLiteral(":/korvel/schema.sql"));
-    if (!f.open(QIODevice::ReadOnly))
-        throw std::runtime_error("The schema resource is missing from this build.");
-    return QString::fromUtf8(f.readAll());
-}
-
-// Splits a script into statements at ';' outside quoted text, dropping "--" comments.
-QStringList splitStatements(const QString& script) {
-    QStringList out;
-    QString current;
-    bool inString = false;
-    for (int i = 0; i < script.size(); ++i) {
-        const QChar c = script.at(i);
-        if (inString) {
-            current += c;
-            if (c == QLatin1Char('\''))
-                inString = false;  // a doubled quote simply re-opens the string
-            continue;
-        }
-        if (c == QLatin1Char('-') && i + 1 < script.size() && script.at(i + 1) == c) {
-            while (i < script.size() && script.at(i) != QLatin1Char('\n'))
-                ++i;
-            current += QLatin1Char('\n');
-            continue;
-        }
-        if (c == QLatin1Char(';')) {
-            if (!current.trimmed().isEmpty())
-                out << current.trimmed();
-            current.clear();
-            continue;
-        }
-        if (c == QLatin1Char('\''))
-            inString = true;
-        current += c;
-    }
-    if (!current.trimmed().isEmpty())
-        out << current.trimmed();
-    return out;
-}
 
 void insertAdministrator(fb::Attachment& att) {
     fb::Transaction tx(att);
@@ -94,10 +53,6 @@ void build(fb::Attachment& att) {
 }
 
 }  // namespace
-
-QStringList schemaStatements() {
-    return splitStatements(readSchema());
-}
 
 void createDatabase(const QString& path, const DbCredentials& cred) {
     if (QFileInfo::exists(path))

@@ -1,6 +1,5 @@
 #pragma once
 #include <QString>
-#include <QStringList>
 #include "data/db_credentials.h"
 
 // Creates a new database file at path: the schema with its seed rows and the first
@@ -8,6 +7,3 @@
 // already. Throws std::runtime_error (fb::DbError for database failures); a half-made
 // file is removed.
 void createDatabase(const QString& path, const DbCredentials& cred);
-
-// The statements of the schema script (data/schema.sql) in their order, comments dropped.
-QStringList schemaStatements();

@@ -3,6 +3,7 @@
 #include "core/rights.h"
 #include "data/password_hash.h"
 #include "data/tdm.h"
+#include "tests/support/rows.h"
 #include "tests/support/scripted_seams.h"
 #include "tests/support/test_db.h"
 
@@ -10,24 +11,9 @@
 
 Q_DECLARE_METATYPE(Right)
 
+using namespace fixture;
+
 namespace {
-
-const QStringList kRightColumns = {"ZG",  "ZK", "OO",  "OS",  "SOS", "SC",
-                                   "SVP", "SL", "SVS", "SNV", "SP",  "NAS"};
-
-void addUser(TDM& tdm, int kod, const QString& fio, const QString& login, const QString& password,
-             const QList<int>& rights = QList<int>(12, 0)) {
-    QVariantMap row{{"KOD", kod}, {"FIO", fio}, {"LG", login}, {"PS", hashPassword(password)}};
-    for (int i = 0; i < kRightColumns.size(); ++i)
-        row.insert(kRightColumns.at(i), rights.at(i));
-    tdm.unitOfWork([&](UnitOfWork& uow) {
-        uow.exec(
-            "insert into USR (KOD, FIO, LG, PS, ZG, ZK, OO, OS, SOS, SC, SVP, SL, SVS, SNV, "
-            "SP, NAS) values (:KOD, :FIO, :LG, :PS, :ZG, :ZK, :OO, :OS, :SOS, :SC, :SVP, "
-            ":SL, :SVS, :SNV, :SP, :NAS)",
-            row);
-    });
-}
 
 Prv allRights(int level) {
     Prv p;
@@ -99,9 +85,11 @@ void TstLogin::firstUserWhosePasswordVerifiesWins() {
     TestDb db;
     auto tdm = db.connect();
     // Inserted out of key order: key order decides, not insertion order.
-    addUser(*tdm, 5, "Позже", "kassa", "1");
-    addUser(*tdm, 3, "Раньше", "kassa", "1");
-    addUser(*tdm, 2, "Другой пароль", "kassa", "2");
+    tdm->unitOfWork([](UnitOfWork& uow) {
+        user(uow, 5, "Позже", "kassa", "1");
+        user(uow, 3, "Раньше", "kassa", "1");
+        user(uow, 2, "Другой пароль", "kassa", "2");
+    });
 
     QCOMPARE(logIn(*tdm, "kassa", "1").fio, QString("Раньше"));
     QCOMPARE(logIn(*tdm, "kassa", "1").userKod, 3);
@@ -113,13 +101,13 @@ void TstLogin::rightsCopiedFromTheUsersRow() {
     TestDb db;
     auto tdm = db.connect();
     const QList<int> levels = {1, 2, 0, 1, 2, 1, 0, 2, 1, 0, 2, 1};
-    addUser(*tdm, 7, "Кассир", "kassa", "k", levels);
+    tdm->unitOfWork([&](UnitOfWork& uow) { user(uow, 7, "Кассир", "kassa", "k", levels); });
 
     const LoginResult r = logIn(*tdm, "kassa", "k");
     QVERIFY(r.good);
     for (int i = 0; i < levels.size(); ++i) {
         const Right right = static_cast<Right>(i);
-        QCOMPARE(Prv::columnName(right), kRightColumns.at(i));
+        QCOMPARE(Prv::columnName(right), kUserRights.at(i));
         QCOMPARE(r.prv.level(right), levels.at(i));
     }
 }
@@ -129,12 +117,12 @@ void TstLogin::defaultAdminOfferedOnlyWithItsPassword() {
     auto tdm = db.connect();
     QVERIFY(defaultAdminOffered(*tdm));
 
-    tdm->unitOfWork([&](UnitOfWork& uow) {
-        uow.exec("update USR set PS=:PS where LG='admin'", {{"PS", hashPassword("secret")}});
+    tdm->unitOfWork([](UnitOfWork& uow) {
+        amend(uow, "USR", 1, {{"PS", hashPassword("secret")}});
     });
     QVERIFY(!defaultAdminOffered(*tdm));
     // Another user with the default password does not bring the offer back.
-    addUser(*tdm, 2, "Оператор", "admin2", "649");
+    tdm->unitOfWork([](UnitOfWork& uow) { user(uow, 2, "Оператор", "admin2", "649"); });
     QVERIFY(!defaultAdminOffered(*tdm));
 }
 

@@ -1,31 +1,14 @@
 #include "app/startup.h"
 #include "core/local_prefs.h"
 #include "data/tdm.h"
+#include "tests/support/program_dir.h"
 #include "tests/support/scripted_seams.h"
 #include "tests/support/test_db.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(Startup::Next)
-
-namespace {
-
-// The program folder of one run: a Connection file for the given database path.
-struct ProgramDir {
-    QTemporaryDir tmp;
-    QString path() const { return tmp.path() + "/"; }
-
-    void writeConnection(const QString& basePath, int lineCount = 6) {
-        QStringList lines = {"//", "//", "//", "local", "127.0.0.1", basePath};
-        QFile f(path() + "Connection");
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(lines.mid(0, lineCount).join("\r\n").toUtf8() + "\r\n");
-    }
-};
-
-}  // namespace
 
 class TstStartup : public QObject {
     Q_OBJECT

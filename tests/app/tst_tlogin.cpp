@@ -1,7 +1,5 @@
 #include "app/tlogin.h"
-#include "data/tdm.h"
-#include "tests/support/scripted_seams.h"
-#include "tests/support/test_db.h"
+#include "tests/support/test_session.h"
 
 #include <QLineEdit>
 #include <QtTest>
@@ -14,10 +12,8 @@ class TstTLogin : public QObject {
 };
 
 void TstTLogin::wrongThenRightCredentials() {
-    TestDb db;
-    auto tdm = db.connect();
-    ScriptedPrompter prompter;
-    TLogin dlg(*tdm, prompter);
+    TestSession s;
+    TLogin dlg(s.dm(), s.prompter);
     dlg.prefill(false);
     dlg.show();
 
@@ -26,14 +22,14 @@ void TstTLogin::wrongThenRightCredentials() {
     QCOMPARE(dlg.passwordEdit()->displayText(), QString("***"));
     QTest::keyClick(dlg.passwordEdit(), Qt::Key_Return);
 
-    QCOMPARE(prompter.texts(), QStringList{"Неверный логин или пароль!"});
+    QCOMPARE(s.prompter.texts(), QStringList{"Неверный логин или пароль!"});
     QVERIFY(dlg.isVisible());
     QVERIFY(!dlg.good());
 
     dlg.passwordEdit()->clear();
     QTest::keyClicks(dlg.passwordEdit(), "649");
     QTest::keyClick(dlg.passwordEdit(), Qt::Key_Enter);
-    QCOMPARE(prompter.shown().size(), 1);
+    QCOMPARE(s.prompter.shown().size(), 1);
     QVERIFY(!dlg.isVisible());
     QCOMPARE(dlg.result(), int(QDialog::Accepted));
     QVERIFY(dlg.good());
@@ -42,10 +38,8 @@ void TstTLogin::wrongThenRightCredentials() {
 }
 
 void TstTLogin::escapeCancels() {
-    TestDb db;
-    auto tdm = db.connect();
-    ScriptedPrompter prompter;
-    TLogin dlg(*tdm, prompter);
+    TestSession s;
+    TLogin dlg(s.dm(), s.prompter);
     dlg.prefill(true);
     QCOMPARE(dlg.passwordEdit()->displayText(), QString("649"));  // plain while pre-filled
     QVERIFY(dlg.loginEdit()->maxLength() == 15 && dlg.passwordEdit()->maxLength() == 15);
@@ -54,7 +48,7 @@ void TstTLogin::escapeCancels() {
     QTest::keyClick(dlg.loginEdit(), Qt::Key_Escape);
     QVERIFY(!dlg.isVisible());
     QVERIFY(!dlg.good());
-    QVERIFY(prompter.shown().isEmpty());
+    QVERIFY(s.prompter.shown().isEmpty());
 }
 
 QTEST_MAIN(TstTLogin)

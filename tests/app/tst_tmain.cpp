@@ -1,41 +1,34 @@
 #include "app/tlogin.h"
 #include "app/tmain.h"
 #include "core/local_prefs.h"
-#include "data/datasets.h"
 #include "data/tdm.h"
 #include "reference/price_directory.h"
 #include "reference/tsprcen.h"
 #include "register/register_columns.h"
 #include "register/register_model.h"
 #include "register/tregistertab.h"
+#include "tests/support/program_dir.h"
+#include "tests/support/rows.h"
 #include "tests/support/scripted_seams.h"
 #include "tests/support/test_db.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
 
 struct Fixture {
-    QTemporaryDir tmp;
+    ProgramDir folder;
     TDM tdm;
     ScriptedPrompter prompter;
     ScriptedDesktopShell shell;
     FixedClock clock;
-    QString dir() const { return tmp.path() + "/"; }
-
-    void writeConnection(const QString& basePath) {
-        QFile f(dir() + "Connection");
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(QString("//\r\n//\r\n//\r\nlocal\r\n127.0.0.1\r\n" + basePath + "\r\n").toUtf8());
-    }
+    QString dir() const { return folder.path(); }
 };
 
 LoginResult loggedIn(int oo, int zk) {
@@ -107,13 +100,13 @@ void TstTMain::startupWithLogin() {
     {
         auto dm = db.connect();
         dm->unitOfWork([](UnitOfWork& uow) {
-            uow.insert(ds::Gar(), {{"KOD", 1}, {"NUMGAR", "7"}, {"NUMGARN", 7}});
-            uow.insert(ds::NachRes(2), {{"KOD", 1}, {"KOD_GAR", 1}, {"TIPRES", 2}, {"NACH", 10}});
-            uow.exec("update SPRCEN set EE=5.5");
+            fixture::garage(uow, 1, "7", 7);
+            fixture::reading(uow, 1, 1, 2, 10);
+            fixture::amend(uow, "SPRCEN", 1, {{"EE", 5.5}});
         });
     }
     Fixture f;
-    f.writeConnection(db.path());
+    f.folder.writeConnection(db.path());
     QVERIFY(writeEdinisha(f.dir(), 0));
     auto main = std::make_unique<TMain>(f.tdm, f.prompter, f.shell, f.clock, f.dir());
     TMain& w = *main;
@@ -150,7 +143,7 @@ void TstTMain::startupWithLogin() {
 void TstTMain::startupEndsWhenLoginCancelled() {
     TestDb db;
     Fixture f;
-    f.writeConnection(db.path());
+    f.folder.writeConnection(db.path());
     QVERIFY(writeEdinisha(f.dir(), 0));
     {
         TMain w(f.tdm, f.prompter, f.shell, f.clock, f.dir());

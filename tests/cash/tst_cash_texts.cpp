@@ -1,7 +1,7 @@
 #include <QtTest>
 #include "cash/cash_texts.h"
-#include "data/datasets.h"
 #include "data/tdm.h"
+#include "tests/support/rows.h"
 #include "tests/support/test_db.h"
 
 // The cash journal's calculated texts: what a row was for, and who paid.
@@ -19,7 +19,15 @@ class TstCashTexts : public QObject {
 namespace {
 constexpr int kGar = 1;
 constexpr int kOtherGar = 2;
+
+struct Owner {
+    const char* fio;
+    QVariant otv;
+    int since;  // year of acquisition
+};
 }  // namespace
+
+Q_DECLARE_METATYPE(Owner)
 
 void TstCashTexts::journalPurpose_data() {
     QTest::addColumn<int>("tipoper");
@@ -46,30 +54,25 @@ void TstCashTexts::journalPurpose() {
 }
 
 void TstCashTexts::journalPayer_data() {
-    QTest::addColumn<QList<QVariantMap>>("owners");  // FIO, OTV, DATPR
+    QTest::addColumn<QList<Owner>>("owners");
     QTest::addColumn<int>("tipoper");
     QTest::addColumn<QVariant>("ktoopl");
     QTest::addColumn<QString>("expected");
-    auto owner = [](const char* fio, const QVariant& otv, int year) {
-        return QVariantMap{{"FIO", QString::fromUtf8(fio)},
-                           {"OTV", otv},
-                           {"DATPR", QDateTime(QDate(year, 1, 1), QTime(0, 0))}};
-    };
-    const QList<QVariantMap> withResponsible{owner("Анисимов", 0, 2020), owner("Борисов", 1, 2010),
-                                             owner("Власов", QVariant(), 2022)};
-    const QList<QVariantMap> noneResponsible{
-        owner("Анисимов", 0, 2020), owner("Власов", QVariant(), 2022), owner("Борисов", 0, 2010)};
+    const QList<Owner> withResponsible{
+        {"Анисимов", 0, 2020}, {"Борисов", 1, 2010}, {"Власов", QVariant(), 2022}};
+    const QList<Owner> noneResponsible{
+        {"Анисимов", 0, 2020}, {"Власов", QVariant(), 2022}, {"Борисов", 0, 2010}};
     QTest::newRow("responsible owner") << withResponsible << 1 << QVariant() << "Борисов";
     QTest::newRow("resource payment") << withResponsible << 4 << QVariant() << "Борисов";
     QTest::newRow("newest owner") << noneResponsible << 1 << QVariant() << "Власов";
-    QTest::newRow("no owners") << QList<QVariantMap>{} << 2 << QVariant() << "";
+    QTest::newRow("no owners") << QList<Owner>{} << 2 << QVariant() << "";
     QTest::newRow("cash operation") << withResponsible << 6 << QVariant("Кассир Д.") << "Кассир Д.";
     QTest::newRow("cash operation, null payer") << withResponsible << 6 << QVariant() << "";
     QTest::newRow("cash operation, empty payer") << withResponsible << 6 << QVariant("") << "";
 }
 
 void TstCashTexts::journalPayer() {
-    QFETCH(QList<QVariantMap>, owners);
+    QFETCH(QList<Owner>, owners);
     QFETCH(int, tipoper);
     QFETCH(QVariant, ktoopl);
     QFETCH(QString, expected);
@@ -77,14 +80,11 @@ void TstCashTexts::journalPayer() {
     auto tdm = db.connect();
     tdm->unitOfWork([&](UnitOfWork& uow) {
         int kod = 1;
-        for (QVariantMap o : owners) {
-            o.insert("KOD", kod++);
-            o.insert("KOD_GAR", kGar);
-            uow.insert(ds::VldTab(), o);
-        }
+        for (const Owner& o : owners)
+            fixture::ownerSince(uow, kod++, kGar, QString::fromUtf8(o.fio), o.otv,
+                                QDateTime(QDate(o.since, 1, 1), QTime(0, 0)));
         // The responsible owner of another garage is nobody's payer here.
-        uow.insert(ds::VldTab(),
-                   {{"KOD", 100}, {"KOD_GAR", kOtherGar}, {"FIO", "Чужой"}, {"OTV", 1}});
+        fixture::owner(uow, 100, kOtherGar, "Чужой", 1);
     });
     QCOMPARE(journalPayerText(*tdm, tipoper, kGar, ktoopl), expected);
 }

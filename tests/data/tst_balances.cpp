@@ -3,7 +3,10 @@
 #include "data/datasets.h"
 #include "data/tdm.h"
 #include "register/register_texts.h"
+#include "tests/support/rows.h"
 #include "tests/support/test_db.h"
+
+using namespace fixture;
 
 // Balances of garages and charges, and the texts the grids show for them.
 class TstBalances : public QObject {
@@ -29,33 +32,14 @@ namespace {
 constexpr int kGar = 1;
 constexpr int kOtherGar = 2;  // carries rows of every kind that must not be counted
 
-QVariantMap payment(int kod, int kodGar, int tipoper, double summa, const QVariant& sumEd,
-                    int kodNach = 0) {
-    return {{"KOD", kod},
-            {"KOD_GAR", kodGar},
-            {"KOD_NACH", kodNach},
-            {"TIPOPER", tipoper},
-            {"SUMMA", summa},
-            {"SUM_ED", sumEd},
-            {"DATPL", QDateTime(QDate(2024, 3, 1), QTime(10, 0))}};
-}
-
-QVariantMap meterReading(int kod, int kodGar, int tipres, double nach) {
-    return {{"KOD", kod}, {"KOD_GAR", kodGar}, {"TIPRES", tipres}, {"NACH", nach}};
-}
-
-void addGarage(UnitOfWork& uow, int kod, const QString& numgar) {
-    uow.insert(ds::Gar(), {{"KOD", kod}, {"NUMGAR", numgar}, {"NUMGARN", numgar.toInt()}});
-}
-
 // The other garage owes dues and units of every resource, and was paid for in all of them.
 void addOtherGarage(UnitOfWork& uow) {
-    addGarage(uow, kOtherGar, "2");
-    uow.insert(ds::Nachis(), {{"KOD", 900}, {"KOD_GAR", kOtherGar}, {"SUMMA", 999.0}});
-    uow.insert(ds::Platez(), payment(900, kOtherGar, 1, 11.0, QVariant(), 900));
+    garage(uow, kOtherGar, "2", 2);
+    charge(uow, 900, kOtherGar, 999.0);
+    duesPayment(uow, 900, kOtherGar, 900, 11.0);
     for (int tip = 2; tip <= 5; ++tip) {
-        uow.insert(ds::NachRes(tip), meterReading(900 + tip, kOtherGar, tip, 7.0 * tip));
-        uow.insert(ds::Platez(), payment(900 + tip, kOtherGar, tip, 100.0, 1.0 * tip));
+        reading(uow, 900 + tip, kOtherGar, tip, 7.0 * tip);
+        resourcePayment(uow, 900 + tip, kOtherGar, tip, 1.0 * tip, 100.0);
     }
 }
 
@@ -194,18 +178,18 @@ void TstBalances::registerBalances() {
     TestDb db;
     auto tdm = db.connect();
     tdm->unitOfWork([&](UnitOfWork& uow) {
-        addGarage(uow, kGar, "1");
+        garage(uow, kGar, "1", 1);
         addOtherGarage(uow);
         int kod = 1;
         for (double s : charges)
-            uow.insert(ds::Nachis(), {{"KOD", kod++}, {"KOD_GAR", kGar}, {"SUMMA", s}});
+            charge(uow, kod++, kGar, s);
         for (double s : duesPaid)
-            uow.insert(ds::Platez(), payment(kod++, kGar, 1, s, QVariant(), 1));
+            duesPayment(uow, kod++, kGar, 1, s);
         for (double n : unitsCharged)
-            uow.insert(ds::NachRes(2), meterReading(kod++, kGar, 2, n));
+            reading(uow, kod++, kGar, 2, n);
         // The money of a resource payment differs from its units: only units count.
         for (double u : unitsPaid)
-            uow.insert(ds::Platez(), payment(kod++, kGar, 2, u * 5.5 + 1, u));
+            resourcePayment(uow, kod++, kGar, 2, u, u * 5.5 + 1);
     });
 
     QCOMPARE(CHV_Dolg(*tdm, kGar), dues);
@@ -295,14 +279,15 @@ void TstBalances::chargeBalances() {
     auto tdm = db.connect();
     constexpr int kNach = 5;
     tdm->unitOfWork([&](UnitOfWork& uow) {
-        uow.insert(ds::Nachis(), {{"KOD", kNach}, {"KOD_GAR", kGar}, {"SUMMA", summa}});
-        uow.insert(ds::Nachis(), {{"KOD", 6}, {"KOD_GAR", kGar}, {"SUMMA", 1.0}});
+        charge(uow, kNach, kGar, summa);
+        charge(uow, 6, kGar, 1.0);
         int kod = 1;
         for (double s : paid)
-            uow.insert(ds::Platez(), payment(kod++, kGar, 1, s, QVariant(), kNach));
-        // Not this charge's payments: another charge, and a resource payment.
-        uow.insert(ds::Platez(), payment(100, kGar, 1, 33.0, QVariant(), 6));
-        uow.insert(ds::Platez(), payment(101, kGar, 2, 44.0, 4.0, kNach));
+            duesPayment(uow, kod++, kGar, kNach, s);
+        // Not this charge's payments: another charge, and a resource payment that names it.
+        duesPayment(uow, 100, kGar, 6, 33.0);
+        resourcePayment(uow, 101, kGar, 2, 4.0, 44.0);
+        amend(uow, "PLATEZ", 101, {{"KOD_NACH", kNach}});
     });
     const ChargeBalance b = chargeBalance(*tdm, kNach, summa);
     QCOMPARE(b.sumPlat, sumPlat);

@@ -6,6 +6,8 @@
 #include "data/fb/named_params.h"
 #include "data/fb/statement.h"
 #include "data/tdm.h"
+#include "tests/support/other_copy.h"
+#include "tests/support/rows.h"
 #include "tests/support/test_db.h"
 
 // The Firebird wrapper and the data module against real database files.
@@ -58,12 +60,8 @@ void TstDataModule::typedReadsAndNulls() {
     auto tdm = db.connect();
     const QDateTime when(QDate(2024, 2, 29), QTime(13, 45, 10));
     tdm->unitOfWork([&](UnitOfWork& uow) {
-        uow.insert(ds::VldTab(), {{"KOD", 1},
-                                  {"KOD_GAR", 7},
-                                  {"FIO", QStringLiteral("Петров Пётр Ёлкин")},
-                                  {"DOLA1", 1},
-                                  {"DATPR", when},
-                                  {"BIRTHDAY", QVariant()}});
+        fixture::ownerSince(uow, 1, 7, QStringLiteral("Петров Пётр Ёлкин"), 1, when);
+        fixture::amend(uow, "VLAD", 1, {{"DOLA1", 1}, {"BIRTHDAY", QVariant()}});
     });
     const RowSet rows = tdm->open(ds::VldTab(), {{"KOD_GAR", 7}});
     QCOMPARE(rows.rowCount(), 1);
@@ -90,7 +88,7 @@ void TstDataModule::newKod() {
     auto tdm = db.connect();
     tdm->unitOfWork([&](UnitOfWork& uow) {
         for (int k : keys)
-            uow.insert(ds::Spr_L(), {{"KOD", k}, {"NAZV", QString::number(k)}});
+            fixture::directoryName(uow, ds::Spr_L(), k, QString::number(k));
     });
     QCOMPARE(tdm->newKod("SPR_L"), expected);
 }
@@ -100,8 +98,8 @@ void TstDataModule::unitOfWorkRollsBackOnFailure() {
     auto tdm = db.connect();
     // The second insert fails (the key is taken): the first must not survive either.
     QVERIFY_THROWS_EXCEPTION(fb::DbError, tdm->unitOfWork([&](UnitOfWork& uow) {
-        uow.insert(ds::Spr_VS(), {{"KOD", 1}, {"NAZV", "Кирпич"}});
-        uow.insert(ds::Spr_VS(), {{"KOD", 1}, {"NAZV", "Металл"}});
+        fixture::directoryName(uow, ds::Spr_VS(), 1, "Кирпич");
+        fixture::directoryName(uow, ds::Spr_VS(), 1, "Металл");
     }));
     QCOMPARE(tdm->open(ds::Spr_VS()).rowCount(), 0);
 }
@@ -216,10 +214,8 @@ void TstDataModule::keyCollisionBetweenCopiesIsRetried() {
 
 void TstDataModule::lockConflictIsReportedAtOnce() {
     TestDb db;
-    auto first = db.connect();
     auto second = db.connect();
-    UnitOfWork holder(first->attachment());
-    holder.exec("update SETT set NUMP=NUMP+1 where KOD=1");
+    const LockedRow held(db, "SETT", 1);
     try {
         second->unitOfWork(
             [&](UnitOfWork& uow) { uow.exec("update SETT set NUMP=NUMP+1 where KOD=1"); });
@@ -227,17 +223,12 @@ void TstDataModule::lockConflictIsReportedAtOnce() {
     } catch (const fb::DbError& e) {
         QCOMPARE(e.kind(), fb::ErrorKind::LockConflict);
     }
-    holder.transaction().rollback();
 }
 
 void TstDataModule::fileHeldByAnotherProgramIsReportedPlainly() {
     TestDb db;
-    // Another process opens the file with the embedded engine and keeps it for a while.
-    QProcess other;
-    other.start("isql-fb", {"-q", "-user", "SYSDBA", "-password", "x", db.path()});
-    QVERIFY(other.waitForStarted());
-    other.write("select count(*) from GAR;\nshell sleep 20;\n");
-    QVERIFY(other.waitForReadyRead(10000));
+    const HeldFile other(db.path());
+    QVERIFY(other.held());
     TDM second;
     try {
         second.connect(db.path());
@@ -247,8 +238,6 @@ void TstDataModule::fileHeldByAnotherProgramIsReportedPlainly() {
         QVERIFY(userMessage(e).startsWith(QString::fromUtf8(kDatabaseInUseMessage)));
     }
     QVERIFY(!second.isConnected());
-    other.kill();
-    other.waitForFinished();
 }
 
 void TstDataModule::datasetStatements() {

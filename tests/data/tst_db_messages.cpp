@@ -1,12 +1,13 @@
 #include <ibase.h>
 #include <iberror.h>
 #include <QFile>
-#include <QProcess>
 #include <QtTest>
 #include "data/datasets.h"
 #include "data/db_messages.h"
 #include "data/fb/db_error.h"
 #include "data/tdm.h"
+#include "tests/support/other_copy.h"
+#include "tests/support/rows.h"
 #include "tests/support/test_db.h"
 
 using Codes = std::vector<long>;
@@ -101,15 +102,13 @@ void TstDbMessages::realFailures_data() {
     QTest::newRow("duplicate key") << Provoke([](const TestDb& db) {
         auto tdm = db.connect();
         tdm->unitOfWork([](UnitOfWork& uow) {
-            uow.insert(ds::Spr_L(), {{"KOD", 1}, {"NAZV", "Инвалид"}});
-            uow.insert(ds::Spr_L(), {{"KOD", 1}, {"NAZV", "Ветеран"}});
+            fixture::directoryName(uow, ds::Spr_L(), 1, "Инвалид");
+            fixture::directoryName(uow, ds::Spr_L(), 1, "Ветеран");
         });
     }) << K::UniqueViolation << QString::fromUtf8(kUniqueViolationMessage);
     QTest::newRow("row changed by another copy") << Provoke([](const TestDb& db) {
-        auto first = db.connect();
         auto second = db.connect();
-        UnitOfWork holder(first->attachment());
-        holder.exec("update SETT set NUMP=NUMP+1 where KOD=1");
+        const LockedRow held(db, "SETT", 1);
         second->unitOfWork(
             [](UnitOfWork& uow) { uow.exec("update SETT set NUMP=NUMP+1 where KOD=1"); });
     }) << K::LockConflict << QString::fromUtf8(kLockConflictMessage);
@@ -133,11 +132,8 @@ void TstDbMessages::realFailures() {
 // The data module already puts the sentence in place of the engine's text: said once.
 void TstDbMessages::fileHeldByAnotherProgram() {
     TestDb db;
-    QProcess other;
-    other.start("isql-fb", {"-q", "-user", "SYSDBA", "-password", "x", db.path()});
-    QVERIFY(other.waitForStarted());
-    other.write("select count(*) from GAR;\nshell sleep 20;\n");
-    QVERIFY(other.waitForReadyRead(10000));
+    const HeldFile other(db.path());
+    QVERIFY(other.held());
     try {
         attach(db.path());
         QFAIL("the file is held by another program");
@@ -147,8 +143,6 @@ void TstDbMessages::fileHeldByAnotherProgram() {
         QVERIFY(userMessage(e).startsWith(QString::fromUtf8(kDatabaseInUseMessage) + "\n\n"));
         QVERIFY(userMessage(e).endsWith(e.message().trimmed()));
     }
-    other.kill();
-    other.waitForFinished();
 }
 
 // Failures the wrapper finds itself carry their own Russian text and no engine codes.

@@ -2,7 +2,10 @@
 #include "data/datasets.h"
 #include "data/live_dataset.h"
 #include "data/tdm.h"
+#include "tests/support/rows.h"
 #include "tests/support/test_db.h"
+
+using namespace fixture;
 
 // Detail lists follow their master row: garage -> owners -> passes -> cars.
 class TstLiveDataset : public QObject {
@@ -16,20 +19,12 @@ void TstLiveDataset::detailsFollowTheMasterRow() {
     TestDb db;
     auto tdm = db.connect();
     tdm->unitOfWork([&](UnitOfWork& uow) {
-        uow.insert(ds::VldTab(), {{"KOD", 1}, {"KOD_GAR", 10}, {"FIO", "Первый"}});
-        uow.insert(ds::VldTab(), {{"KOD", 2}, {"KOD_GAR", 20}, {"FIO", "Второй"}});
-        uow.insert(ds::PropTab(), {{"KOD", 1}, {"KOD_VLAD", 1}, {"KOD_GAR", 10}, {"NUM", 5}});
-        uow.insert(ds::PropTab(), {{"KOD", 2},
-                                   {"KOD_VLAD", 2},
-                                   {"KOD_GAR", 20},
-                                   {"NUM", 6},
-                                   {"DATOT", QDate(2020, 1, 1)}});
-        uow.insert(ds::PropTab(), {{"KOD", 3},
-                                   {"KOD_VLAD", 2},
-                                   {"KOD_GAR", 20},
-                                   {"NUM", 7},
-                                   {"DATOT", QDate(2024, 1, 1)}});
-        uow.insert(ds::AvtoTab(), {{"KOD", 1}, {"KOD_PROP", 3}, {"KOD_GAR", 20}, {"GOSNOM", "А1"}});
+        owner(uow, 1, 10, "Первый", 1);
+        owner(uow, 2, 20, "Второй", 1);
+        ownerPass(uow, 1, 10, 1, 5);
+        ownerPass(uow, 2, 20, 2, 6, QDate(2020, 1, 1));
+        ownerPass(uow, 3, 20, 2, 7, QDate(2024, 1, 1));
+        passCar(uow, 1, 20, 3, "А1");
     });
     LiveDataset owners(*tdm, ds::VldTab());
     LiveDataset passes(*tdm, ds::PropTab());

@@ -1,8 +1,7 @@
 #include "data/fb/db_error.h"
-#include "data/fb/statement.h"
-#include "data/fb/transaction.h"
 #include "data/password_hash.h"
 #include "data/tdm.h"
+#include "tests/support/rows.h"
 #include "tests/support/test_db.h"
 
 #include <QCryptographicHash>
@@ -93,18 +92,16 @@ void TstSchema::textColumnsRefuseWhatTheyCannotHold() {
     TestDb db;
     auto dm = db.connect();
     {
-        fb::Transaction tx(dm->attachment());
-        fb::Statement st(tx, QStringLiteral("insert into GAR (KOD, NUMGAR) values (1, :NUMGAR)"));
-        st.bind(QStringLiteral("NUMGAR"), numgar);
+        UnitOfWork uow(dm->attachment());
         try {
-            st.execute();
+            fixture::garage(uow, 1, numgar, 1);
             QVERIFY2(!error, "the insert should have failed");
         } catch (const fb::DbError& e) {
             QVERIFY2(error, qPrintable(e.message()));
             QCOMPARE(int(e.kind()), int(*error));
         }
         // Committing after the failure shows the failed statement itself left nothing.
-        tx.commit();
+        uow.transaction().commit();
     }
     const RowSet rows = dm->select(QStringLiteral("select NUMGAR from GAR"));
     if (error) {

@@ -1,7 +1,7 @@
 #include <QtTest>
 #include "core/rights.h"
-#include "data/fb/transaction.h"
 #include "register/register_commands.h"
+#include "tests/support/other_copy.h"
 #include "tests/support/rows.h"
 #include "tests/support/scripted_seams.h"
 #include "tests/support/test_db.h"
@@ -45,7 +45,7 @@ void fill(TDM& tdm) {
             payment(uow, kod, g, 1, 100);
             payment(uow, 100 + kod, g, 3, 4);  // two payments each: all must go
         }
-        payment(uow, 500, -1, 6, 1000);
+        cashOperation(uow, 500, 1000, "Канцтовары");
     });
 }
 
@@ -129,14 +129,12 @@ void TstRegisterCommands::failedDeletionLeavesEverything() {
     TestSession s;
     TDM* tdm = s.tdm.get();
     fill(*tdm);
-    auto other = s.db.connect();
-    UnitOfWork holder(other->attachment());
-    holder.exec("update GAR set NUMRD='X' where KOD=1");
-
     s.prompter.answers.enqueue(true);
     s.prv() = withRights(1, 0);
-    const RegisterCommandResult r = deleteFocusedGarage(s.session, 1);
-    holder.transaction().rollback();
+    const RegisterCommandResult r = [&] {
+        const LockedRow held(s.db, "GAR", 1);
+        return deleteFocusedGarage(s.session, 1);
+    }();
     QVERIFY(!r.changed);
     QCOMPARE(r.outcome.kind, Outcome::Kind::Error);
     QVERIFY(!r.outcome.message.isEmpty());

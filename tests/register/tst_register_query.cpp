@@ -72,7 +72,7 @@ void fill(TDM& tdm) {
         reading(uow, 3, 5, 4, 1);
         payment(uow, 6, 5, 4, 0.99);
         payment(uow, 7, 5, 3, 12);
-        payment(uow, 8, -1, 6, 5000);
+        cashOperation(uow, 8, 5000, "Ремонт крыши");
     });
 }
 

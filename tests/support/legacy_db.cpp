@@ -2,10 +2,10 @@
 
 #include "data/db_credentials.h"
 #include "data/fb/attachment.h"
-#include "data/fb/statement.h"
-#include "data/fb/transaction.h"
+#include "data/schema_text.h"
+#include "data/unit_of_work.h"
+#include "tests/support/rows.h"
 #include "tests/support/test_db.h"
-#include "tools/db_create.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -45,17 +45,12 @@ LegacyDb::LegacyDb(const QList<LegacyUser>& users, const QString& charset,
     auto att = fb::Attachment::create(params, 8192, charset);
     for (const QString& sql : legacyStatements() + extraSql)
         att->executeImmediate(sql);
-    fb::Transaction tx(*att);
-    for (const LegacyUser& u : users) {
-        fb::Statement st(tx, QStringLiteral("insert into USR (KOD, FIO, LG, PS, ZG, ZK, OO, OS, "
-                                            "SOS, SC, SVP, SL, SVS, SNV, SP, NAS) values (:KOD, "
-                                            ":LG, :LG, :PS, 1, 2, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2)"));
-        st.bind(QStringLiteral("KOD"), u.kod);
-        st.bind(QStringLiteral("LG"), u.login);
-        st.bind(QStringLiteral("PS"), u.password);
-        st.execute();
-    }
-    tx.commit();
+    // Every user with every right at its top level, named by the login.
+    const QList<int> topRights = {1, 2, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2};
+    UnitOfWork uow(*att);
+    for (const LegacyUser& u : users)
+        fixture::userStoringPassword(uow, u.kod, u.login, u.login, u.password, topRights);
+    uow.transaction().commit();
 }
 
 LegacyDb::~LegacyDb() {

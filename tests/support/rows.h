@@ -63,3 +63,57 @@ inline void overpayment(UnitOfWork& uow, int kod, int kodGar, double amount) {
 }
 
 }  // namespace fixture
+
+// Rows the card, dues, meter, cash and user tests need besides the ones above; defined in
+// rows.cpp.
+namespace fixture {
+
+// When a payment or cash operation is made unless a test names the moment.
+inline const QDateTime kPaymentMoment(QDate(2024, 2, 1), QTime(10, 0));
+
+// Further columns of a row made above (update TABLE set ... where KOD=:KOD).
+void amend(UnitOfWork& uow, const QString& table, int kod, const QVariantMap& values);
+
+// A name in one of the directories ds::Spr_VP, Spr_L, Spr_VS, Spr_NV.
+void directoryName(UnitOfWork& uow, const DatasetDef& directory, int kod, const QString& nazv);
+
+// An owner who acquired the garage at datpr; otv as stored, null in older data.
+void ownerSince(UnitOfWork& uow, int kod, int kodGar, const QString& fio, const QVariant& otv,
+                const QDateTime& datpr);
+
+// A pass issued to owner kodVlad, valid from datot to datdo (null: not filled in).
+void ownerPass(UnitOfWork& uow, int kod, int kodGar, int kodVlad, int num,
+               const QVariant& datot = {}, const QVariant& datdo = {}, const QString& card = {});
+
+// A car entered on pass kodProp.
+void passCar(UnitOfWork& uow, int kod, int kodGar, int kodProp, const QString& gosnom);
+
+// A meter reading with its date, the new and previous values and the units charged.
+void meterReading(UnitOfWork& uow, int kod, int kodGar, int tipres, const QDate& dat, double novpok,
+                  double predpok, double nach);
+
+// A dues payment (TIPOPER 1) towards charge kodNach.
+void duesPayment(UnitOfWork& uow, int kod, int kodGar, int kodNach, double summa,
+                 const QDateTime& datpl = kPaymentMoment);
+
+// A resource payment (TIPOPER 2 to 5): the units bought (SUM_ED) and the money taken (SUMMA).
+void resourcePayment(UnitOfWork& uow, int kod, int kodGar, int tipoper, double units, double money,
+                     const QDateTime& datpl = kPaymentMoment);
+
+// A cash-desk operation (TIPOPER 6, no garage): income, or an expense with a negative summa.
+void cashOperation(UnitOfWork& uow, int kod, double summa, const QString& naz,
+                   const QString& ktoopl = {}, const QDateTime& datpl = kPaymentMoment);
+
+// The rights columns of USR in their order.
+extern const QStringList kUserRights;
+
+// A user whose password is stored as its hash, with rights at the levels given in the order
+// of kUserRights (0 where none is given).
+void user(UnitOfWork& uow, int kod, const QString& fio, const QString& login,
+          const QString& password, const QList<int>& rights = {});
+
+// The same with USR.PS written as given, as an earlier installation stored it.
+void userStoringPassword(UnitOfWork& uow, int kod, const QString& fio, const QString& login,
+                         const QString& ps, const QList<int>& rights = {});
+
+}  // namespace fixture
