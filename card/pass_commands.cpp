@@ -1,0 +1,69 @@
+#include "card/pass_commands.h"
+
+#include "card/field_binding.h"
+#include "card/typed_values.h"
+#include "core/clock.h"
+#include "core/guarded.h"
+#include "core/session.h"
+#include "data/datasets.h"
+#include "data/formatting.h"
+#include "data/tdm.h"
+
+namespace {
+
+const TextField<PassInput> kTexts[] = {{"NUMCARD", &PassInput::numCard}};
+const DateField<PassInput> kDates[] = {{"DATDO", &PassInput::datDo}};
+
+}  // namespace
+
+Result<PassDialog> newPass(Session& session, GarageState state, std::optional<int> focusedOwner) {
+    const Outcome refused = checkCardAdd(session.prv, state);
+    if (refused.hasMessage())
+        return Result<PassDialog>::failed(refused);
+    if (!focusedOwner)
+        return Result<PassDialog>::failed(Outcome::ok());
+    // Pass numbers run through the whole cooperative, not per garage.
+    const Result<int> next =
+        guarded([&] { return session.tdm.newKod(ds::PropTab().table, QStringLiteral("NUM")); });
+    if (!next)
+        return Result<PassDialog>::failed(next.outcome);
+    PassInput values;
+    values.kodVlad = *focusedOwner;
+    values.num = QString::number(*next);
+    values.datOt = session.clock.today();
+    return Result<PassDialog>::of({values, mayEditCard(session.prv)});
+}
+
+Result<PassDialog> openPass(Session& session, int kod) {
+    const Result<QVariantMap> row = readCardRow(session, ds::PropTab(), kod);
+    if (!row)
+        return Result<PassDialog>::failed(row.outcome);
+    PassInput values;
+    values.kod = kod;
+    values.kodVlad = row->value(QStringLiteral("KOD_VLAD")).toInt();
+    values.num = decimalText(row->value(QStringLiteral("NUM")));
+    values.datOt = shownDate(row->value(QStringLiteral("DATOT"))).value_or(QDate());
+    loadFields(values, *row, kTexts);
+    loadFields(values, *row, kDates);
+    return Result<PassDialog>::of({values, mayEditCard(session.prv)});
+}
+
+Result<int> acceptPass(Session& session, const PassInput& input) {
+    const Outcome refused = checkCardEdit(session.prv);
+    if (refused.hasMessage())
+        return Result<int>::failed(refused);
+    const std::optional<int> num = typedInteger(input.num);
+    if (!num || !input.datOt.isValid())
+        return Result<int>::failed(badInput());
+    QVariantMap row{{QStringLiteral("KOD_VLAD"), input.kodVlad},
+                    {QStringLiteral("KOD_GAR"), session.kodGar},
+                    {QStringLiteral("NUM"), *num},
+                    {QStringLiteral("DATOT"), dateValue(input.datOt)}};
+    storeFields(row, input, kTexts);
+    storeFields(row, input, kDates);
+    return saveCardRow(session, ds::PropTab(), input.kod, row);
+}
+
+CardChange deletePass(Session& session, std::optional<int> focused) {
+    return deleteCardRow(session, ds::PropTab(), focused);
+}
