@@ -11,28 +11,23 @@ const TextField<CarInput> kTexts[] = {{"GOSNOM", &CarInput::gosNom},
                                       {"CVET", &CarInput::cvet},
                                       {"PRIM", &CarInput::prim}};
 
+void load(CarInput& values, const QVariantMap& row) {
+    values.kodProp = row.value(QStringLiteral("KOD_PROP")).toInt();
+    loadFields(values, row, kTexts);
+}
+
 }  // namespace
 
 Result<CarDialog> newCar(Session& session, GarageState state, std::optional<int> focusedPass) {
-    const Outcome refused = checkCardAdd(session.prv, state);
-    if (refused.hasMessage())
-        return Result<CarDialog>::failed(refused);
-    if (!focusedPass)
-        return Result<CarDialog>::failed(Outcome::ok());
-    CarInput values;
-    values.kodProp = *focusedPass;
-    return Result<CarDialog>::of({values, mayEditCard(session.prv)});
+    Result<CarDialog> dialog =
+        newCardDialog<CarDialog>(session.prv, state, focusedPass.has_value());
+    if (dialog)
+        dialog->values.kodProp = *focusedPass;
+    return dialog;
 }
 
 Result<CarDialog> openCar(Session& session, int kod) {
-    const Result<QVariantMap> row = readCardRow(session, ds::AvtoTab(), kod);
-    if (!row)
-        return Result<CarDialog>::failed(row.outcome);
-    CarInput values;
-    values.kod = kod;
-    values.kodProp = row->value(QStringLiteral("KOD_PROP")).toInt();
-    loadFields(values, *row, kTexts);
-    return Result<CarDialog>::of({values, mayEditCard(session.prv)});
+    return openCardDialog<CarDialog>(session, ds::AvtoTab(), kod, load);
 }
 
 Result<int> acceptCar(Session& session, const CarInput& input) {

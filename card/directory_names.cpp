@@ -1,7 +1,17 @@
 #include "card/directory_names.h"
 
+#include <algorithm>
 #include "data/datasets.h"
 #include "data/tdm.h"
+
+namespace {
+
+// A blank name is no name: the field was left empty.
+bool blank(const QString& name) {
+    return name.trimmed().isEmpty();
+}
+
+}  // namespace
 
 QStringList directoryNames(TDM& dm, const DatasetDef& directory) {
     const RowSet rows = dm.open(directory);
@@ -12,7 +22,7 @@ QStringList directoryNames(TDM& dm, const DatasetDef& directory) {
 }
 
 bool addDirectoryName(UnitOfWork& uow, const DatasetDef& directory, const QString& name) {
-    if (name.trimmed().isEmpty())
+    if (blank(name))
         return false;
     const QString lookup =
         QStringLiteral("select first 1 KOD from %1 where NAZV=:NAZV").arg(directory.table);
@@ -24,6 +34,10 @@ bool addDirectoryName(UnitOfWork& uow, const DatasetDef& directory, const QStrin
 }
 
 void commitDirectoryNames(TDM& dm, std::initializer_list<DirectoryName> names) {
+    // No write transaction when every field was left empty.
+    if (std::all_of(names.begin(), names.end(),
+                    [](const DirectoryName& n) { return blank(n.second); }))
+        return;
     dm.unitOfWork([&](UnitOfWork& uow) {
         for (const DirectoryName& n : names)
             addDirectoryName(uow, n.first, n.second);

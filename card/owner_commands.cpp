@@ -28,34 +28,35 @@ std::optional<int> share(const QString& typed) {
     return typed.isEmpty() ? 1 : typedInteger(typed);
 }
 
-Result<OwnerDialog> dialog(Session& session, OwnerInput values) {
-    return guarded([&] {
-        return OwnerDialog{values, directoryNames(session.tdm, ds::Spr_L()),
-                           directoryNames(session.tdm, ds::Spr_VP()), mayEditCard(session.prv)};
+void load(OwnerInput& values, const QVariantMap& row) {
+    loadFields(values, row, kTexts);
+    loadFields(values, row, kDates);
+    values.dola1 = decimalText(row.value(QStringLiteral("DOLA1")));
+    values.dola2 = decimalText(row.value(QStringLiteral("DOLA2")));
+    values.otv = row.value(QStringLiteral("OTV")).toInt() == 1;
+}
+
+// The owner dialog's lists: the benefits and the ways of acquisition offered.
+Result<OwnerDialog> withNames(Session& session, Result<OwnerDialog> dialog) {
+    if (!dialog)
+        return dialog;
+    const Outcome read = guarded([&] {
+        dialog->benefits = directoryNames(session.tdm, ds::Spr_L());
+        dialog->ways = directoryNames(session.tdm, ds::Spr_VP());
     });
+    if (read.hasMessage())
+        return Result<OwnerDialog>::failed(read);
+    return dialog;
 }
 
 }  // namespace
 
 Result<OwnerDialog> newOwner(Session& session, GarageState state) {
-    const Outcome refused = checkCardAdd(session.prv, state);
-    if (refused.hasMessage())
-        return Result<OwnerDialog>::failed(refused);
-    return dialog(session, {});
+    return withNames(session, newCardDialog<OwnerDialog>(session.prv, state));
 }
 
 Result<OwnerDialog> openOwner(Session& session, int kod) {
-    const Result<QVariantMap> row = readCardRow(session, ds::VldTab(), kod);
-    if (!row)
-        return Result<OwnerDialog>::failed(row.outcome);
-    OwnerInput values;
-    values.kod = kod;
-    loadFields(values, *row, kTexts);
-    loadFields(values, *row, kDates);
-    values.dola1 = decimalText(row->value(QStringLiteral("DOLA1")));
-    values.dola2 = decimalText(row->value(QStringLiteral("DOLA2")));
-    values.otv = row->value(QStringLiteral("OTV")).toInt() == 1;
-    return dialog(session, values);
+    return withNames(session, openCardDialog<OwnerDialog>(session, ds::VldTab(), kod, load));
 }
 
 Result<int> acceptOwner(Session& session, const OwnerInput& input) {

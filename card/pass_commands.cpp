@@ -14,38 +14,34 @@ namespace {
 const TextField<PassInput> kTexts[] = {{"NUMCARD", &PassInput::numCard}};
 const DateField<PassInput> kDates[] = {{"DATDO", &PassInput::datDo}};
 
+void load(PassInput& values, const QVariantMap& row) {
+    values.kodVlad = row.value(QStringLiteral("KOD_VLAD")).toInt();
+    values.num = decimalText(row.value(QStringLiteral("NUM")));
+    values.datOt = shownDate(row.value(QStringLiteral("DATOT"))).value_or(QDate());
+    loadFields(values, row, kTexts);
+    loadFields(values, row, kDates);
+}
+
 }  // namespace
 
 Result<PassDialog> newPass(Session& session, GarageState state, std::optional<int> focusedOwner) {
-    const Outcome refused = checkCardAdd(session.prv, state);
-    if (refused.hasMessage())
-        return Result<PassDialog>::failed(refused);
-    if (!focusedOwner)
-        return Result<PassDialog>::failed(Outcome::ok());
+    Result<PassDialog> dialog =
+        newCardDialog<PassDialog>(session.prv, state, focusedOwner.has_value());
+    if (!dialog)
+        return dialog;
     // Pass numbers run through the whole cooperative, not per garage.
     const Result<int> next =
         guarded([&] { return session.tdm.newKod(ds::PropTab().table, QStringLiteral("NUM")); });
     if (!next)
         return Result<PassDialog>::failed(next.outcome);
-    PassInput values;
-    values.kodVlad = *focusedOwner;
-    values.num = QString::number(*next);
-    values.datOt = session.clock.today();
-    return Result<PassDialog>::of({values, mayEditCard(session.prv)});
+    dialog->values.kodVlad = *focusedOwner;
+    dialog->values.num = QString::number(*next);
+    dialog->values.datOt = session.clock.today();
+    return dialog;
 }
 
 Result<PassDialog> openPass(Session& session, int kod) {
-    const Result<QVariantMap> row = readCardRow(session, ds::PropTab(), kod);
-    if (!row)
-        return Result<PassDialog>::failed(row.outcome);
-    PassInput values;
-    values.kod = kod;
-    values.kodVlad = row->value(QStringLiteral("KOD_VLAD")).toInt();
-    values.num = decimalText(row->value(QStringLiteral("NUM")));
-    values.datOt = shownDate(row->value(QStringLiteral("DATOT"))).value_or(QDate());
-    loadFields(values, *row, kTexts);
-    loadFields(values, *row, kDates);
-    return Result<PassDialog>::of({values, mayEditCard(session.prv)});
+    return openCardDialog<PassDialog>(session, ds::PropTab(), kod, load);
 }
 
 Result<int> acceptPass(Session& session, const PassInput& input) {

@@ -2,64 +2,48 @@
 #include "card/num_to_int.h"
 #include "card/typed_values.h"
 
-// What the card's typed boxes store: the garage number's sort key, digit-only boxes and
-// amounts with the locale's decimal separator.
+// What the card's typed boxes store: the garage number's sort key (NumToInt), digit-only
+// boxes and amounts with the locale's decimal separator.
 class TstCardValues : public QObject {
     Q_OBJECT
 
   private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia)); }
-    void numToInt_data();
-    void numToInt();
-    void typedInteger_data();
-    void typedInteger();
+    void integers_data();
+    void integers();
     void typedAmount_data();
     void typedAmount();
 };
 
-void TstCardValues::numToInt_data() {
+void TstCardValues::integers_data() {
+    QTest::addColumn<bool>("digitBox");  // typedInteger; NumToInt otherwise
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("ok");
     QTest::addColumn<int>("value");
-    QTest::newRow("digits") << "12" << true << 12;
-    QTest::newRow("letter after") << "12А" << true << 12;
-    QTest::newRow("digits apart") << "А-5/2" << true << 52;
-    QTest::newRow("leading zeros") << "007" << true << 7;
-    QTest::newRow("largest integer") << "2147483647" << true << 2147483647;
-    QTest::newRow("no digit") << "Б" << false << 0;
-    QTest::newRow("empty") << "" << false << 0;
-    QTest::newRow("beyond integer") << "9999999999" << false << 0;
-    QTest::newRow("one past largest") << "2147483648" << false << 0;
-    QTest::newRow("non-ASCII digits") << "١٢" << false << 0;
+    QTest::newRow("number: digits") << false << "12" << true << 12;
+    QTest::newRow("number: letter after") << false << "12А" << true << 12;
+    QTest::newRow("number: digits apart") << false << "А-5/2" << true << 52;
+    QTest::newRow("number: leading zeros") << false << "007" << true << 7;
+    QTest::newRow("number: largest integer") << false << "2147483647" << true << 2147483647;
+    QTest::newRow("number: no digit") << false << "Б" << false << 0;
+    QTest::newRow("number: empty") << false << "" << false << 0;
+    QTest::newRow("number: beyond integer") << false << "9999999999" << false << 0;
+    QTest::newRow("number: one past largest") << false << "2147483648" << false << 0;
+    QTest::newRow("number: non-ASCII digits") << false << "١٢" << false << 0;
+    QTest::newRow("box: digits") << true << "1234" << true << 1234;
+    QTest::newRow("box: empty") << true << "" << false << 0;
+    QTest::newRow("box: pasted letters") << true << "12a" << false << 0;
+    QTest::newRow("box: sign") << true << "-5" << false << 0;
+    QTest::newRow("box: blank around") << true << " 5" << false << 0;
+    QTest::newRow("box: beyond integer") << true << "99999999999" << false << 0;
 }
 
-void TstCardValues::numToInt() {
+void TstCardValues::integers() {
+    QFETCH(bool, digitBox);
     QFETCH(QString, text);
     QFETCH(bool, ok);
     QFETCH(int, value);
-    const std::optional<int> n = NumToInt(text);
-    QCOMPARE(n.has_value(), ok);
-    if (ok)
-        QCOMPARE(*n, value);
-}
-
-void TstCardValues::typedInteger_data() {
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("ok");
-    QTest::addColumn<int>("value");
-    QTest::newRow("digits") << "1234" << true << 1234;
-    QTest::newRow("empty") << "" << false << 0;
-    QTest::newRow("pasted letters") << "12a" << false << 0;
-    QTest::newRow("sign") << "-5" << false << 0;
-    QTest::newRow("blank around") << " 5" << false << 0;
-    QTest::newRow("beyond integer") << "99999999999" << false << 0;
-}
-
-void TstCardValues::typedInteger() {
-    QFETCH(QString, text);
-    QFETCH(bool, ok);
-    QFETCH(int, value);
-    const std::optional<int> n = ::typedInteger(text);
+    const std::optional<int> n = digitBox ? typedInteger(text) : NumToInt(text);
     QCOMPARE(n.has_value(), ok);
     if (ok)
         QCOMPARE(*n, value);
