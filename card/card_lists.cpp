@@ -30,7 +30,7 @@ CardLists::~CardLists() = default;
 
 Outcome CardLists::showGarage(int kodGar) {
     owners_->setParam(QStringLiteral("KOD_GAR"), kodGar);
-    return reload(*owners_, std::nullopt, ownerPasses_);
+    return reload(nullptr, *owners_, std::nullopt, ownerPasses_);
 }
 
 void CardLists::clear() {
@@ -62,8 +62,10 @@ void CardLists::focusCar(int row) {
     cars_->setCurrentRow(row);
 }
 
-Outcome CardLists::reload(LiveDataset& list, std::optional<int> kod, DetailLink* below) {
-    const Outcome read = guarded([&] { list.reopen(); });
+Outcome CardLists::reload(DetailLink* above, LiveDataset& list, std::optional<int> kod,
+                          DetailLink* below) {
+    // A detail is read through its link: the master's focused row, or nothing without one.
+    const Outcome read = guarded([&] { above ? above->follow() : list.reopen(); });
     if (read.hasMessage())
         return read;
     if (kod)
@@ -72,15 +74,15 @@ Outcome CardLists::reload(LiveDataset& list, std::optional<int> kod, DetailLink*
 }
 
 Outcome CardLists::reloadOwners(std::optional<int> kod) {
-    return reload(*owners_, kod, ownerPasses_);
+    return reload(nullptr, *owners_, kod, ownerPasses_);
 }
 
 Outcome CardLists::reloadPasses(std::optional<int> kod) {
-    return reload(*passes_, kod, passCars_);
+    return reload(ownerPasses_, *passes_, kod, passCars_);
 }
 
 Outcome CardLists::reloadCars(std::optional<int> kod) {
-    return reload(*cars_, kod, nullptr);
+    return reload(passCars_, *cars_, kod, nullptr);
 }
 
 std::optional<int> CardLists::focusedOwner() const {

@@ -51,7 +51,7 @@ class CardLists {
     RowSet carRows() const;
 
   private:
-    Outcome reload(LiveDataset& list, std::optional<int> kod, DetailLink* below);
+    Outcome reload(DetailLink* above, LiveDataset& list, std::optional<int> kod, DetailLink* below);
     Outcome followFrom(DetailLink* link);
 
     std::unique_ptr<LiveDataset> owners_, passes_, cars_;

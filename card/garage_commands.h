@@ -13,8 +13,8 @@ struct Session;
 inline constexpr char kGarageAddedMessage[] = "Гараж добавлен";
 inline constexpr char kBasicsSavedMessage[] = "Основные сведения сохранены";
 
-// The basic information of a garage as the card's controls hold it. Numbers stay text
-// until the save reads them, so a refused save gives the window back nothing to undo.
+// The basic information of a garage as the card's controls hold it. Numbers stay as typed:
+// the save reads them, and a refused save leaves the window's text as it was.
 struct GarageInput {
     GarageState state = GarageState::Unsaved;  // Unsaved: the save adds the garage
     QString numGar;                            // "№ гаража"

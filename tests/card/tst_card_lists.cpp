@@ -89,6 +89,8 @@ void TstCardLists::listsFollowTheirMasters() {
     QVERIFY(keys(lists.passRows()).isEmpty());
     QVERIFY(keys(lists.carRows()).isEmpty());
     QVERIFY(!lists.focusedOwner());
+    QVERIFY(!lists.reloadPasses().hasMessage());  // not the passes of the garage before
+    QVERIFY(keys(lists.passRows()).isEmpty());
 
     QVERIFY(!lists.showGarage(2).hasMessage());
     QCOMPARE(keys(lists.carRows()), QList<int>{24});
