@@ -19,22 +19,38 @@ inline void garage(UnitOfWork& uow, int kod, const QString& numgar, int numgarn,
                            {"SHIR", shir}});
 }
 
+// An owner who acquired the garage on datpr (2020-01-01 unless given); a former one when
+// datot is given.
 inline void owner(UnitOfWork& uow, int kod, int kodGar, const QString& fio, int otv,
-                  const QString& lgota = {}) {
-    uow.insert(ds::VldTab(), {{"KOD", kod},
-                              {"KOD_GAR", kodGar},
-                              {"FIO", fio},
-                              {"OTV", otv},
-                              {"LGOTA", lgota},
-                              {"DATPR", QDateTime(QDate(2020, 1, 1), QTime(0, 0))}});
+                  const QString& lgota = {}, QDate datpr = QDate(2020, 1, 1), QDate datot = {}) {
+    uow.insert(ds::VldTab(),
+               {{"KOD", kod},
+                {"KOD_GAR", kodGar},
+                {"FIO", fio},
+                {"OTV", otv},
+                {"LGOTA", lgota},
+                {"DATPR", QDateTime(datpr, QTime(0, 0))},
+                {"DATOT", datot.isValid() ? QDateTime(datot, QTime(0, 0)) : QVariant()}});
 }
 
-inline void pass(UnitOfWork& uow, int kod, int kodGar, const QString& card) {
-    uow.insert(ds::PropTab(), {{"KOD", kod}, {"KOD_GAR", kodGar}, {"NUM", kod}, {"NUMCARD", card}});
+// A pass numbered kod, issued to owner kodVlad when given, valid to datdo when given.
+inline void pass(UnitOfWork& uow, int kod, int kodGar, const QString& card, QVariant kodVlad = {},
+                 QDate datdo = {}) {
+    uow.insert(ds::PropTab(),
+               {{"KOD", kod},
+                {"KOD_GAR", kodGar},
+                {"KOD_VLAD", kodVlad},
+                {"NUM", kod},
+                {"NUMCARD", card},
+                {"DATOT", QDateTime(QDate(2024, 1, 1), QTime(0, 0))},
+                {"DATDO", datdo.isValid() ? QDateTime(datdo, QTime(0, 0)) : QVariant()}});
 }
 
-inline void car(UnitOfWork& uow, int kod, int kodGar, const QString& gosnom) {
-    uow.insert(ds::AvtoTab(), {{"KOD", kod}, {"KOD_GAR", kodGar}, {"GOSNOM", gosnom}});
+// A car, on pass kodProp when given.
+inline void car(UnitOfWork& uow, int kod, int kodGar, const QString& gosnom,
+                QVariant kodProp = {}) {
+    uow.insert(ds::AvtoTab(),
+               {{"KOD", kod}, {"KOD_GAR", kodGar}, {"KOD_PROP", kodProp}, {"GOSNOM", gosnom}});
 }
 
 inline void charge(UnitOfWork& uow, int kod, int kodGar, double summa) {

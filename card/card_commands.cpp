@@ -1,0 +1,75 @@
+#include "card/card_commands.h"
+
+#include "card/card_query.h"
+#include "core/guarded.h"
+#include "core/prompter.h"
+#include "core/rights.h"
+#include "core/session.h"
+#include "data/datasets.h"
+#include "data/tdm.h"
+
+namespace {
+
+Outcome rowGone() {
+    return Outcome::information(QString::fromUtf8(kRowGoneMessage));
+}
+
+}  // namespace
+
+Outcome checkCardEdit(const Prv& prv) {
+    return checkRight(prv, Right::ZG, editLevel(Right::ZG));
+}
+
+Outcome checkCardAdd(const Prv& prv, GarageState state) {
+    const Outcome refused = checkCardEdit(prv);
+    if (refused.hasMessage())
+        return refused;
+    if (state == GarageState::Unsaved)
+        return Outcome::information(QString::fromUtf8(kSaveGarageFirstMessage));
+    return Outcome::ok();
+}
+
+Outcome badInput() {
+    return Outcome::information(QString::fromUtf8(kBadInputMessage));
+}
+
+Result<QVariantMap> readCardRow(Session& session, const DatasetDef& table, int kod) {
+    Result<QVariantMap> row = guarded([&] { return rowByKod(session.tdm, table, kod); });
+    if (row && row->isEmpty())
+        return Result<QVariantMap>::failed(rowGone());
+    return row;
+}
+
+Result<int> saveCardRow(Session& session, const DatasetDef& table, std::optional<int> kod,
+                        const QVariantMap& row) {
+    Result<std::optional<int>> written = guarded([&] {
+        return session.tdm.unitOfWork([&](UnitOfWork& uow) -> std::optional<int> {
+            if (!kod)
+                return uow.insertNew(table, row);
+            QVariantMap keyed = row;
+            keyed.insert(QStringLiteral("KOD"), *kod);
+            if (uow.exec(table.updateSql(), keyed) == 0)
+                return std::nullopt;
+            return kod;
+        });
+    });
+    if (!written)
+        return Result<int>::failed(written.outcome);
+    if (!*written)
+        return Result<int>::failed(rowGone());
+    return Result<int>::of(**written);
+}
+
+CardChange deleteCardRow(Session& session, const DatasetDef& table, std::optional<int> focused) {
+    const Outcome refused = checkCardEdit(session.prv);
+    if (refused.hasMessage())
+        return {refused, false};
+    if (!focused)
+        return {};
+    if (!session.prompter.confirm(QString::fromUtf8(kConfirmDeleteRecord),
+                                  Prompter::Buttons::YesNo))
+        return {};
+    const Outcome failed = guarded(
+        [&] { session.tdm.unitOfWork([&](UnitOfWork& uow) { uow.remove(table, *focused); }); });
+    return {failed, !failed.hasMessage()};
+}

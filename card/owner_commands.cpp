@@ -1,0 +1,102 @@
+#include "card/owner_commands.h"
+
+#include "card/card_query.h"
+#include "card/directory_names.h"
+#include "card/field_binding.h"
+#include "card/typed_values.h"
+#include "core/guarded.h"
+#include "core/session.h"
+#include "data/datasets.h"
+#include "data/formatting.h"
+
+namespace {
+
+using O = OwnerInput;
+const TextField<O> kTexts[] = {
+    {"INN", &O::inn},         {"FIO", &O::fio},       {"ADRES", &O::adres},
+    {"TELDOM", &O::telDom},   {"TELKON", &O::telKon}, {"TELRAB", &O::telRab},
+    {"EMAIL", &O::email},     {"NUMPAS", &O::numPas}, {"PASVYDKEM", &O::pasVydKem},
+    {"LNUMPAS", &O::lNumPas}, {"LGOTA", &O::lgota},   {"NUMLGOT", &O::numLgot},
+    {"RABOTA", &O::rabota},   {"DOLZN", &O::dolzn},   {"ADRESRAB", &O::adresRab},
+    {"SPOSPR", &O::sposPr},   {"SPOSOT", &O::sposOt},
+};
+const DateField<O> kDates[] = {
+    {"PASVYD", &O::pasVyd}, {"BIRTHDAY", &O::birthday}, {"DATPR", &O::datPr}, {"DATOT", &O::datOt}};
+
+// A share box: digits only; an empty one counts as a whole share.
+std::optional<int> share(const QString& typed) {
+    return typed.isEmpty() ? 1 : typedInteger(typed);
+}
+
+void load(OwnerInput& values, const QVariantMap& row) {
+    loadFields(values, row, kTexts);
+    loadFields(values, row, kDates);
+    values.dola1 = decimalText(row.value(QStringLiteral("DOLA1")));
+    values.dola2 = decimalText(row.value(QStringLiteral("DOLA2")));
+    values.otv = row.value(QStringLiteral("OTV")).toInt() == 1;
+}
+
+// The owner dialog's lists: the benefits and the ways of acquisition offered.
+Result<OwnerDialog> withNames(Session& session, Result<OwnerDialog> dialog) {
+    if (!dialog)
+        return dialog;
+    const Outcome read = guarded([&] {
+        dialog->benefits = directoryNames(session.tdm, ds::Spr_L());
+        dialog->ways = directoryNames(session.tdm, ds::Spr_VP());
+    });
+    if (read.hasMessage())
+        return Result<OwnerDialog>::failed(read);
+    return dialog;
+}
+
+}  // namespace
+
+Result<OwnerDialog> newOwner(Session& session, GarageState state) {
+    return withNames(session, newCardDialog<OwnerDialog>(session.prv, state));
+}
+
+Result<OwnerDialog> openOwner(Session& session, int kod) {
+    return withNames(session, openCardDialog<OwnerDialog>(session, ds::VldTab(), kod, load));
+}
+
+Result<int> acceptOwner(Session& session, const OwnerInput& input) {
+    const Outcome refused = checkCardEdit(session.prv);
+    if (refused.hasMessage())
+        return Result<int>::failed(refused);
+    const std::optional<int> dola1 = share(input.dola1);
+    const std::optional<int> dola2 = share(input.dola2);
+    if (!dola1 || !dola2)
+        return Result<int>::failed(badInput());
+
+    if (input.otv) {
+        const Result<bool> taken = guarded([&] {
+            return hasOtherResponsible(session.tdm, session.kodGar, input.kod.value_or(0));
+        });
+        if (!taken)
+            return Result<int>::failed(taken.outcome);
+        if (*taken)
+            return Result<int>::failed(
+                Outcome::information(QString::fromUtf8(kOtherResponsibleMessage)));
+    }
+
+    // New names are kept even when the owner then fails to save.
+    const Outcome names = guarded([&] {
+        commitDirectoryNames(session.tdm, {{ds::Spr_L(), input.lgota},
+                                           {ds::Spr_VP(), input.sposPr},
+                                           {ds::Spr_VP(), input.sposOt}});
+    });
+    if (names.hasMessage())
+        return Result<int>::failed(names);
+
+    QVariantMap row{{QStringLiteral("KOD_GAR"), session.kodGar},
+                    {QStringLiteral("DOLA1"), *dola1},
+                    {QStringLiteral("DOLA2"), *dola2},
+                    {QStringLiteral("OTV"), input.otv ? 1 : 0}};
+    storeFields(row, input, kTexts);
+    storeFields(row, input, kDates);
+    return saveCardRow(session, ds::VldTab(), input.kod, row);
+}
+
+CardChange deleteOwner(Session& session, std::optional<int> focused) {
+    return deleteCardRow(session, ds::VldTab(), focused);
+}

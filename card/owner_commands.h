@@ -1,0 +1,62 @@
+#pragma once
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include "card/card_access.h"
+#include "card/card_commands.h"
+#include "core/outcome.h"
+
+struct Session;
+
+inline constexpr char kOtherResponsibleMessage[] =
+    "Уже выбран другой ответственный. Снимите отметку.";
+
+// The owner dialog's controls. Dates are those of blank-date pickers: the date shown
+// when the picker is ticked, nothing otherwise.
+struct OwnerInput {
+    std::optional<int> kod;         // empty: a new owner of the card's garage
+    QString inn;                    // "ИНН"
+    QString fio;                    // "ФИО"
+    QString adres;                  // "Адрес"
+    QString telDom;                 // "Домашний тел."
+    QString telKon;                 // "Контактный тел."
+    QString telRab;                 // "Рабочий тел."
+    QString email;                  // "Email"
+    QString numPas;                 // "№ паспорта"
+    std::optional<QDate> pasVyd;    // "Дата выдачи"
+    QString pasVydKem;              // "Паспорт выдан"
+    QString lNumPas;                // "Личный № паспорта"
+    QString lgota;                  // "Вид льготы"
+    QString numLgot;                // "№ удостоверения"
+    QString rabota;                 // "Место работы"
+    QString dolzn;                  // "Должность"
+    QString adresRab;               // "Адрес места работы"
+    std::optional<QDate> birthday;  // "Дата рождения"
+    QString dola1, dola2;  // "Числитель", "Знаменатель" as typed; empty is 1
+    bool otv = false;      // "Ответственный за уплату начислений"
+    std::optional<QDate> datPr;  // "Дата приобретения"
+    QString sposPr;              // "Способ приобретения"
+    std::optional<QDate> datOt;  // "Дата отчуждения"
+    QString sposOt;              // "Способ отчуждения"
+};
+
+struct OwnerDialog {
+    OwnerInput values;
+    QStringList benefits;    // "Вид льготы": SPR_L by name
+    QStringList ways;        // both "Способ ..." lists: SPR_VP by name
+    bool canAccept = false;  // "Принять" shown
+};
+
+// "Добавить" of the owners list: the register right, then a saved garage; an empty dialog.
+Result<OwnerDialog> newOwner(Session& session, GarageState state);
+// "Редактировать" (or a double click) on the owner kod; read-only below the register right.
+Result<OwnerDialog> openOwner(Session& session, int kod);
+
+// "Принять": the register right; the shares (digits only, empty is 1); no other owner of
+// the garage responsible when this one is ticked (nothing written otherwise); new benefit
+// and way names committed to their directories; then the owner row. Gives its key.
+Result<int> acceptOwner(Session& session, const OwnerInput& input);
+
+// "Удалить": the focused owner only. His passes and cars stay; the lists no longer reach them.
+CardChange deleteOwner(Session& session, std::optional<int> focused);

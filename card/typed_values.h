@@ -1,0 +1,21 @@
+#pragma once
+#include <QDate>
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+// What the card's typed controls store. Every reader gives an empty value for text it
+// cannot take, and the command then refuses the whole save.
+
+// A box that accepts only digits (share, pass number): the whole text must be digits and
+// fit a 32-bit integer.
+std::optional<int> typedInteger(const QString& text);
+// A size or value box: empty stores 0, otherwise a number with the locale's decimal
+// separator.
+std::optional<double> typedAmount(const QString& text);
+
+// A date picker that may stay blank: the window gives the date it shows when its box is
+// ticked, nothing otherwise; nothing stores null.
+QVariant dateValue(const std::optional<QDate>& shown);
+// And back: a stored date (or date-time) as the picker shows it; nothing for null.
+std::optional<QDate> shownDate(const QVariant& stored);
