@@ -80,6 +80,8 @@ QVariant RowSetModel::data(const QModelIndex& index, int role) const {
             return int(columns_[index.column()].alignment);
         case ToneRole:
             return toneOf_ ? toneOf_(rows_, index.row(), index.column()) : 0;
+        case GreyRole:
+            return greyOf_ ? greyOf_(rows_, index.row()) : false;
         default:
             return QVariant();
     }

@@ -12,6 +12,8 @@ class RowSetModel : public QAbstractTableModel {
     enum Role {
         // 0 plain, -1 debt (drawn red), +1 overpayment (drawn green); text colour only.
         ToneRole = Qt::UserRole + 1,
+        // true for a row drawn on a light grey background with black text (a former owner).
+        GreyRole,
     };
 
     struct Column {
@@ -25,12 +27,15 @@ class RowSetModel : public QAbstractTableModel {
 
     // Tone of a cell: row is a position in the current order, column a view column.
     using ToneFn = std::function<int(const RowSet&, int row, int column)>;
+    // Whether a whole row is greyed: row is a position in the current order.
+    using GreyFn = std::function<bool(const RowSet&, int row)>;
 
     explicit RowSetModel(QVector<Column> columns = {}, QObject* parent = nullptr);
 
     void setColumns(QVector<Column> columns);
     const QVector<Column>& columns() const { return columns_; }
     void setToneOf(ToneFn toneOf) { toneOf_ = std::move(toneOf); }
+    void setGreyOf(GreyFn greyOf) { greyOf_ = std::move(greyOf); }
 
     // Replaces the rows. With keepOrder the order chosen by the user stays in force on the
     // new rows (a refreshed list keeps its sort), unless the new set brings its own.
@@ -62,5 +67,6 @@ class RowSetModel : public QAbstractTableModel {
     QVector<int> sourceColumns_;  // view column -> row set column, -1 when absent
     RowSet rows_;
     ToneFn toneOf_;
+    GreyFn greyOf_;
     void mapColumns();
 };

@@ -14,6 +14,11 @@ const QString kWidthsKey = QStringLiteral("Widths");
 
 void ToneDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
     QStyledItemDelegate::initStyleOption(option, index);
+    if (index.data(RowSetModel::GreyRole).toBool() &&
+        !(option->state & QStyle::State_Selected)) {
+        option->backgroundBrush = QColor(220, 220, 220);
+        option->palette.setColor(QPalette::Text, Qt::black);
+    }
     const int tone = index.data(RowSetModel::ToneRole).toInt();
     if (tone == 0)
         return;

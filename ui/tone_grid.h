@@ -6,7 +6,8 @@
 #include <QVector>
 
 // Draws the text of a cell red for a debt and green for an overpayment (the model's
-// RowSetModel::ToneRole); the background is never changed.
+// RowSetModel::ToneRole), and a greyed row (RowSetModel::GreyRole) on light grey with black
+// text while it is not selected.
 class ToneDelegate : public QStyledItemDelegate {
   public:
     using QStyledItemDelegate::QStyledItemDelegate;
