@@ -2,14 +2,7 @@
 
 #include "core/rights.h"
 #include "data/resources.h"
-
-namespace {
-
-bool serviceOn(const QVariantMap& settRow, const char* flag) {
-    return settRow.value(QLatin1String(flag)).toInt() != 0;
-}
-
-}  // namespace
+#include "data/settings_row.h"
 
 bool mayEditCard(const Prv& prv) {
     return hasRight(prv, Right::ZG, editLevel(Right::ZG));

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QVariantMap>
 #include <optional>
-#include "card/typed_values.h"
+#include "data/typed_values.h"
 
 // How the members of a dialog's input struct map to the columns of its row: written once
 // per dialog, used both to load a stored row into the dialog and to save the dialog.

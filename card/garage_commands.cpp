@@ -1,17 +1,17 @@
 #include "card/garage_commands.h"
 
 #include "card/card_commands.h"
-#include "card/directory_names.h"
 #include "card/field_binding.h"
 #include "card/num_to_int.h"
-#include "card/typed_values.h"
 #include "core/guarded.h"
 #include "core/session.h"
 #include "data/balances.h"
 #include "data/datasets.h"
+#include "data/directory_names.h"
 #include "data/formatting.h"
 #include "data/resources.h"
 #include "data/tdm.h"
+#include "data/typed_values.h"
 
 namespace {
 

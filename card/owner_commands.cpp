@@ -1,13 +1,13 @@
 #include "card/owner_commands.h"
 
 #include "card/card_query.h"
-#include "card/directory_names.h"
 #include "card/field_binding.h"
-#include "card/typed_values.h"
 #include "core/guarded.h"
 #include "core/session.h"
 #include "data/datasets.h"
+#include "data/directory_names.h"
 #include "data/formatting.h"
+#include "data/typed_values.h"
 
 namespace {
 

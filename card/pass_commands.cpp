@@ -1,13 +1,13 @@
 #include "card/pass_commands.h"
 
 #include "card/field_binding.h"
-#include "card/typed_values.h"
 #include "core/clock.h"
 #include "core/guarded.h"
 #include "core/session.h"
 #include "data/datasets.h"
 #include "data/formatting.h"
 #include "data/tdm.h"
+#include "data/typed_values.h"
 
 namespace {
 

@@ -15,7 +15,8 @@ TDM::~TDM() = default;
 
 void TDM::connect(const QString& databaseName) {
     disconnect();
-    std::unique_ptr<fb::Attachment> att = fb::Attachment::connect(credentials_.connectionParams(databaseName));
+    std::unique_ptr<fb::Attachment> att =
+        fb::Attachment::connect(credentials_.connectionParams(databaseName));
 
     // A file from an office's earlier installation is brought up to this schema first.
     upgradeSchema(*att);

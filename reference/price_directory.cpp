@@ -58,26 +58,3 @@ PriceSave savePrices(TDM& dm, const Prv& prv, const PriceTexts& texts) {
     });
     return result;
 }
-
-bool readDecimal(const QString& text, double& value) {
-    const QString typed = text.trimmed();
-    const QString separator = QLocale().decimalPoint();
-    // The locale's reader would also take a sign, an exponent and group separators.
-    int digits = 0;
-    for (const QChar c : typed) {
-        if (c >= u'0' && c <= u'9')
-            ++digits;
-        else if (QString(c) != separator)
-            return false;
-    }
-    if (digits == 0 || typed.count(separator) > 1)
-        return false;
-    QLocale locale;
-    locale.setNumberOptions(QLocale::RejectGroupSeparator);
-    bool ok = false;
-    const double v = locale.toDouble(typed, &ok);
-    if (!ok || !std::isfinite(v))
-        return false;
-    value = v;
-    return true;
-}

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include "core/outcome.h"
+#include "data/typed_values.h"
 
 class TDM;
 struct Prv;
@@ -32,8 +33,3 @@ struct PriceSave {
 // (readDecimal), or nothing is saved. Saves the four prices in one unit of work and
 // re-reads them, so the price cache follows.
 PriceSave savePrices(TDM& dm, const Prv& prv, const PriceTexts& texts);
-
-// A number as the numeric edits let it be typed: digits with at most one decimal separator
-// of the default locale, blanks around it ignored. False for an empty text, a lone or
-// second separator, a sign, an exponent and anything else the keyboard filter refuses.
-bool readDecimal(const QString& text, double& value);

@@ -5,6 +5,7 @@
 #include "data/balance_sql.h"
 #include "data/balances.h"
 #include "data/datasets.h"
+#include "data/directory_names.h"
 #include "data/resources.h"
 #include "data/row_set.h"
 #include "data/tdm.h"
@@ -175,20 +176,10 @@ QSet<int> keysOfList(const QString& list) {
     return keys;
 }
 
-namespace {
-QStringList names(TDM& dm, const DatasetDef& directory) {
-    const RowSet rows = dm.open(directory);
-    QStringList out;
-    for (int row = 0; row < rows.rowCount(); ++row)
-        out << rows.value(row, QStringLiteral("NAZV")).toString();
-    return out;
-}
-}  // namespace
-
 QStringList buildingTypeNames(TDM& dm) {
-    return names(dm, ds::Spr_VS());
+    return directoryNames(dm, ds::Spr_VS());
 }
 
 QStringList benefitNames(TDM& dm) {
-    return names(dm, ds::Spr_L());
+    return directoryNames(dm, ds::Spr_L());
 }

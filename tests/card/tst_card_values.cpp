@@ -1,6 +1,6 @@
 #include <QtTest>
 #include "card/num_to_int.h"
-#include "card/typed_values.h"
+#include "data/typed_values.h"
 
 // What the card's typed boxes store: the garage number's sort key (NumToInt), digit-only
 // boxes and amounts with the locale's decimal separator.

@@ -1,4 +1,4 @@
-#include "card/directory_names.h"
+#include "data/directory_names.h"
 
 #include <algorithm>
 #include "data/datasets.h"

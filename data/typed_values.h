@@ -4,8 +4,13 @@
 #include <QVariant>
 #include <optional>
 
-// What the card's typed controls store. Every reader gives an empty value for text it
-// cannot take, and the command then refuses the whole save.
+// What typed controls store. Every reader gives an empty value for text it cannot take,
+// and the command then refuses the whole save.
+
+// A number as the numeric edits let it be typed: digits with at most one decimal separator
+// of the default locale, blanks around it ignored. False for an empty text, a lone or
+// second separator, a sign, an exponent and anything else the keyboard filter refuses.
+bool readDecimal(const QString& text, double& value);
 
 // A box that accepts only digits (share, pass number): the whole text must be digits and
 // fit a 32-bit integer.
