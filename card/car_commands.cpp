@@ -40,6 +40,6 @@ Result<int> acceptCar(Session& session, const CarInput& input) {
     return saveCardRow(session, ds::AvtoTab(), input.kod, row);
 }
 
-CardChange deleteCar(Session& session, std::optional<int> focused) {
+Change deleteCar(Session& session, std::optional<int> focused) {
     return deleteCardRow(session, ds::AvtoTab(), focused);
 }

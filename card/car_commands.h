@@ -30,4 +30,4 @@ Result<CarDialog> openCar(Session& session, int kod);
 // "Принять": the register right, then the row. Gives its key.
 Result<int> acceptCar(Session& session, const CarInput& input);
 // "Удалить": the focused car.
-CardChange deleteCar(Session& session, std::optional<int> focused);
+Change deleteCar(Session& session, std::optional<int> focused);

@@ -60,16 +60,7 @@ Result<int> saveCardRow(Session& session, const DatasetDef& table, std::optional
     return Result<int>::of(**written);
 }
 
-CardChange deleteCardRow(Session& session, const DatasetDef& table, std::optional<int> focused) {
-    const Outcome refused = checkCardEdit(session.prv);
-    if (refused.hasMessage())
-        return {refused, false};
-    if (!focused)
-        return {};
-    if (!session.prompter.confirm(QString::fromUtf8(kConfirmDeleteRecord),
-                                  Prompter::Buttons::YesNo))
-        return {};
-    const Outcome failed = guarded(
-        [&] { session.tdm.unitOfWork([&](UnitOfWork& uow) { uow.remove(table, *focused); }); });
-    return {failed, !failed.hasMessage()};
+Change deleteCardRow(Session& session, const DatasetDef& table, std::optional<int> focused) {
+    return confirmedDelete(session, Right::ZG, focused,
+                           [&table](UnitOfWork& uow, int kod) { uow.remove(table, kod); });
 }

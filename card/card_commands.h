@@ -3,6 +3,7 @@
 #include <optional>
 #include <utility>
 #include "card/card_access.h"
+#include "core/change.h"
 #include "core/outcome.h"
 #include "core/session.h"
 
@@ -16,15 +17,8 @@ struct DatasetDef;
 
 inline constexpr char kBadInputMessage[] = "Введены ошибочные данные";
 inline constexpr char kSaveGarageFirstMessage[] = "Сначала сохраните основные сведения о гараже";
-inline constexpr char kConfirmDeleteRecord[] = "Вы действительно хотите удалить запись?";
 inline constexpr char kRowGoneMessage[] =
     "Запись удалена другим пользователем. Закройте окно и обновите список.";
-
-// What a deletion ends with: the message to show, and whether the list must be re-read.
-struct CardChange {
-    Outcome outcome;
-    bool changed = false;
-};
 
 // Building blocks of the commands.
 
@@ -77,4 +71,4 @@ Result<int> saveCardRow(Session& session, const DatasetDef& table, std::optional
                         const QVariantMap& row);
 
 // "Удалить" of a list: the right, a focused row, the confirmation, then the one row.
-CardChange deleteCardRow(Session& session, const DatasetDef& table, std::optional<int> focused);
+Change deleteCardRow(Session& session, const DatasetDef& table, std::optional<int> focused);

@@ -97,6 +97,6 @@ Result<int> acceptOwner(Session& session, const OwnerInput& input) {
     return saveCardRow(session, ds::VldTab(), input.kod, row);
 }
 
-CardChange deleteOwner(Session& session, std::optional<int> focused) {
+Change deleteOwner(Session& session, std::optional<int> focused) {
     return deleteCardRow(session, ds::VldTab(), focused);
 }

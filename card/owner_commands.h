@@ -59,4 +59,4 @@ Result<OwnerDialog> openOwner(Session& session, int kod);
 Result<int> acceptOwner(Session& session, const OwnerInput& input);
 
 // "Удалить": the focused owner only. His passes and cars stay; the lists no longer reach them.
-CardChange deleteOwner(Session& session, std::optional<int> focused);
+Change deleteOwner(Session& session, std::optional<int> focused);

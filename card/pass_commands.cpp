@@ -60,6 +60,6 @@ Result<int> acceptPass(Session& session, const PassInput& input) {
     return saveCardRow(session, ds::PropTab(), input.kod, row);
 }
 
-CardChange deletePass(Session& session, std::optional<int> focused) {
+Change deletePass(Session& session, std::optional<int> focused) {
     return deleteCardRow(session, ds::PropTab(), focused);
 }

@@ -33,4 +33,4 @@ Result<PassDialog> openPass(Session& session, int kod);
 // first day; then the row. A number used by another pass is accepted. Gives its key.
 Result<int> acceptPass(Session& session, const PassInput& input);
 // "Удалить": the focused pass only; its cars stay.
-CardChange deletePass(Session& session, std::optional<int> focused);
+Change deletePass(Session& session, std::optional<int> focused);

@@ -38,19 +38,8 @@ void deleteGarageCascade(UnitOfWork& uow, int kod) {
     uow.remove(ds::Gar(), kod);
 }
 
-RegisterCommandResult deleteFocusedGarage(Session& session, std::optional<int> focusedKod) {
-    const Outcome refused = checkRight(session.prv, Right::ZG, editLevel(Right::ZG));
-    if (refused.hasMessage())
-        return {refused, false};
-    if (!focusedKod)
-        return {};
-    if (!session.prompter.confirm(QString::fromUtf8(kConfirmDeleteGarage),
-                                  Prompter::Buttons::YesNo))
-        return {};
-    const Outcome failed = guarded([&] {
-        session.tdm.unitOfWork([&](UnitOfWork& uow) { deleteGarageCascade(uow, *focusedKod); });
-    });
-    return {failed, !failed.hasMessage()};
+Change deleteFocusedGarage(Session& session, std::optional<int> focusedKod) {
+    return confirmedDelete(session, Right::ZG, focusedKod, deleteGarageCascade);
 }
 
 Outcome checkBulkCharge(const Prv& prv, int selectedCount) {

@@ -2,6 +2,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include "core/change.h"
 #include "core/outcome.h"
 #include "data/row_set.h"
 #include "register/register_query.h"
@@ -12,7 +13,6 @@ class UnitOfWork;
 struct Prv;
 struct Session;
 
-inline constexpr char kConfirmDeleteGarage[] = "Вы действительно хотите удалить запись?";
 inline constexpr char kChooseRows[] = "Выберите нужные записи";
 
 // Every command of the register tab. None throws: a failure of the database comes back as
@@ -33,17 +33,10 @@ struct RegisterFilterNames {
 };
 Result<RegisterFilterNames> loadRegisterFilters(Session& session);
 
-// What a register command ends with: the message to show, and whether the register must
-// be re-opened because the database changed.
-struct RegisterCommandResult {
-    Outcome outcome;
-    bool changed = false;
-};
-
 // "Удалить": the focused garage with everything that belongs to it, in one unit of work.
 // focusedKod is empty when the register has no rows. Asks for confirmation through the
 // session's prompter; a failure leaves the database as it was.
-RegisterCommandResult deleteFocusedGarage(Session& session, std::optional<int> focusedKod);
+Change deleteFocusedGarage(Session& session, std::optional<int> focusedKod);
 // The cascade itself: owners, passes, cars, dues charges, overpayments, meter readings,
 // payments, then the garage row. Cash-desk operations (KOD_GAR -1) are never touched.
 void deleteGarageCascade(UnitOfWork& uow, int kod);

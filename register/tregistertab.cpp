@@ -348,7 +348,7 @@ void TRegisterTab::resetSearch() {
 }
 
 void TRegisterTab::deleteFocusedGarage() {
-    const RegisterCommandResult result =
+    const Change result =
         ::deleteFocusedGarage(session_, garageCount() > 0 ? focusedKod() : std::nullopt);
     result.outcome.report(session_.prompter);
     if (result.changed)

@@ -471,12 +471,12 @@ void TstOwnerCommands::deletionTakesOneRow() {
     QFETCH(QList<int>, left);
     Card c;
     c.prompter.answers.enqueue(answer);
-    const CardChange r = command == "delete owner"  ? deleteOwner(c.session, 1)
+    const Change r = command == "delete owner"  ? deleteOwner(c.session, 1)
                          : command == "delete pass" ? deletePass(c.session, 10)
                                                     : deleteCar(c.session, 20);
     QCOMPARE(r.changed, answer);
     QVERIFY(!r.outcome.hasMessage());
-    QCOMPARE(c.prompter.texts(), QStringList{kConfirmDeleteRecord});
+    QCOMPARE(c.prompter.texts(), QStringList{kConfirmDelete});
     QCOMPARE((QList<int>{c.rows("VLAD"), c.rows("PROP"), c.rows("AVTO")}), left);
 }
 

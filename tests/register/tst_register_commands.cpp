@@ -76,12 +76,12 @@ void TstRegisterCommands::deletionTakesTheWholeGarage() {
     ScriptedPrompter& prompter = s.prompter;
     prompter.answers.enqueue(true);
     s.prv() = withRights(1, 0);
-    const RegisterCommandResult r = deleteFocusedGarage(s.session, 1);
+    const Change r = deleteFocusedGarage(s.session, 1);
     QVERIFY(r.changed);
     QVERIFY(!r.outcome.hasMessage());
     QCOMPARE(prompter.shown().size(), 1);
     QCOMPARE(prompter.shown()[0].kind, ScriptedPrompter::Kind::Confirm);
-    QCOMPARE(prompter.shown()[0].text, QString(kConfirmDeleteGarage));
+    QCOMPARE(prompter.shown()[0].text, QString(kConfirmDelete));
     QCOMPARE(prompter.shown()[0].buttons, Prompter::Buttons::YesNo);
     for (const char* table : kGarageTables) {
         QCOMPARE(rowsOf(*tdm, table, 1), 0);
@@ -100,7 +100,7 @@ void TstRegisterCommands::deletionRefusedOrDeclined_data() {
     QTest::newRow("rights before an empty register")
         << 0 << false << true << QStringList{kNoRightsMessage};
     QTest::newRow("empty register") << 1 << false << true << QStringList{};
-    QTest::newRow("answered no") << 1 << true << false << QStringList{kConfirmDeleteGarage};
+    QTest::newRow("answered no") << 1 << true << false << QStringList{kConfirmDelete};
 }
 
 void TstRegisterCommands::deletionRefusedOrDeclined() {
@@ -115,7 +115,7 @@ void TstRegisterCommands::deletionRefusedOrDeclined() {
     prompter.answers.enqueue(answer);
     const auto focused = hasRows ? std::optional<int>(1) : std::nullopt;
     s.prv() = withRights(zg, 2);
-    const RegisterCommandResult r = deleteFocusedGarage(s.session, focused);
+    const Change r = deleteFocusedGarage(s.session, focused);
     r.outcome.report(prompter);
     QVERIFY(!r.changed);
     QCOMPARE(prompter.texts(), shown);
@@ -131,7 +131,7 @@ void TstRegisterCommands::failedDeletionLeavesEverything() {
     fill(*tdm);
     s.prompter.answers.enqueue(true);
     s.prv() = withRights(1, 0);
-    const RegisterCommandResult r = [&] {
+    const Change r = [&] {
         const LockedRow held(s.db, "GAR", 1);
         return deleteFocusedGarage(s.session, 1);
     }();

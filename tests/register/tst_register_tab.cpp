@@ -179,7 +179,7 @@ void TstRegisterTab::searchResetAndDelete() {
     QCOMPARE(count(), QString("Гаражей в выборке: 2"));
     s_->prompter.answers.enqueue(true);
     child<QToolButton>("btnDelete")->click();
-    QCOMPARE(s_->prompter.texts(), QStringList{kConfirmDeleteGarage});
+    QCOMPARE(s_->prompter.texts(), QStringList{kConfirmDelete});
     QCOMPARE(count(), QString("Гаражей в выборке: 1"));  // the search stays
 
     reset->click();
