@@ -11,10 +11,10 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include "card/car_commands.h"
 #include "card/card_commands.h"
 #include "card/card_list_box.h"
 #include "card/card_lists.h"
-#include "card/car_commands.h"
 #include "card/owner_commands.h"
 #include "card/pass_commands.h"
 #include "card/tavto.h"

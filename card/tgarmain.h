@@ -70,8 +70,7 @@ class TGarMain : public QDialog {
     // with the cursor on the row written.
     template <class Window, class Data>
     void runDialog(Result<Data> opened, Outcome (CardLists::*reload)(std::optional<int>));
-    void afterDelete(const CardChange& change,
-                     Outcome (CardLists::*reload)(std::optional<int>));
+    void afterDelete(const CardChange& change, Outcome (CardLists::*reload)(std::optional<int>));
 
     Session& session_;
     GarageState state_ = GarageState::Unsaved;

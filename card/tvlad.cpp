@@ -40,7 +40,8 @@ TVlad::TVlad(Session& session, const OwnerDialog& dialog, QWidget* parent)
 
     auto* shares = new QGroupBox(QStringLiteral("Долевое участие"));
     auto* shareForm = new QFormLayout(shares);
-    for (auto [caption, member] : {std::pair{"Числитель", &O::dola1}, std::pair{"Знаменатель", &O::dola2}}) {
+    for (auto [caption, member] :
+         {std::pair{"Числитель", &O::dola1}, std::pair{"Знаменатель", &O::dola2}}) {
         QLineEdit* e = bound_.text(member, 9);
         NumericEditFilter::install(e, NumericEditFilter::Kind::Whole);
         addCaptionedRow(shareForm, caption, e);
