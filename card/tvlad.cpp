@@ -57,6 +57,13 @@ TVlad::TVlad(Session& session, const OwnerDialog& dialog, QWidget* parent)
     addCaptionedRow(ownership, "Дата отчуждения", bound_.date(&O::datOt, today));
     addCaptionedRow(ownership, "Способ отчуждения", bound_.names(&O::sposOt, 50, dialog.ways));
 
+    // Names and addresses are long: room for them without scrolling.
+    for (QFormLayout* form : {person, ownership})
+        for (int row = 0; row < form->rowCount(); ++row)
+            if (QLayoutItem* field = form->itemAt(row, QFormLayout::FieldRole))
+                if (QWidget* w = field->widget(); w && !qobject_cast<QGroupBox*>(w))
+                    w->setMinimumWidth(form == person ? 340 : 260);
+
     auto* columns = new QHBoxLayout;
     columns->addLayout(person, 3);
     columns->addSpacing(12);
