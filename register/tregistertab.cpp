@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QToolButton>
@@ -68,6 +69,12 @@ TRegisterTab::TRegisterTab(Session& session, QWidget* parent)
     connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &TRegisterTab::onHeaderClicked);
     connect(grid_, &QTableView::doubleClicked, this, [this] { editFocused(); });
+    // Enter on the grid opens the focused garage, as a double click does.
+    for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto* enter = new QShortcut(QKeySequence(key), grid_);
+        enter->setContext(Qt::WidgetShortcut);
+        connect(enter, &QShortcut::activated, this, [this] { editFocused(); });
+    }
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -296,6 +303,13 @@ std::optional<int> TRegisterTab::focusedKod() const {
 
 bool TRegisterTab::focusRow(int row) {
     return grid_->focusRow(row);
+}
+
+bool TRegisterTab::focusGarage(int kod) {
+    for (int row = 0; row < garageCount(); ++row)
+        if (model_->kodAt(row) == kod)
+            return focusRow(row);
+    return false;
 }
 
 RegisterCriteria TRegisterTab::criteria() const {

@@ -57,6 +57,8 @@ class TRegisterTab : public QWidget {
     QList<int> selectedKods() const;        // in grid order
     std::optional<int> focusedKod() const;  // empty when the register has no rows
     bool focusRow(int row);                 // makes a row current; selects nothing
+    // Makes the row of the garage kod current; false when the register does not show it.
+    bool focusGarage(int kod);
 
     // Commands of the tab (its buttons call them; the main window's menu may too).
     void search();

@@ -1,0 +1,11 @@
+#pragma once
+
+class TGarMain;
+class TMain;
+class TRegisterTab;
+
+// The register's "Добавить", "Редактировать" and double click open the garage card.
+void installCard(TMain& main);
+
+// A saved card re-reads the register and puts its cursor on the card's garage.
+void followCard(TGarMain& card, TRegisterTab& tab);
