@@ -66,6 +66,8 @@ TRegisterTab::TRegisterTab(Session& session, QWidget* parent)
     model_ = new RegisterModel(this);
     grid_->setObjectName(QStringLiteral("grid"));
     grid_->setModel(model_);
+    grid_->horizontalHeader()->setSortIndicatorShown(true);
+    grid_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &TRegisterTab::onHeaderClicked);
     connect(grid_, &QTableView::doubleClicked, this, [this] { editFocused(); });
