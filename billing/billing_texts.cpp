@@ -1,0 +1,8 @@
+#include "billing/billing_texts.h"
+
+Outcome saveFailed(const Outcome& cause) {
+    QString text = QString::fromUtf8(kSaveFailedMessage);
+    if (cause.hasMessage())
+        text += QLatin1Char('\n') + cause.message;
+    return Outcome::error(text);
+}

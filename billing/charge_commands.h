@@ -1,0 +1,70 @@
+#pragma once
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include "billing/billing_texts.h"
+#include "core/outcome.h"
+
+class Progress;
+struct Session;
+
+inline constexpr char kChargeCaption[] = "Членский взнос";
+
+// How a charge's amount is found (NACHISL.TIP_PL).
+enum class ChargeMethod { Fixed = 1, PerSquareMetre = 2, PerStandardArea = 3 };
+
+// The radio button, the amount box's caption and the memo of a method.
+QString chargeMethodButton(ChargeMethod method);
+QString chargeAmountCaption(ChargeMethod method);
+QString chargeMethodDescription(ChargeMethod method);
+// TIP_PL as stored: 2 and 3 name their methods, anything else (null too) is a fixed sum.
+ChargeMethod chargeMethodOf(const QVariant& tipPl);
+// The dialog's caption in bulk mode: "Членский взнос (Выбранных гаражей: N)".
+QString bulkChargeCaption(int selected);
+
+// The dialog's controls.
+struct ChargeInput {
+    std::optional<int> kod;  // the charge edited; empty for a new one
+    ChargeMethod method = ChargeMethod::Fixed;
+    QString amount;  // the amount box as typed: the sum or the rate
+    QDateTime srok;  // "Срок платежа"
+    QString nazn;    // "Назначение"
+};
+
+struct ChargeDialog {
+    ChargeInput values;
+    QStringList purposes;    // "Назначение": SPR_NV by name
+    bool canAccept = false;  // "Принять" shown
+};
+
+// The amount box when a method is chosen: empty for a fixed sum, otherwise the default
+// rate of the settings row read afresh (VZNOSM, VZNOSP).
+Result<QString> chargeMethodDefault(Session& session, ChargeMethod method);
+
+// A new charge (single or bulk): fixed sum, due today. Needs the cash right to change.
+Result<ChargeDialog> newCharge(Session& session);
+// The charge kod as stored; read-only below the cash right's change level.
+Result<ChargeDialog> openCharge(Session& session, int kod);
+
+// "Принять" for the session's garage: the cash right, then the amount (empty or unreadable:
+// kSaveFailedMessage), then in one unit of work the purpose (new to SPR_NV) and the charge,
+// SUMMA computed by the method from the garage's current area and SPLOS (0 or null with
+// the standard-area method fails with kSaveFailedMessage). An edited charge keeps SUMPER.
+// Gives the charge's key.
+Result<int> acceptCharge(Session& session, const ChargeInput& input);
+
+// How a bulk charge ended.
+struct BulkCharge {
+    Outcome outcome;                  // kSaveFailedMessage or a refusal; none when all done
+    int charged = 0;                  // garages charged, each committed on its own
+    std::optional<int> failedGarage;  // where it stopped: the register focuses it
+};
+
+// "Принять" in bulk mode: the cash right and the amount first; the purpose joins SPR_NV
+// once, committed on its own; then each garage in one unit of work of its own. The first
+// failure stops the run: the garages before it keep their charges, the rest get none.
+// Cancelling progress stops between garages.
+BulkCharge acceptBulkCharge(Session& session, const ChargeInput& input, const QList<int>& garages,
+                            Progress& progress);

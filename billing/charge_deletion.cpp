@@ -1,0 +1,64 @@
+#include "billing/charge_deletion.h"
+
+#include "billing/billing_query.h"
+#include "billing/dues_tab.h"
+#include "core/guarded.h"
+#include "core/session.h"
+#include "data/datasets.h"
+#include "data/directory_names.h"
+#include "data/tdm.h"
+
+namespace {
+
+constexpr int kYearsBack = 20;
+
+// A year as typed: up to four digits, blanks around them ignored.
+std::optional<int> typedYear(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t.size() > 4)
+        return std::nullopt;
+    for (QChar c : t)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+    return t.toInt();
+}
+
+}  // namespace
+
+QStringList deletionYears(const QDate& today) {
+    QStringList years;
+    for (int i = 0; i <= kYearsBack; ++i)
+        years << QString::number(today.year() - i);
+    return years;
+}
+
+Result<QStringList> chargePurposes(Session& session) {
+    return guarded([&] { return directoryNames(session.tdm, ds::Spr_NV()); });
+}
+
+Result<RowSet> searchCharges(Session& session, const ChargeSearch& search) {
+    QStringList conditions;
+    QVariantMap params;
+    if (!search.purpose.isEmpty()) {
+        conditions << QStringLiteral("a.NAZN=:NAZN");
+        params.insert(QStringLiteral("NAZN"), search.purpose);
+    }
+    if (!search.year.trimmed().isEmpty()) {
+        const std::optional<int> year = typedYear(search.year);
+        if (!year)
+            return Result<RowSet>::failed(Outcome::warning(QString::fromUtf8(kBadYearMessage)));
+        conditions << QStringLiteral("extract(year from cast(a.SROK as date))=:GOD");
+        params.insert(QStringLiteral("GOD"), *year);
+    }
+    QString sql = ds::dbDelNachisl().selectSql;
+    if (!conditions.isEmpty())
+        sql += QStringLiteral("\nwhere ") + conditions.join(QStringLiteral(" and "));
+    return guarded([&] { return session.tdm.select(sql, params); });
+}
+
+Change deleteSelectedCharges(Session& session, const QList<int>& charges) {
+    if (charges.isEmpty())
+        return {};
+    return confirmedRemoval(session, kConfirmDeleteCharges,
+                            [&](UnitOfWork& uow) { removeChargesWithPayments(uow, charges); });
+}

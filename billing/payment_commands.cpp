@@ -1,0 +1,122 @@
+#include "billing/payment_commands.h"
+
+#include "billing/billing_query.h"
+#include "billing/billing_texts.h"
+#include "billing/dues_tab.h"
+#include "card/card_query.h"
+#include "core/clock.h"
+#include "core/guarded.h"
+#include "core/rights.h"
+#include "core/session.h"
+#include "data/balances.h"
+#include "data/datasets.h"
+#include "data/formatting.h"
+#include "data/tdm.h"
+#include "data/typed_values.h"
+
+namespace {
+
+// "Срок: 01.03.2024 / Сумма: 1000 / Членский взнос 2024".
+QString chargeText(const QVariantMap& charge) {
+    return QStringLiteral("Срок: ") + valueText(charge.value(QStringLiteral("SROK"))) +
+           QStringLiteral(" / Сумма: ") + valueText(charge.value(QStringLiteral("SUMMA"))) +
+           QStringLiteral(" / ") + charge.value(QStringLiteral("NAZN")).toString();
+}
+
+}  // namespace
+
+std::optional<OverpaymentLink> overpaymentLink(double balance, double remaining) {
+    const double b = settledBalance(balance);
+    double offered = 0;
+    if (b < 0) {
+        if (-b >= remaining)
+            return std::nullopt;
+        offered = -b;
+    }
+    return OverpaymentLink{offered, QStringLiteral("Долг с учётом переплат: ") +
+                                        decimalText(offered) +
+                                        QStringLiteral(" р. Нажмите, чтобы учесть переплаты.")};
+}
+
+double overpaymentOf(double summa, double remaining) {
+    return summa > remaining ? summa - remaining : 0;
+}
+
+Result<PaymentProposal> proposePayment(Session& session, int kodNach) {
+    const Outcome refused = checkDuesEdit(session);
+    if (refused.hasMessage())
+        return Result<PaymentProposal>::failed(refused);
+    TDM& dm = session.tdm;
+    Result<std::optional<PaymentProposal>> read = guarded([&]() -> std::optional<PaymentProposal> {
+        const QVariantMap charge = rowByKod(dm, ds::Nachis(), kodNach);
+        if (charge.isEmpty())
+            return std::nullopt;
+        const double summa = charge.value(QStringLiteral("SUMMA")).toDouble();
+        const ChargeBalance paid = chargeBalance(dm, kodNach, summa);
+        PaymentProposal p;
+        p.charge = chargeText(charge);
+        p.remaining = paid.zadolz < 0 ? -paid.zadolz : 0;
+        p.summa = decimalText(p.remaining);
+        p.date = session.clock.today();
+        p.link = overpaymentLink(CHV_Dolg(dm, session.kodGar), p.remaining);
+        return p;
+    });
+    if (!read)
+        return Result<PaymentProposal>::failed(read.outcome);
+    if (!*read)
+        return Result<PaymentProposal>::failed(saveFailed());
+    return Result<PaymentProposal>::of(std::move(**read));
+}
+
+bool needsCashQuestion(const PaymentInput& input) {
+    return input.numKv.trimmed().isEmpty();
+}
+
+Result<PaymentSaved> acceptPayment(Session& session, const PaymentInput& input) {
+    const Outcome refused = checkDuesEdit(session);
+    if (refused.hasMessage())
+        return Result<PaymentSaved>::failed(refused);
+    double summa = 0;
+    if (!readDecimal(input.summa, summa) || (needsCashQuestion(input) && !input.cash))
+        return Result<PaymentSaved>::failed(saveFailed());
+    return asSave(guarded([&] {
+        return session.tdm.unitOfWork([&](UnitOfWork& uow) {
+            PaymentSaved saved;
+            saved.numpp = takePaymentNumber(uow);
+            saved.kod =
+                uow.insertNew(ds::Platez_CV(),
+                              {{QStringLiteral("KOD_GAR"), session.kodGar},
+                               {QStringLiteral("KOD_NACH"), input.kodNach},
+                               {QStringLiteral("TIPOPER"), 1},
+                               {QStringLiteral("NUMPP"), saved.numpp},
+                               {QStringLiteral("BEZNAL"), needsCashQuestion(input) ? 0 : 1},
+                               {QStringLiteral("NUMKV"), input.numKv},
+                               {QStringLiteral("DATPL"),
+                                input.datPl.isValid() ? QVariant(input.datPl) : QVariant()},
+                               {QStringLiteral("SUMMA"), summa},
+                               {QStringLiteral("PEREPLATA"), overpaymentOf(summa, input.remaining)},
+                               {QStringLiteral("PRIM"), input.prim}});
+            return saved;
+        });
+    }));
+}
+
+Result<PaymentView> openPayment(Session& session, int kodNach, int kod) {
+    Result<std::optional<PaymentView>> read = guarded([&]() -> std::optional<PaymentView> {
+        const QVariantMap pay = rowByKod(session.tdm, ds::Platez_CV(), kod);
+        if (pay.isEmpty())
+            return std::nullopt;
+        PaymentView v;
+        v.charge = chargeText(rowByKod(session.tdm, ds::Nachis(), kodNach));
+        v.numKv = pay.value(QStringLiteral("NUMKV")).toString();
+        v.datPl = pay.value(QStringLiteral("DATPL")).toDateTime();
+        v.summa = decimalText(pay.value(QStringLiteral("SUMMA")));
+        v.prim = pay.value(QStringLiteral("PRIM")).toString();
+        return v;
+    });
+    if (!read)
+        return Result<PaymentView>::failed(read.outcome);
+    if (!*read)
+        return Result<PaymentView>::failed(saveFailed());
+    return Result<PaymentView>::of(std::move(**read));
+}
