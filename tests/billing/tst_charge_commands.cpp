@@ -19,6 +19,7 @@ class TstChargeCommands : public QObject {
     void methodDefaults();
     void bulkChargesEveryGarage();
     void bulkStopsAtTheFailingGarage();
+    void bulkStopsWhenCancelled();
 };
 
 namespace {
@@ -184,6 +185,21 @@ void TstChargeCommands::bulkStopsAtTheFailingGarage() {
     QCOMPARE(t.count("select count(*) from NACHISL where KOD_GAR=1"), 1);
     QCOMPARE(t.count("select count(*) from NACHISL where KOD_GAR<>1"), 0);
     QCOMPARE(t.count("select count(*) from SPR_NV where NAZV='Взнос 2025'"), 1);
+}
+
+void TstChargeCommands::bulkStopsWhenCancelled() {
+    // Asks to stop once the first garage is done.
+    struct StopAfterOne : NoProgress {
+        int done = 0;
+        void setDone(int d) override { done = d; }
+        bool cancelled() const override { return done >= 1; }
+    } stop;
+    Charges t;
+    const BulkCharge bulk =
+        acceptBulkCharge(t.session, charge(ChargeMethod::Fixed, typed("100")), {1, 2, 3}, stop);
+    QVERIFY(!bulk.outcome.hasMessage());
+    QCOMPARE(bulk.charged, 1);
+    QCOMPARE(t.count("select count(*) from NACHISL"), 1);
 }
 
 QTEST_GUILESS_MAIN(TstChargeCommands)
