@@ -135,7 +135,7 @@ Result<ChargeDialog> newCharge(Session& session) {
 }
 
 Result<ChargeDialog> openCharge(Session& session, int kod) {
-    Result<QVariantMap> row = guarded([&] { return rowByKod(session.tdm, ds::Nachis(), kod); });
+    Result<QVariantMap> row = guarded([&] { return session.tdm.rowByKod(ds::Nachis(), kod); });
     if (!row)
         return Result<ChargeDialog>::failed(row.outcome);
     if (row->isEmpty())

@@ -48,7 +48,7 @@ Result<PaymentProposal> proposePayment(Session& session, int kodNach) {
         return Result<PaymentProposal>::failed(refused);
     TDM& dm = session.tdm;
     Result<std::optional<PaymentProposal>> read = guarded([&]() -> std::optional<PaymentProposal> {
-        const QVariantMap charge = rowByKod(dm, ds::Nachis(), kodNach);
+        const QVariantMap charge = dm.rowByKod(ds::Nachis(), kodNach);
         if (charge.isEmpty())
             return std::nullopt;
         const double summa = charge.value(QStringLiteral("SUMMA")).toDouble();
@@ -103,11 +103,11 @@ Result<PaymentSaved> acceptPayment(Session& session, const PaymentInput& input) 
 
 Result<PaymentView> openPayment(Session& session, int kodNach, int kod) {
     Result<std::optional<PaymentView>> read = guarded([&]() -> std::optional<PaymentView> {
-        const QVariantMap pay = rowByKod(session.tdm, ds::Platez_CV(), kod);
+        const QVariantMap pay = session.tdm.rowByKod(ds::Platez_CV(), kod);
         if (pay.isEmpty())
             return std::nullopt;
         PaymentView v;
-        v.charge = chargeText(rowByKod(session.tdm, ds::Nachis(), kodNach));
+        v.charge = chargeText(session.tdm.rowByKod(ds::Nachis(), kodNach));
         v.numKv = pay.value(QStringLiteral("NUMKV")).toString();
         v.datPl = pay.value(QStringLiteral("DATPL")).toDateTime();
         v.summa = decimalText(pay.value(QStringLiteral("SUMMA")));

@@ -34,7 +34,7 @@ Outcome badInput() {
 }
 
 Result<QVariantMap> readCardRow(Session& session, const DatasetDef& table, int kod) {
-    Result<QVariantMap> row = guarded([&] { return rowByKod(session.tdm, table, kod); });
+    Result<QVariantMap> row = guarded([&] { return session.tdm.rowByKod(table, kod); });
     if (row && row->isEmpty())
         return Result<QVariantMap>::failed(rowGone());
     return row;

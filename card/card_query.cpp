@@ -4,13 +4,6 @@
 #include "data/row_set.h"
 #include "data/tdm.h"
 
-QVariantMap rowByKod(TDM& dm, const DatasetDef& table, int kod) {
-    const RowSet rows =
-        dm.select(QStringLiteral("select * from %1 where KOD=:KOD").arg(table.table),
-                  {{QStringLiteral("KOD"), kod}});
-    return rows.rowCount() > 0 ? rows.rowMap(0) : QVariantMap();
-}
-
 bool hasOtherResponsible(TDM& dm, int kodGar, int kod) {
     // Any other one, not only the first: data written by other tools may already mark two.
     return !dm.scalar(QStringLiteral("select first 1 KOD from VLAD where KOD_GAR=:KOD_GAR "

@@ -315,8 +315,7 @@ void TGarMain::runDialog(Result<Data> opened, Outcome (CardLists::*reload)(std::
     showLists();
 }
 
-void TGarMain::afterDelete(const Change& change,
-                           Outcome (CardLists::*reload)(std::optional<int>)) {
+void TGarMain::afterDelete(const Change& change, Outcome (CardLists::*reload)(std::optional<int>)) {
     report(change.outcome);
     if (!change.changed)
         return;

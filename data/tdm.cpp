@@ -38,6 +38,12 @@ RowSet TDM::select(const QString& sql, const QVariantMap& params, Progress* prog
     return readOnly([&](UnitOfWork& uow) { return uow.select(sql, params, progress); });
 }
 
+QVariantMap TDM::rowByKod(const DatasetDef& table, int kod) {
+    const RowSet rows = select(QStringLiteral("select * from %1 where KOD=:KOD").arg(table.table),
+                               {{QStringLiteral("KOD"), kod}});
+    return rows.rowCount() > 0 ? rows.rowMap(0) : QVariantMap();
+}
+
 RowSet TDM::open(const DatasetDef& ds, const QVariantMap& params) {
     return select(ds.selectSql, params);
 }

@@ -43,6 +43,8 @@ class TDM {
     RowSet select(const QString& sql, const QVariantMap& params = {}, Progress* progress = nullptr);
     RowSet open(const DatasetDef& ds, const QVariantMap& params = {});
     QVariant scalar(const QString& sql, const QVariantMap& params = {});
+    // The row of a table by its key, every column; empty when there is none.
+    QVariantMap rowByKod(const DatasetDef& table, int kod);
 
     // Runs f(UnitOfWork&) in one read-write transaction: committed when f returns,
     // rolled back when it throws (and the exception passes on).
