@@ -17,14 +17,6 @@ QVariant standardArea(UnitOfWork& uow) {
     return uow.scalar(QStringLiteral("select SPLOS from SETT where KOD=1"));
 }
 
-int takePaymentNumber(UnitOfWork& uow) {
-    fb::Statement st(uow.transaction(),
-                     QStringLiteral("update SETT set NUMP=coalesce(NUMP, 0)+1 where KOD=1 "
-                                    "returning NUMP"));
-    st.execute();
-    return st.value(0).toInt() - 1;
-}
-
 void removeChargesWithPayments(UnitOfWork& uow, const QList<int>& kods) {
     for (int kod : kods) {
         uow.exec(QStringLiteral("delete from PLATEZ where TIPOPER=1 and KOD_NACH=:KOD"),

@@ -12,9 +12,5 @@ double garageArea(UnitOfWork& uow, int kodGar);
 // SETT's SPLOS as stored now (null when not set).
 QVariant standardArea(UnitOfWork& uow);
 
-// Takes the running payment number and advances SETT.NUMP in one statement, so a second
-// cashier's transaction waits for or fails on this one and never gets the same number.
-int takePaymentNumber(UnitOfWork& uow);
-
 // Removes the charges and every dues payment of them.
 void removeChargesWithPayments(UnitOfWork& uow, const QList<int>& kods);

@@ -11,6 +11,7 @@
 #include "data/balances.h"
 #include "data/datasets.h"
 #include "data/formatting.h"
+#include "data/running_number.h"
 #include "data/tdm.h"
 #include "data/typed_values.h"
 

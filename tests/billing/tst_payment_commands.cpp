@@ -1,7 +1,7 @@
 #include <QtTest>
-#include "billing/billing_query.h"
 #include "billing/payment_commands.h"
 #include "core/rights.h"
+#include "data/running_number.h"
 #include "tests/support/rows.h"
 #include "tests/support/test_session.h"
 

@@ -1,0 +1,12 @@
+#include "data/running_number.h"
+
+#include "data/fb/statement.h"
+#include "data/unit_of_work.h"
+
+int takePaymentNumber(UnitOfWork& uow) {
+    fb::Statement st(uow.transaction(),
+                     QStringLiteral("update SETT set NUMP=coalesce(NUMP, 0)+1 where KOD=1 "
+                                    "returning NUMP"));
+    st.execute();
+    return st.value(0).toInt() - 1;
+}
