@@ -84,6 +84,9 @@ class TMain : public QMainWindow {
 
   signals:
     void startupDone();
+    // A purpose may have joined SPR_NV (a charge or cash operation was saved): every list of
+    // purposes refills itself.
+    void purposesChanged();
 
   protected:
     void showEvent(QShowEvent* event) override;
