@@ -385,6 +385,14 @@ void TRegisterTab::bulkCharge() {
     bulkMenu_->popup(QCursor::pos());
 }
 
+void TRegisterTab::setWideCommand(const QString& objectName, std::function<void()> handler) {
+    auto* button = findChild<QPushButton*>(objectName);
+    if (!button)
+        return;
+    button->setEnabled(true);
+    connect(button, &QPushButton::clicked, this, [handler = std::move(handler)] { handler(); });
+}
+
 void TRegisterTab::setBulkChargeItemEnabled(BulkItem item, bool enabled) {
     if (QAction* a = bulkActions_.value(int(item) - BulkDues))
         a->setEnabled(enabled);

@@ -2,6 +2,7 @@
 #include <QList>
 #include <QVariantMap>
 #include <QWidget>
+#include <functional>
 #include <optional>
 #include "data/spot.h"
 #include "register/register_query.h"
@@ -69,6 +70,9 @@ class TRegisterTab : public QWidget {
     void showTotalArea();
 
     void setBulkChargeItemEnabled(BulkItem item, bool enabled);
+    // The wide command buttons ("btnBankReceipts", "btnGarageInfo", "btnExport") stay
+    // disabled until the subsystem that serves one installs its handler here.
+    void setWideCommand(const QString& objectName, std::function<void()> handler);
 
     ToneGrid* grid() const { return grid_; }
     RegisterModel* model() const { return model_; }
