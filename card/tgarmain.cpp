@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include "card/car_commands.h"
 #include "card/card_commands.h"
+#include "card/card_extensions.h"
 #include "card/card_list_box.h"
 #include "card/card_lists.h"
 #include "card/owner_commands.h"
@@ -56,16 +57,17 @@ TGarMain::TGarMain(Session& session, QWidget* parent)
     basicsLayout->addWidget(buildBasics());
     basicsLayout->addWidget(buildLists(), 1);
     tabs_->addTab(basics, QStringLiteral("Сведения о гараже"));
-    // The dues page is filled by its own tab.
-    tabs_->addTab(new QWidget, QStringLiteral("Членские взносы"));
+    auto* dues = new QWidget;
+    new QVBoxLayout(dues);
+    tabs_->addTab(dues, QStringLiteral("Членские взносы"));
     for (size_t r = 0; r < kResources.size(); ++r) {
         auto* page = new QWidget;
         auto* l = new QVBoxLayout(page);
         l->addWidget(buildMeterStrip(r));
-        l->addStretch(1);
         const int index = tabs_->addTab(page, QString::fromUtf8(kResources[r].tabCaption));
         Q_ASSERT(index == resourceTab(kResources[r].code));
     }
+    addExtensionPages();
     connect(tabs_, &QTabWidget::currentChanged, this, &TGarMain::onTabChanged);
 
     DialogButtons buttons = makeDialogButtons(this, QStringLiteral("Сохранить"),
@@ -74,7 +76,10 @@ TGarMain::TGarMain(Session& session, QWidget* parent)
     save_->setObjectName(QStringLiteral("btnSave"));
     auto* transfer = new QPushButton(QStringLiteral("Переоформление"));
     transfer->setObjectName(QStringLiteral("btnTransfer"));
-    transfer->setEnabled(false);  // the change of owner comes with its own window
+    if (const CardCommand& command = cardExtensions().transfer)
+        connect(transfer, &QPushButton::clicked, this, [this, command] { command(*this); });
+    else
+        transfer->setEnabled(false);
     static_cast<QHBoxLayout*>(buttons.row->layout())->insertWidget(0, transfer);
 
     auto* layout = new QVBoxLayout(this);
@@ -85,6 +90,30 @@ TGarMain::TGarMain(Session& session, QWidget* parent)
 }
 
 TGarMain::~TGarMain() = default;
+
+void TGarMain::addExtensionPages() {
+    for (const auto& [index, factory] : cardExtensions().pages) {
+        CardPage* page = factory(session_);
+        page->setParent(this);
+        tabs_->widget(index)->layout()->addWidget(page);
+        pages_[index] = page;
+        connect(page, &CardPage::debtChanged, this, &TGarMain::onDebtChanged);
+    }
+    for (int i = 0; i < tabs_->count(); ++i)
+        if (!pages_.count(i))
+            static_cast<QVBoxLayout*>(tabs_->widget(i)->layout())->addStretch(1);
+}
+
+void TGarMain::showGarageOnPage(int index) {
+    const auto page = pages_.find(index);
+    if (page != pages_.end())
+        page->second->showGarage(state_ == GarageState::Saved ? session_.kodGar : 0);
+}
+
+void TGarMain::onDebtChanged() {
+    refreshDebt();
+    emit garageSaved(session_.kodGar);
+}
 
 QWidget* TGarMain::buildBasics() {
     using G = GarageInput;
@@ -237,6 +266,7 @@ void TGarMain::fill(const GarageOpening& opening) {
     showLists();
     applyAccess();
     refreshDebt();
+    showGarageOnPage(tabs_->currentIndex());
 }
 
 void TGarMain::applyAccess() {
@@ -266,8 +296,10 @@ void TGarMain::showLists() {
 
 void TGarMain::onTabChanged(int index) {
     const Outcome refused = checkTabChange(state_);
-    if (index == TabBasics || !refused.hasMessage())
+    if (index == TabBasics || !refused.hasMessage()) {
+        showGarageOnPage(index);
         return;
+    }
     {
         const QSignalBlocker block(tabs_);
         tabs_->setCurrentIndex(TabBasics);
@@ -295,6 +327,7 @@ void TGarMain::save() {
             state_ = GarageState::Saved;
             report(lists_->showGarage(*saved));
             showLists();
+            showGarageOnPage(tabs_->currentIndex());
         }
         emit garageSaved(*saved);
     }

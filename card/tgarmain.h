@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 #include <array>
+#include <map>
 #include <memory>
 #include <optional>
 #include "card/card_access.h"
@@ -10,6 +11,7 @@
 #include "ui/input_binding.h"
 
 class CardListBox;
+class CardPage;
 class CardLists;
 class QComboBox;
 class QLineEdit;
@@ -41,11 +43,16 @@ class TGarMain : public QDialog {
     CardListBox* cars() const { return cars_; }
 
   signals:
-    // The garage row was written; kod is the card's garage.
+    // The garage row, or something of the garage another tab keeps, was written; kod is the
+    // card's garage.
     void garageSaved(int kod);
 
   private:
     QWidget* buildBasics();
+    // The pages other subsystems install (dues, meter grids) go into their tabs.
+    void addExtensionPages();
+    void showGarageOnPage(int index);
+    void onDebtChanged();
     QWidget* buildLists();
     QWidget* buildMeterStrip(size_t resource);
     QWidget* buildDebtPanel();
@@ -86,4 +93,5 @@ class TGarMain : public QDialog {
     QLineEdit* duesDebt_ = nullptr;
     std::array<QLineEdit*, 4> resourceDebt_{};
     QPushButton* save_ = nullptr;
+    std::map<int, CardPage*> pages_;
 };
