@@ -23,9 +23,9 @@ const std::vector<CardColumn>& chargeColumns() {
 const std::vector<CardColumn>& paymentColumns() {
     static const std::vector<CardColumn> columns = {
         {"NUMKV", "№ квит.", kLeft, 60, "NUMKV"},
-        {"DATPL", "Дата", kCentre, 80, "DATPL"},
+        {"DATPL", "Дата", kCentre, 110, "DATPL"},
         {"SUMMA", "Сумма", kRight, 80, "SUMMA"},
-        {"PRIM", "Примечание", kLeft, 160, "PRIM"},
+        {"PRIM", "Примечание", kLeft, 140, "PRIM"},
     };
     return columns;
 }

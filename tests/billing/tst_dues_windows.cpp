@@ -1,8 +1,10 @@
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QtTest>
 #include "app/style.h"
+#include "app/tmain.h"
 #include "billing/charge_commands.h"
 #include "billing/charge_deletion.h"
 #include "billing/dues_page.h"
@@ -10,6 +12,7 @@
 #include "billing/tfmdelnachisl.h"
 #include "billing/tnach.h"
 #include "billing/toplatchv.h"
+#include "card/card_access.h"
 #include "data/row_set_model.h"
 #include "register/bulk_run.h"
 #include "register/tregistertab.h"
@@ -26,6 +29,7 @@ class TstDuesWindows : public QObject {
 
   private slots:
     void initTestCase();
+    void installWiresDuesWindows();
     void bulkRetryChargesNoGarageTwice();
     void duesTabRows_data();
     void duesTabRows();
@@ -90,6 +94,16 @@ void TstDuesWindows::initTestCase() {
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     applyKorvelStyle(*qApp);
     QIcon::setThemeSearchPaths(QIcon::themeSearchPaths() << "/usr/share/icons");
+}
+
+void TstDuesWindows::installWiresDuesWindows() {
+    Dues t;
+    TMain main(t.dm(), t.prompter, t.shell, t.clock, t.folder.path() + QLatin1Char('/'));
+    QVERIFY(main.featureBuilt("actDeleteCharges"));
+    QVERIFY(cardExtensions().pages.count(TabDues));
+    QAction* dues = main.registerTab()->findChild<QMenu*>("bulkChargeMenu")->actions().value(0);
+    QCOMPARE(dues->text(), QString("Начисление членского взноса"));
+    QVERIFY(dues->isEnabled());
 }
 
 void TstDuesWindows::bulkRetryChargesNoGarageTwice() {
@@ -208,6 +222,9 @@ void TstDuesWindows::overpaymentLink() {
         garage(uow, 1, "15", 15);
         charge(uow, 10, 1, 1000);
         charge(uow, 11, 1, otherCharge);
+        amend(uow, "NACHISL", 10,
+              {{"NAZN", QStringLiteral("Членский взнос 2024")},
+               {"SROK", QDateTime(QDate(2024, 3, 31), QTime(0, 0))}});
         duesPayment(uow, 100, 1, 10, 300);
         if (otherPaid > 0)
             duesPayment(uow, 101, 1, 11, otherPaid);
