@@ -56,6 +56,11 @@ QHBoxLayout* buttonRow(std::initializer_list<QWidget*> buttons) {
 
 }  // namespace
 
+std::function<void(DuesPage&)>& duesReceiptCommand() {
+    static std::function<void(DuesPage&)> command;
+    return command;
+}
+
 DuesPage::DuesPage(Session& session, QWidget* parent) : CardPage(parent), session_(session) {
     setObjectName(QStringLiteral("DuesPage"));
     auto* lists = new QHBoxLayout;
@@ -113,7 +118,10 @@ QGroupBox* DuesPage::buildPayments() {
     receipt_->setToolTip(QString::fromUtf8(kReceiptHint));
     receipt_->setAccessibleName(QString::fromUtf8(kReceiptHint));
     receipt_->setAutoDefault(false);
-    receipt_->setEnabled(false);
+    if (const auto& command = duesReceiptCommand())
+        connect(receipt_, &QPushButton::clicked, this, [this, command] { command(*this); });
+    else
+        receipt_->setEnabled(false);
 
     auto* buttons = buttonRow({add, remove});
     buttons->addWidget(receipt_);

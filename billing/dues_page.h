@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <optional>
 #include "card/card_extensions.h"
 #include "core/outcome.h"
@@ -8,6 +9,12 @@ class QPushButton;
 class RowSetModel;
 class ToneGrid;
 class QGroupBox;
+
+class DuesPage;
+
+// "Вывод квитанции платежа" of every dues tab made after it is set; the button stays
+// disabled while it is empty.
+std::function<void(DuesPage&)>& duesReceiptCommand();
 
 // The card's tab "Членские взносы": the garage's charges with what was paid on each, the
 // payments of the focused charge, and the garage's dues balance.
@@ -28,8 +35,10 @@ class DuesPage : public CardPage {
 
     ToneGrid* charges() const { return charges_; }
     ToneGrid* payments() const { return payments_; }
-    // "Вывод квитанции платежа": disabled until documents wire it.
     QPushButton* receiptButton() const { return receipt_; }
+    // The charge and the payment the cursors are on, when there are any.
+    std::optional<int> focusedCharge() const;
+    std::optional<int> focusedPayment() const;
     // PerChv: the garage's dues balance as the boxes show it.
     double perChv() const { return perChv_; }
 
@@ -47,8 +56,6 @@ class DuesPage : public CardPage {
     void reloadPayments(int focusRow = 0);
     void refreshBalance();
     void afterChange(int focusRow);
-    std::optional<int> focusedCharge() const;
-    std::optional<int> focusedPayment() const;
     void report(const Outcome& outcome);
 
     Session& session_;

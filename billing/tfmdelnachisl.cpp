@@ -33,6 +33,8 @@ TfmDelNachisl::TfmDelNachisl(Session& session, QWidget* parent)
     purpose_->setMinimumWidth(260);
     QToolButton* find = iconButton("btnFind", "edit-find", "Найти");
     connect(find, &QToolButton::clicked, this, &TfmDelNachisl::search);
+    // Enter in the year searches: the dialog has no default button to take it.
+    connect(year_->lineEdit(), &QLineEdit::returnPressed, this, &TfmDelNachisl::search);
 
     auto* searchBox = new QGroupBox(QStringLiteral("Поиск"));
     auto* s = new QHBoxLayout(searchBox);
