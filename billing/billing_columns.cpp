@@ -22,10 +22,10 @@ const std::vector<CardColumn>& chargeColumns() {
 
 const std::vector<CardColumn>& paymentColumns() {
     static const std::vector<CardColumn> columns = {
-        {"NUMKV", "№ квит.", kLeft, 60, "NUMKV"},
-        {"DATPL", "Дата", kCentre, 110, "DATPL"},
-        {"SUMMA", "Сумма", kRight, 80, "SUMMA"},
-        {"PRIM", "Примечание", kLeft, 140, "PRIM"},
+        {"NUMKV", "№ квит.", kLeft, 55, "NUMKV"},
+        {"DATPL", "Дата", kCentre, 125, "DATPL"},
+        {"SUMMA", "Сумма", kRight, 70, "SUMMA"},
+        {"PRIM", "Примечание", kLeft, 120, "PRIM"},
     };
     return columns;
 }

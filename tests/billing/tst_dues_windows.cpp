@@ -13,6 +13,7 @@
 #include "billing/tnach.h"
 #include "billing/toplatchv.h"
 #include "card/card_access.h"
+#include "card/tgarmain.h"
 #include "data/row_set_model.h"
 #include "register/bulk_run.h"
 #include "register/tregistertab.h"
@@ -34,6 +35,7 @@ class TstDuesWindows : public QObject {
     void duesTabRows_data();
     void duesTabRows();
     void paymentKeepsChargeRow();
+    void cardDebtFollowsDuesTab();
     void overpaymentLink_data();
     void overpaymentLink();
     void cashQuestionCancelStoresNothing();
@@ -167,7 +169,6 @@ void TstDuesWindows::duesTabRows() {
     DuesPage page(t.session);
     page.resize(1000, 400);
     page.showGarage(1);
-    shot(page, "tab");
     const QAbstractItemModel* m = page.charges()->model();
     QCOMPARE(m->headerData(3, Qt::Horizontal).toString(), QString("Уплачено"));
     QCOMPARE(m->headerData(4, Qt::Horizontal).toString(), QString("Разность"));
@@ -199,6 +200,31 @@ void TstDuesWindows::paymentKeepsChargeRow() {
     QCOMPARE(page.payments()->model()->rowCount(), 0);
     QCOMPARE(child(&page, "edDolg")->text(), QString("800"));
     QCOMPARE(debt.count(), 1);
+}
+
+void TstDuesWindows::cardDebtFollowsDuesTab() {
+    Dues t;
+    threeCharges(t);
+    t.dm().unitOfWork([](UnitOfWork& uow) { uow.exec("update SETT set CHV_ACT=1"); });
+    t.dm().reopenSett();
+    TMain main(t.dm(), t.prompter, t.shell, t.clock, t.folder.path() + QLatin1Char('/'));
+    TGarMain card(t.session);
+    QVERIFY(card.openExisting(1));
+    card.tabs()->setCurrentIndex(TabDues);
+    auto* page = card.findChild<DuesPage*>();
+    QVERIFY(page);
+    QCOMPARE(page->charges()->model()->rowCount(), 3);
+    QLineEdit* dues = nullptr;
+    for (QLineEdit* e : card.findChild<QWidget*>("debtPanel")->findChildren<QLineEdit*>())
+        if (e->accessibleName() == "Взносы")
+            dues = e;
+    QVERIFY(dues);
+    QCOMPARE(dues->text(), QString("400"));
+    shot(card, "tab");
+    QVERIFY(page->charges()->focusRow(2));
+    t.prompter.answers.enqueue(true);
+    page->deletePayment();
+    QCOMPARE(dues->text(), QString("800"));
 }
 
 void TstDuesWindows::overpaymentLink_data() {
