@@ -1,0 +1,7 @@
+#pragma once
+
+class TMain;
+
+// Puts the meter pages into the garage card's resource tabs and serves the register's
+// bulk menu items for the four resources.
+void installMeters(TMain& main);
