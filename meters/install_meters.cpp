@@ -8,13 +8,17 @@
 #include "meters/tpokazan.h"
 #include "register/tregistertab.h"
 
-void installMeters(TMain& main) {
+void installMeterPages() {
     for (const ResourceDef& r : kResources) {
         const int code = r.code;
         cardExtensions().pages[resourceTab(code)] = [code](Session& session) {
             return new MeterPage(session, code);
         };
     }
+}
+
+void installMeters(TMain& main) {
+    installMeterPages();
     TRegisterTab* tab = main.registerTab();
     if (!tab)
         return;
