@@ -1,5 +1,8 @@
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
@@ -79,10 +82,22 @@ QPushButton* okButton(QWidget* window) {
     return window->findChild<QPushButton*>("btnOk");
 }
 
+// Saves a picture of a window under $KORVEL_SHOTS, framed with its caption (the offscreen
+// platform draws no title bars).
 void shoot(QWidget* w, const char* name) {
     const QString dir = qEnvironmentVariable("KORVEL_SHOTS");
-    if (!dir.isEmpty())
-        w->grab().save(dir + QLatin1Char('/') + QLatin1String(name));
+    if (dir.isEmpty())
+        return;
+    QMdiArea frame;
+    auto* picture = new QLabel;
+    picture->setPixmap(w->grab());
+    QMdiSubWindow* sub = frame.addSubWindow(picture);
+    sub->setWindowTitle(w->windowTitle());
+    frame.resize(w->size() + QSize(16, 40));
+    frame.show();
+    sub->move(0, 0);
+    sub->resize(frame.viewport()->size());
+    frame.grab().save(dir + QLatin1Char('/') + QLatin1String(name));
 }
 
 }  // namespace
