@@ -82,7 +82,7 @@ Result<ReadingDialog> openReading(Session& session, int code, int kod) {
     ReadingDialog dialog;
     ReadingInput& v = dialog.values;
     v.kod = kod;
-    v.dat = shownDate(field("DAT")).value_or(QDate());
+    v.dat = shownDate(field("DAT")).value_or(session.clock.today());  // never blank on screen
     v.novpok = decimalText(field("NOVPOK"));
     v.predpok = decimalText(field("PREDPOK"));
     v.nach = decimalText(field("NACH"));

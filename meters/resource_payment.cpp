@@ -72,7 +72,7 @@ Result<ResourcePaymentDialog> openResourcePayment(Session& session, int code, in
     ResourcePaymentDialog dialog;
     ResourcePaymentInput& v = dialog.values;
     v.kod = kod;
-    v.datPl = shownDate(field("DATPL")).value_or(QDate());
+    v.datPl = shownDate(field("DATPL")).value_or(session.clock.today());  // never blank on screen
     v.numKv = field("NUMKV").toString();
     v.units = field("SUM_ED").toDouble();
     v.summa = field("SUMMA").toDouble();

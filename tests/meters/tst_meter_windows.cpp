@@ -1,13 +1,17 @@
+#include <QAction>
+#include <QApplication>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QtTest>
 #include "app/style.h"
+#include "app/tmain.h"
 #include "card/card_access.h"
 #include "card/tgarmain.h"
 #include "core/rights.h"
@@ -36,6 +40,8 @@ class TstMeterWindows : public QObject {
     void bulkRetryChargesNoGarageTwice();
     void paymentBoxesFollowPrice();
     void cashQuestionCancelKeepsDialog();
+    void storedPaymentSavedUnchanged();
+    void registerMenuOpensBulkReadings();
     void cardPages();
     void viewRightRefusedOnEveryButton();
 };
@@ -223,6 +229,50 @@ void TstMeterWindows::cashQuestionCancelKeepsDialog() {
     QCOMPARE(w.prompter.lastText(), QString(kReceiptNumberTooLong));
     QVERIFY(dialog.isVisible());
     QCOMPARE(w.count("select count(*) from PLATEZ"), 1);
+}
+
+void TstMeterWindows::storedPaymentSavedUnchanged() {
+    Windows w;
+    const double units = 100 / 5.2;
+    w.dm().unitOfWork([&](UnitOfWork& uow) { amend(uow, "PLATEZ", 10, {{"SUM_ED", units}}); });
+    TOplatPok dialog(w.session, 2, *openResourcePayment(w.session, 2, 10));
+    dialog.show();
+    auto* shown = input<AmountEdit>(&dialog, "Кол-во ед.");
+    QCOMPARE(shown->text(), QString("19,23"));
+    shown->setFocus();  // in and out of the box changes nothing
+    input(&dialog, "Примечание")->setFocus();
+    okButton(&dialog)->click();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    const QVariantMap row = w.dm().rowByKod(ds::Platez(), 10);
+    QCOMPARE(row["SUM_ED"].toDouble(), units);
+    QCOMPARE(row["SUMMA"].toDouble(), 520.0);
+    QCOMPARE(row["NUMPP"].toInt(), 12);
+}
+
+void TstMeterWindows::registerMenuOpensBulkReadings() {
+    Windows w;
+    TMain main(w.dm(), w.prompter, w.shell, w.clock, w.folder.path());
+    TRegisterTab* tab = main.registerTab();
+    QVERIFY(tab->reload());
+    tab->selectAll();
+    auto* menu = tab->findChild<QMenu*>("bulkChargeMenu");
+    QStringList opened;
+    for (QAction* item : menu->actions()) {
+        if (item->text() == "Начисление членского взноса")
+            continue;  // the dues' own dialog
+        QVERIFY2(item->isEnabled(), qPrintable(item->text()));
+        QTimer::singleShot(0, [&] {
+            if (auto* d = qobject_cast<TPokazan*>(QApplication::activeModalWidget())) {
+                opened << d->windowTitle();
+                d->reject();
+            }
+        });
+        item->trigger();
+    }
+    QCOMPARE(
+        opened,
+        (QStringList{"Электричество (Выбранных гаражей: 3)", "Холодная вода (Выбранных гаражей: 3)",
+                     "Горячая вода (Выбранных гаражей: 3)", "Отопление (Выбранных гаражей: 3)"}));
 }
 
 void TstMeterWindows::cardPages() {
