@@ -2,6 +2,7 @@
 
 #include "billing/install_billing.h"
 #include "card/install_card.h"
+#include "meters/install_meters.h"
 #include "reference/install_reference.h"
 #include "register/install_register.h"
 
@@ -10,4 +11,5 @@ void installSubsystems(TMain& main) {
     installCard(main);
     installReference(main);
     installBilling(main);
+    installMeters(main);
 }
