@@ -3,6 +3,7 @@
 #include "billing/install_billing.h"
 #include "card/install_card.h"
 #include "meters/install_meters.h"
+#include "cash/install_cash.h"
 #include "reference/install_reference.h"
 #include "register/install_register.h"
 
@@ -12,4 +13,5 @@ void installSubsystems(TMain& main) {
     installReference(main);
     installBilling(main);
     installMeters(main);
+    installCash(main);
 }
