@@ -1,5 +1,6 @@
 #include "app/install.h"
 
+#include "admin/install_admin.h"
 #include "card/install_card.h"
 #include "reference/install_reference.h"
 #include "register/install_register.h"
@@ -8,4 +9,5 @@ void installSubsystems(TMain& main) {
     installRegister(main);
     installCard(main);
     installReference(main);
+    installAdmin(main);
 }
