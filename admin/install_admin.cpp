@@ -34,15 +34,20 @@ void installAdmin(TMain& main) {
         done.report(session.prompter);
     });
     main.addFeature(QStringLiteral("actDeleteAllGarages"), [window, &session] {
-        const QString vers = window->startup().connection().vers;
-        Result<bool> go = Result<bool>::of(false);
-        {
-            WaitCursor wait;  // the copy comes first in the local case
-            go = confirmDeleteAllGarages(session, vers);
-        }
-        if (!go || !*go) {
-            go.outcome.report(session.prompter);
+        const DeleteAllPlan plan =
+            askDeleteAllGarages(session, window->startup().connection().vers);
+        if (plan == DeleteAllPlan::Stop)
             return;
+        if (plan == DeleteAllPlan::CopyFirst) {
+            Result<QString> copy = Result<QString>::failed({});
+            {
+                WaitCursor wait;
+                copy = backupDatabaseInUse(session);
+            }
+            if (!copy) {  // nothing is removed without the copy
+                copy.outcome.report(session.prompter);
+                return;
+            }
         }
         Change change;
         {

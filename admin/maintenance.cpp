@@ -11,18 +11,13 @@
 #include "data/tdm.h"
 #include "register/register_commands.h"
 
-namespace {
-
-// A copy of the database this program works with, made now.
-Result<QString> copyDatabaseInUse(Session& session) {
+Result<QString> backupDatabaseInUse(Session& session) {
     const Result<QString> name = guarded([&] { return session.tdm.attachment().databaseName(); });
     if (!name)
         return name;
     return makeBackupCopy(session.tdm.credentials(), *name, session.trueCurrentDir,
                           session.clock.now());
 }
-
-}  // namespace
 
 bool maintenanceIsLocal(const QString& vers) {
     return vers.trimmed() == QLatin1String("local");
@@ -31,28 +26,22 @@ bool maintenanceIsLocal(const QString& vers) {
 Outcome backupCommand(Session& session, const QString& vers) {
     if (!maintenanceIsLocal(vers))
         return Outcome::information(QString::fromUtf8(kBackupOnServerMessage));
-    const Result<QString> folder = copyDatabaseInUse(session);
+    const Result<QString> folder = backupDatabaseInUse(session);
     if (!folder)
         return folder.outcome;
     return Outcome::information(QString::fromUtf8(kBackupDoneMessage) +
                                 QDir::toNativeSeparators(*folder));
 }
 
-Result<bool> confirmDeleteAllGarages(Session& session, const QString& vers) {
+DeleteAllPlan askDeleteAllGarages(Session& session, const QString& vers) {
     Prompter& ask = session.prompter;
     if (!ask.confirm(QString::fromUtf8(kDeleteAllQuestion), Prompter::Buttons::YesNo))
-        return Result<bool>::of(false);
-    if (!maintenanceIsLocal(vers)) {
-        return Result<bool>::of(
-            ask.confirm(QString::fromUtf8(kDeleteAllNetworkQuestion), Prompter::Buttons::YesNo));
-    }
-    if (!ask.confirm(QString::fromUtf8(kDeleteAllLocalQuestion), Prompter::Buttons::YesNo))
-        return Result<bool>::of(false);
-    // Nothing is removed without the copy the person was promised.
-    const Result<QString> copy = copyDatabaseInUse(session);
-    if (!copy)
-        return Result<bool>::failed(copy.outcome);
-    return Result<bool>::of(true);
+        return DeleteAllPlan::Stop;
+    const bool local = maintenanceIsLocal(vers);
+    const char* next = local ? kDeleteAllLocalQuestion : kDeleteAllNetworkQuestion;
+    if (!ask.confirm(QString::fromUtf8(next), Prompter::Buttons::YesNo))
+        return DeleteAllPlan::Stop;
+    return local ? DeleteAllPlan::CopyFirst : DeleteAllPlan::WithoutCopy;
 }
 
 Change removeAllGarages(Session& session, Progress& progress) {
@@ -72,10 +61,14 @@ Change removeAllGarages(Session& session, Progress& progress) {
 }
 
 Change deleteAllGarages(Session& session, const QString& vers, Progress& progress) {
-    const Result<bool> go = confirmDeleteAllGarages(session, vers);
-    if (!go)
-        return {go.outcome, false};
-    if (!*go)
+    const DeleteAllPlan plan = askDeleteAllGarages(session, vers);
+    if (plan == DeleteAllPlan::Stop)
         return {};
+    if (plan == DeleteAllPlan::CopyFirst) {
+        // Nothing is removed without the copy the person was promised.
+        const Result<QString> copy = backupDatabaseInUse(session);
+        if (!copy)
+            return {copy.outcome, false};
+    }
     return removeAllGarages(session, progress);
 }

@@ -35,8 +35,11 @@ Outcome backupCommand(Session& session, const QString& vers);
 // operations without a garage, directories, users, prices and settings stay. changed is
 // true when garages were removed and the register must be re-opened.
 Change deleteAllGarages(Session& session, const QString& vers, Progress& progress);
-// Its two halves, for a window that shows progress only while garages are removed: the
-// questions and the copy (true to go on; a failed copy comes back as the outcome), then
-// the removal itself.
-Result<bool> confirmDeleteAllGarages(Session& session, const QString& vers);
+
+// Its steps, for a window that shows the wait cursor only while it copies and progress
+// only while it removes.
+enum class DeleteAllPlan { Stop, CopyFirst, WithoutCopy };
+DeleteAllPlan askDeleteAllGarages(Session& session, const QString& vers);
+// A copy of the database this program works with (see backup_copy.h): its folder.
+Result<QString> backupDatabaseInUse(Session& session);
 Change removeAllGarages(Session& session, Progress& progress);
