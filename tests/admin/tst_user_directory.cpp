@@ -143,7 +143,8 @@ void TstUserDirectory::loggedInUserCanBeDeleted() {
     s.dm().unitOfWork([](UnitOfWork& uow) { user(uow, 2, "Бухгалтер", "buh", "1", {1, 2}); });
     const LoginResult me = logIn(s.dm(), "admin", "649");
     s.prv() = me.prv;
-    s.prompter.answers = {true};
+    s.prompter.answers.clear();
+    s.prompter.answers << true;
     const Change change = deleteUser(s.session, me.userKod);
     QVERIFY(change.changed);
     QCOMPARE(s.prompter.shown().size(), 1);
@@ -153,7 +154,8 @@ void TstUserDirectory::loggedInUserCanBeDeleted() {
     QVERIFY(logIn(s.dm(), "buh", "1").good);
     QCOMPARE(s.prv().SP, 2);  // this run keeps the rights it started with
 
-    s.prompter.answers = {false};
+    s.prompter.answers.clear();
+    s.prompter.answers << false;
     QVERIFY(!deleteUser(s.session, 2).changed);
     QCOMPARE(userCount(s), 1);
 }

@@ -130,7 +130,8 @@ void TstSimpleDirectory::deletedBenefitLeavesOwnersTexts() {
         garage(uow, 1, "1", 1);
         owner(uow, 1, 1, "Иванов", 1, "Ветеран войны");
     });
-    s.prompter.answers = {true};
+    s.prompter.answers.clear();
+    s.prompter.answers << true;
     const Change change = deleteDirectoryName(s.session, use("actDirSprL"), 1);
     QVERIFY(change.changed);
     QCOMPARE(s.prompter.shown().first().buttons, Prompter::Buttons::OkCancel);
