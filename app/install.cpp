@@ -1,6 +1,7 @@
 #include "app/install.h"
 
 #include "billing/install_billing.h"
+#include "admin/install_admin.h"
 #include "card/install_card.h"
 #include "meters/install_meters.h"
 #include "cash/install_cash.h"
@@ -14,4 +15,5 @@ void installSubsystems(TMain& main) {
     installBilling(main);
     installMeters(main);
     installCash(main);
+    installAdmin(main);
 }
