@@ -1,6 +1,7 @@
 #include "app/install.h"
 
 #include "card/install_card.h"
+#include "documents/install_documents.h"
 #include "reference/install_reference.h"
 #include "register/install_register.h"
 
@@ -8,4 +9,5 @@ void installSubsystems(TMain& main) {
     installRegister(main);
     installCard(main);
     installReference(main);
+    installDocuments(main);
 }
