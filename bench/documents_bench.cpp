@@ -3,6 +3,7 @@
 // program folder; nothing is opened. Run by hand; prints a table.
 //
 //   korvel-docs-bench [--garages 2000] [--selected 500] [--runs 5] [--dir /tmp/korvel-bench]
+//                     [--keep FOLDER]   (the documents stay in FOLDER/Export to be looked at)
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
@@ -22,6 +23,7 @@
 #include "data/tdm.h"
 #include "documents/bank_receipts.h"
 #include "documents/receipt_order.h"
+#include "documents/transfer_commands.h"
 
 namespace {
 
@@ -80,6 +82,7 @@ int main(int argc, char** argv) {
     cli.addOption({"selected", "Garages selected for the bank receipts.", "n", "500"});
     cli.addOption({"runs", "Timed runs per figure.", "n", "5"});
     cli.addOption({"dir", "Folder for the generated databases.", "dir", "/tmp/korvel-bench"});
+    cli.addOption({"keep", "Program folder whose Export keeps the documents.", "folder"});
     cli.process(app);
     QDir().mkpath(cli.value("dir"));
     try {
@@ -90,7 +93,7 @@ int main(int argc, char** argv) {
 
         // The program folder: the templates of the source tree, an Export folder of its own.
         QTemporaryDir folder;
-        const QString programDir = folder.path() + u'/';
+        const QString programDir = (cli.isSet("keep") ? cli.value("keep") : folder.path()) + u'/';
         QDir().mkpath(programDir + "Resources");
         const QDir templates(QStringLiteral(KORVEL_SOURCE_DIR "/resources/Resources"));
         for (const QString& name : templates.entryList({"*.rtf"}, QDir::Files))
@@ -125,6 +128,32 @@ int main(int argc, char** argv) {
                      PrintKvit(session, {payment, 1, QStringLiteral("Иванов Иван Иванович"),
                                          QStringLiteral("1")});
                  }));
+
+        // A sale contract for the first selected garage and its responsible owner.
+        session.kodGar = garages.value(0);
+        TransferInput transfer;
+        transfer.sellerKod =
+            dm.scalar(QStringLiteral("select min(KOD) from VLAD where KOD_GAR=:G and OTV=1"),
+                      {{QStringLiteral("G"), session.kodGar}})
+                .toInt();
+        transfer.city = QStringLiteral("Пермь");
+        transfer.price = QStringLiteral("150000.50");
+        transfer.grounds = {"справки ГСК о выплате паевого взноса",
+                            "12.03.2011",
+                            "59-БГ",
+                            "123456",
+                            "10.03.2011",
+                            "59-59-01/001/2011-123"};
+        transfer.owner.fio = QStringLiteral("Петров Пётр Петрович");
+        transfer.owner.numPas = QStringLiteral("5705 654321");
+        transfer.owner.pasVyd = QDate(2015, 6, 1);
+        transfer.owner.pasVydKem = QStringLiteral("Отделом УФМС России по Пермскому краю");
+        transfer.owner.adres = QStringLiteral("г. Пермь, ул. Мира, д. 7, кв. 12");
+        transfer.owner.datPr = clock.today();
+        printRow("sale contract",
+                 measure(runs, [&] { printContract(session, Contract::Sale, transfer); }));
+        if (cli.isSet("keep"))
+            printContract(session, Contract::Gift, transfer);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "korvel-docs-bench: %s\n", e.what());
         return 1;

@@ -3,9 +3,11 @@
 #include "core/clock.h"
 #include "core/progress.h"
 #include "core/session.h"
+#include "data/balance_sql.h"
 #include "data/balances.h"
 #include "data/datasets.h"
 #include "data/fb/db_error.h"
+#include "data/fb/statement.h"
 #include "data/formatting.h"
 #include "data/resources.h"
 #include "data/tdm.h"
@@ -29,122 +31,147 @@ QString textOf(const QVariant& v) {
     return v.isNull() ? QString() : v.toString();
 }
 
-QString numbered(const char* prefix, int i, const char* suffix = "") {
-    return QString::fromUtf8(prefix) + QString::number(i) + QString::fromUtf8(suffix);
-}
-
-QString lineKey(const char* name, int i, int k) {
-    return QStringLiteral("#%1_%2_%3#").arg(QString::fromUtf8(name)).arg(i).arg(k);
-}
-
-// The region of rows between two markers, its row template repeated count times with
-// "_m" numbered 1, 2, ... in each copy.
-bool repeatRows(RtfDocument& block, const QString& from, const QString& to, int count) {
-    const auto start = block.find(from);
-    const auto end = start ? block.find(to, start->first) : std::nullopt;
-    if (!start || !end || block.depthChange(start->first, end->first) != 0)
-        return false;
-    const RtfDocument row = block.span(start->first, end->first);
-    RtfDocument rows;
-    for (int j = 1; j <= count; ++j) {
-        RtfDocument copy = row;
-        copy.replaceAll(QStringLiteral("_m"), u'_' + QString::number(j));
-        rows.append(copy);
-    }
-    block.replaceSpan(start->first, end->first, rows);
-    return true;
+// The garage's number and its four resource balances in one statement.
+QString garageSql() {
+    QString sql = QStringLiteral("select g.NUMGAR");
+    for (const ResourceDef& r : kResources)
+        sql += QStringLiteral(",\n") + resourceBalanceSql(r.code, QStringLiteral("g.KOD")) +
+               QStringLiteral(" as B%1").arg(r.code);
+    return sql + QStringLiteral("\nfrom GAR g where g.KOD=:KOD_GAR");
 }
 
 }  // namespace
 
-QList<DebtLine> garageDebtLines(UnitOfWork& uow, int kodGar, const PriceCache& prices) {
-    QList<DebtLine> lines;
-    const RowSet charges = uow.select(kUnpaidChargesSql, {{QStringLiteral("KOD_GAR"), kodGar}});
-    for (int row = 0; row < charges.rowCount(); ++row) {
-        const double dlg = charges.value(row, QStringLiteral("DLG")).toDouble();
-        if (settledBalance(dlg) > 0)
-            lines.append({textOf(charges.value(row, QStringLiteral("NAZN"))), dlg});
-    }
-    for (const ResourceDef& r : kResources) {
-        const double balance = settledBalance(Energ_Dolg(uow, kodGar, r.code));
-        if (balance >= 0)
-            continue;
-        const double units = -balance;
-        lines.append({QStringLiteral("Оплата ") + decimalText(units) + QStringLiteral(" (ед.) ") +
-                          QString::fromUtf8(r.genitive),
-                      prices.forResource(r.code) * units});
-    }
-    return lines;
-}
+struct ReceiptGarageReader::Statements {
+    explicit Statements(fb::Transaction& tx)
+        : garage(tx, garageSql()),
+          owners(tx, ds::VldTab().selectSql),
+          charges(tx, kUnpaidChargesSql) {}
 
-ReceiptGarage receiptGarage(UnitOfWork& uow, int kodGar, const PriceCache& prices) {
+    fb::Statement garage;
+    fb::Statement owners;
+    fb::Statement charges;
+};
+
+ReceiptGarageReader::ReceiptGarageReader(UnitOfWork& uow, const PriceCache& prices)
+    : st_(std::make_unique<Statements>(uow.transaction())), prices_(prices) {}
+
+ReceiptGarageReader::~ReceiptGarageReader() = default;
+
+ReceiptGarage ReceiptGarageReader::read(int kodGar) {
+    const QString key = QStringLiteral("KOD_GAR");
     ReceiptGarage g;
-    g.numGar = textOf(uow.scalar(QStringLiteral("select NUMGAR from GAR where KOD=:KOD"),
-                                 {{QStringLiteral("KOD"), kodGar}}));
-    const RowSet owners = uow.select(ds::VldTab().selectSql, {{QStringLiteral("KOD_GAR"), kodGar}});
-    if (owners.rowCount() > 0) {
-        int chosen = 0;
-        for (int row = 0; row < owners.rowCount(); ++row)
-            if (owners.value(row, QStringLiteral("OTV")).toInt() == 1) {
-                chosen = row;
-                break;
-            }
-        g.fio = textOf(owners.value(chosen, QStringLiteral("FIO")));
-        g.adres = textOf(owners.value(chosen, QStringLiteral("ADRES")));
+
+    // The responsible owner, else the first in the list's order (newest acquisition).
+    st_->owners.bind(key, kodGar);
+    bool chosen = false;
+    while (st_->owners.next()) {
+        const bool responsible = st_->owners.value(QStringLiteral("OTV")).toInt() == 1;
+        if (!chosen || responsible) {
+            g.fio = textOf(st_->owners.value(QStringLiteral("FIO")));
+            g.adres = textOf(st_->owners.value(QStringLiteral("ADRES")));
+        }
+        chosen = true;
+        if (responsible) {
+            st_->owners.close();
+            break;
+        }
     }
-    g.lines = garageDebtLines(uow, kodGar, prices);
+
+    st_->charges.bind(key, kodGar);
+    while (st_->charges.next()) {
+        const double dlg = st_->charges.value(QStringLiteral("DLG")).toDouble();
+        if (settledBalance(dlg) > 0)
+            g.lines.append({textOf(st_->charges.value(QStringLiteral("NAZN"))), dlg});
+    }
+
+    st_->garage.bind(key, kodGar);
+    if (st_->garage.next()) {
+        g.numGar = textOf(st_->garage.value(QStringLiteral("NUMGAR")));
+        for (const ResourceDef& r : kResources) {
+            const double balance =
+                settledBalance(st_->garage.value(QStringLiteral("B%1").arg(r.code)).toDouble());
+            if (balance >= 0)
+                continue;
+            const double units = -balance;
+            g.lines.append({QStringLiteral("Оплата ") + decimalText(units) +
+                                QStringLiteral(" (ед.) ") + QString::fromUtf8(r.genitive),
+                            prices_.forResource(r.code) * units});
+        }
+        st_->garage.close();
+    }
     return g;
 }
 
-bool BankReceiptTemplate::parse(RtfDocument document) {
+bool BankReceiptTemplate::parse(const RtfDocument& document) {
     const auto start = document.find(QStringLiteral("#START_n"));
     const auto end = start ? document.find(QStringLiteral("#END_n"), start->first) : std::nullopt;
     if (!start || !end || document.depthChange(start->first, end->last) != 0)
         return false;
-    RtfDocument block = document.span(start->first, end->last);
-    // Both regions must be there and repeatable.
-    RtfDocument probe = block;
-    if (!repeatRows(probe, QStringLiteral("##1_n"), QStringLiteral("##2_n"), 1) ||
-        !repeatRows(probe, QStringLiteral("##3_n"), QStringLiteral("##4_n"), 1))
+    const RtfDocument block = document.span(start->first, end->last);
+    std::optional<RtfDocument::Found> marks[4];
+    int from = 0;
+    for (int k = 0; k < 4; ++k) {
+        marks[k] = block.find(QStringLiteral("##%1_n").arg(k + 1), from);
+        if (!marks[k])
+            return false;
+        from = marks[k]->first;
+    }
+    // A row template goes in again and again: it must close every group it opens.
+    if (block.depthChange(marks[0]->first, marks[1]->first) != 0 ||
+        block.depthChange(marks[2]->first, marks[3]->first) != 0)
         return false;
     head_ = document.span(0, start->first);
     tail_ = document.span(end->last, document.tokenCount());
-    block_ = std::move(block);
+    before_ = block.span(0, marks[0]->first);
+    rows1_ = block.span(marks[0]->first, marks[1]->first);
+    between_ = block.span(marks[1]->first, marks[2]->first);
+    rows2_ = block.span(marks[2]->first, marks[3]->first);
+    after_ = block.span(marks[3]->first, block.tokenCount());
     return true;
 }
 
-RtfDocument BankReceiptTemplate::receipt(int i, const ReceiptGarage& garage,
-                                         const QList<RtfReplacement>& org,
-                                         const QDate& today) const {
-    RtfDocument block = block_;
-    block.replaceAll(QStringLiteral("_n"), u'_' + QString::number(i));
-    const int rows = qMax(1, int(garage.lines.size()));
-    repeatRows(block, numbered("##1_", i), numbered("##2_", i), rows);
-    repeatRows(block, numbered("##3_", i), numbered("##4_", i), rows);
-
+void BankReceiptTemplate::appendReceipt(QByteArray& out, int i, const ReceiptGarage& garage,
+                                        const QList<RtfReplacement>& org,
+                                        const QDate& today) const {
+    // The template's own forms are filled at once; any other "_n" (and "_m" in a row) is
+    // numbered as the receipt (and the row) it belongs to.
     QList<RtfReplacement> values;
     for (const RtfReplacement& v : org)
-        values.append({QStringLiteral("#%1_%2#").arg(v.first).arg(i), v.second});
-    values.append({numbered("#fiok_", i, "#"), garage.fio});
-    values.append({numbered("#adres_", i, "#"), garage.adres});
-    values.append({numbered("#nomer_", i, "#"), garage.numGar});
+        values.append({QStringLiteral("#%1_n#").arg(v.first), v.second});
+    values.append({QStringLiteral("#fiok_n#"), garage.fio});
+    values.append({QStringLiteral("#adres_n#"), garage.adres});
+    values.append({QStringLiteral("#nomer_n#"), garage.numGar});
     double total = 0;
-    const QString date = dateText(today);
-    for (int k = 1; k <= garage.lines.size(); ++k) {
-        const DebtLine& line = garage.lines[k - 1];
-        values.append({lineKey("nazn", i, k), line.nazn});
-        values.append({lineKey("platdata", i, k), date});
-        values.append({lineKey("sum", i, k), decimalText(line.amount)});
+    for (const DebtLine& line : garage.lines)
         total += line.amount;
+    values.append({QStringLiteral("#itog_n#"), decimalText(total)});
+    for (const char* marker : {"#START_n", "#END_n", "##1_n", "##2_n", "##3_n", "##4_n"})
+        values.append({QString::fromUtf8(marker), QString()});
+    values.append({QStringLiteral("_n"), u'_' + QString::number(i)});
+
+    // Rows: one for every line, a single blank one when there is none.
+    const QString date = dateText(today);
+    const int rows = qMax(1, int(garage.lines.size()));
+    std::vector<QList<RtfReplacement>> rowValues;
+    for (int k = 1; k <= rows; ++k) {
+        QList<RtfReplacement> row = values;
+        const bool blank = garage.lines.isEmpty();
+        const DebtLine line = blank ? DebtLine() : garage.lines[k - 1];
+        row.append({QStringLiteral("#nazn_n_m#"), line.nazn});
+        row.append({QStringLiteral("#platdata_n_m#"), blank ? QString() : date});
+        row.append({QStringLiteral("#sum_n_m#"), blank ? QString() : decimalText(line.amount)});
+        row.append({QStringLiteral("_m"), u'_' + QString::number(k)});
+        rowValues.push_back(std::move(row));
     }
-    if (garage.lines.isEmpty())
-        for (const char* name : {"nazn", "platdata", "sum"})
-            values.append({lineKey(name, i, 1), QString()});
-    values.append({numbered("#itog_", i, "#"), decimalText(total)});
-    for (const char* marker : {"#START_", "#END_", "##1_", "##2_", "##3_", "##4_"})
-        values.append({numbered(marker, i), QString()});
-    block.replaceAll(values);
-    return block;
+
+    before_.appendReplaced(out, values);
+    for (const auto& row : rowValues)
+        rows1_.appendReplaced(out, row);
+    between_.appendReplaced(out, values);
+    for (const auto& row : rowValues)
+        rows2_.appendReplaced(out, row);
+    after_.appendReplaced(out, values);
 }
 
 BankReceiptsRun printBankReceipts(Session& session, const QList<int>& garages, Progress& progress) {
@@ -160,13 +187,15 @@ BankReceiptsRun printBankReceipts(Session& session, const QList<int>& garages, P
     BankReceiptTemplate form;
     if (!document.load(
             templatePath(session.trueCurrentDir, QString::fromUtf8(kBankReceiptsTemplate))) ||
-        !form.parse(std::move(document))) {
+        !form.parse(document)) {
         run.outcome = Outcome::error(QString::fromUtf8(kTemplateOpenFailedMessage));
         return run;
     }
 
     const QDate today = session.clock.today();
     QByteArray out = form.head().source();
+    out.reserve(out.size() +
+                qsizetype(garages.size()) * qsizetype(document.source().size() + 4096));
     progress.setTotal(int(garages.size()));
     try {
         session.tdm.readOnly([&](UnitOfWork& uow) {
@@ -177,12 +206,13 @@ BankReceiptsRun printBankReceipts(Session& session, const QList<int>& garages, P
                 {QStringLiteral("bank"), textOf(mdat.value(QStringLiteral("BDATA")))}};
             session.tdm.reopenPrices();
             const PriceCache prices = session.tdm.prices();
+            ReceiptGarageReader reader(uow, prices);
             for (int i = 1; i <= garages.size(); ++i) {
                 run.stoppedAt = garages[i - 1];
-                const ReceiptGarage garage = receiptGarage(uow, garages[i - 1], prices);
+                const ReceiptGarage garage = reader.read(garages[i - 1]);
                 if (i > 1)
                     out += "\\page ";
-                out += form.receipt(i, garage, org, today).source();
+                form.appendReceipt(out, i, garage, org, today);
                 progress.setDone(i);
             }
             run.stoppedAt.reset();

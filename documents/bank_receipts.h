@@ -2,6 +2,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <memory>
 #include <optional>
 #include "core/outcome.h"
 #include "documents/rtf_document.h"
@@ -30,33 +31,48 @@ struct ReceiptGarage {
     QList<DebtLine> lines;
 };
 
-// The garage's debt lines: each unpaid dues charge (its purpose and what is still owed,
-// ordered by term), then each resource with units owed in the order of the resource table,
-// priced at the current unit price. Throws fb::DbError.
-QList<DebtLine> garageDebtLines(UnitOfWork& uow, int kodGar, const PriceCache& prices);
-ReceiptGarage receiptGarage(UnitOfWork& uow, int kodGar, const PriceCache& prices);
+// Reads what the receipts say of garages, inside one transaction: the statements are
+// prepared once and run for every garage. Throws fb::DbError.
+class ReceiptGarageReader {
+  public:
+    ReceiptGarageReader(UnitOfWork& uow, const PriceCache& prices);
+    ~ReceiptGarageReader();
+
+    // The garage's number, owner and debt lines: each unpaid dues charge (its purpose and
+    // what is still owed, ordered by term), then each resource with units owed in the
+    // order of the resource table, priced at the current unit price.
+    ReceiptGarage read(int kodGar);
+
+  private:
+    struct Statements;
+    std::unique_ptr<Statements> st_;
+    const PriceCache& prices_;
+};
 
 // The template "kvitb.rtf": one receipt block between "#START_n" and "#END_n" whose
 // placeholders carry n where the receipt's number goes, with two regions of table rows
-// ("##1_n" up to "##2_n", "##3_n" up to "##4_n") whose placeholders carry m where the
-// line's number goes.
+// ("##1_n" up to "##2_n", then "##3_n" up to "##4_n") whose row template is repeated once
+// for every debt line, its placeholders carrying m where the line's number goes.
 class BankReceiptTemplate {
   public:
     // False when the document lacks the block or a region, or a piece of it cannot be
     // repeated without breaking the document's groups.
-    bool parse(RtfDocument document);
+    bool parse(const RtfDocument& document);
 
     // The document start, up to the first receipt, and its end after the last one.
     const RtfDocument& head() const { return head_; }
     const RtfDocument& tail() const { return tail_; }
 
-    // Receipt number i filled for a garage, the organisation and the date of its lines;
-    // none of the block's markers is left in it.
-    RtfDocument receipt(int i, const ReceiptGarage& garage, const QList<RtfReplacement>& org,
-                        const QDate& today) const;
+    // Receipt number i filled for a garage, the organisation (values by placeholder name:
+    // "nameorg", "inn", "bank") and the date of its lines, appended to out. No marker is
+    // left; the numbering of a receipt and of its rows reaches no other receipt or row.
+    void appendReceipt(QByteArray& out, int i, const ReceiptGarage& garage,
+                       const QList<RtfReplacement>& org, const QDate& today) const;
 
   private:
-    RtfDocument head_, block_, tail_;
+    RtfDocument head_, tail_;
+    // The block cut at its regions: text, rows, text between, rows, text.
+    RtfDocument before_, rows1_, between_, rows2_, after_;
 };
 
 // What the run did: its message, the garage it stopped at after a failure, and the

@@ -333,6 +333,7 @@ bool RtfDocument::parse(const QByteArray& source) {
     if (!Parser(source).run(tokens))
         return false;
     tokens_ = std::move(tokens);
+    textRead_ = false;
     return true;
 }
 
@@ -364,31 +365,34 @@ QByteArray RtfDocument::source() const {
     return out;
 }
 
-QString RtfDocument::textWithMap(std::vector<int>& map) const {
-    QString text;
-    text.reserve(qsizetype(tokens_.size()));
-    map.clear();
-    map.reserve(tokens_.size());
+void RtfDocument::readText() const {
+    if (textRead_)
+        return;
+    text_.clear();
+    text_.reserve(qsizetype(tokens_.size()));
+    map_.clear();
+    map_.reserve(tokens_.size());
     for (int i = 0; i < int(tokens_.size()); ++i) {
         const RtfToken& t = tokens_[size_t(i)];
         if (t.hidden || t.ch == 0)
             continue;
-        text.append(QChar(t.ch));
-        map.push_back(i);
+        text_.append(QChar(t.ch));
+        map_.push_back(i);
     }
-    return text;
+    textRead_ = true;
 }
 
 QString RtfDocument::text() const {
-    std::vector<int> map;
-    return textWithMap(map);
+    readText();
+    return text_;
 }
 
 std::optional<RtfDocument::Found> RtfDocument::find(const QString& text, int from) const {
     if (text.isEmpty())
         return std::nullopt;
-    std::vector<int> map;
-    const QString all = textWithMap(map);
+    readText();
+    const QString& all = text_;
+    const std::vector<int>& map = map_;
     qsizetype start = 0;
     while (start < all.size() && map[size_t(start)] < from)
         ++start;
@@ -398,9 +402,11 @@ std::optional<RtfDocument::Found> RtfDocument::find(const QString& text, int fro
     return Found{map[size_t(at)], map[size_t(at + text.size() - 1)] + 1};
 }
 
-int RtfDocument::replaceAll(const QList<RtfReplacement>& replacements) {
-    std::vector<int> map;
-    const QString all = textWithMap(map);
+int RtfDocument::matchAll(const QList<RtfReplacement>& replacements,
+                          std::vector<int>& action) const {
+    readText();
+    const QString& all = text_;
+    const std::vector<int>& map = map_;
 
     // Search texts by their first character, longest first.
     QList<int> order;
@@ -414,8 +420,7 @@ int RtfDocument::replaceAll(const QList<RtfReplacement>& replacements) {
     for (int k : order)
         firsts.insert(replacements[k].first.at(0).unicode());
 
-    // What happens to each token: kept (-1), dropped (-2), or replaced by replacement k.
-    std::vector<int> action(tokens_.size(), -1);
+    action.assign(tokens_.size(), kKeep);
     int count = 0;
     for (qsizetype pos = 0; pos < all.size();) {
         if (!firsts.contains(all.at(pos).unicode())) {
@@ -443,29 +448,55 @@ int RtfDocument::replaceAll(const QList<RtfReplacement>& replacements) {
         const qsizetype length = replacements[matched].first.size();
         action[size_t(map[size_t(pos)])] = matched;
         for (qsizetype c = 1; c < length; ++c)
-            action[size_t(map[size_t(pos + c)])] = -2;
+            action[size_t(map[size_t(pos + c)])] = kDrop;
         pos += length;
         ++count;
     }
+    return count;
+}
+
+int RtfDocument::replaceAll(const QList<RtfReplacement>& replacements) {
+    std::vector<int> action;
+    const int count = matchAll(replacements, action);
     if (count == 0)
         return 0;
-
     std::vector<std::vector<RtfToken>> texts(size_t(replacements.size()));
     std::vector<RtfToken> out;
     out.reserve(tokens_.size());
     for (size_t i = 0; i < tokens_.size(); ++i) {
         const int a = action[i];
-        if (a == -1) {
+        if (a == kKeep) {
             out.push_back(std::move(tokens_[i]));
         } else if (a >= 0) {
             auto& text = texts[size_t(a)];
-            if (text.empty() && !replacements[a].second.isEmpty())
+            if (text.empty())
                 text = rtfTextTokens(replacements[a].second);
             out.insert(out.end(), text.begin(), text.end());
         }
     }
     tokens_ = std::move(out);
+    textRead_ = false;
     return count;
+}
+
+void RtfDocument::appendReplaced(QByteArray& out, const QList<RtfReplacement>& replacements) const {
+    std::vector<int> action;
+    matchAll(replacements, action);
+    std::vector<QByteArray> texts(size_t(replacements.size()));
+    std::vector<bool> made(size_t(replacements.size()), false);
+    for (size_t i = 0; i < tokens_.size(); ++i) {
+        const int a = action[i];
+        if (a == kKeep) {
+            out += tokens_[i].src;
+        } else if (a >= 0) {
+            if (!made[size_t(a)]) {
+                for (const RtfToken& t : rtfTextTokens(replacements[a].second))
+                    texts[size_t(a)] += t.src;
+                made[size_t(a)] = true;
+            }
+            out += texts[size_t(a)];
+        }
+    }
 }
 
 RtfDocument RtfDocument::span(int from, int to) const {
@@ -488,11 +519,13 @@ int RtfDocument::depthChange(int from, int to) const {
 void RtfDocument::insert(int at, const RtfDocument& piece) {
     at = qBound(0, at, tokenCount());
     tokens_.insert(tokens_.begin() + at, piece.tokens_.begin(), piece.tokens_.end());
+    textRead_ = false;
 }
 
 void RtfDocument::insertPageBreak(int at) {
     at = qBound(0, at, tokenCount());
     tokens_.insert(tokens_.begin() + at, controlToken("\\page ", u'\f'));
+    textRead_ = false;
 }
 
 void RtfDocument::replaceSpan(int from, int to, const RtfDocument& piece) {
@@ -500,4 +533,5 @@ void RtfDocument::replaceSpan(int from, int to, const RtfDocument& piece) {
     to = qBound(from, to, tokenCount());
     tokens_.erase(tokens_.begin() + from, tokens_.begin() + to);
     tokens_.insert(tokens_.begin() + from, piece.tokens_.begin(), piece.tokens_.end());
+    textRead_ = false;
 }

@@ -57,6 +57,9 @@ class RtfDocument {
     // empty replacement deletes. Returns how many were replaced.
     int replaceAll(const QList<RtfReplacement>& replacements);
     int replaceAll(const QString& find, const QString& with) { return replaceAll({{find, with}}); }
+    // The source of this document as replaceAll would leave it, appended to out; the
+    // document itself stays as it is (a piece filled many times over).
+    void appendReplaced(QByteArray& out, const QList<RtfReplacement>& replacements) const;
 
     // A copy of tokens [from, to), to be put elsewhere.
     RtfDocument span(int from, int to) const;
@@ -73,10 +76,19 @@ class RtfDocument {
     void replaceSpan(int from, int to, const RtfDocument& piece);
 
   private:
-    // The text and, for each of its characters, the token it comes from.
-    QString textWithMap(std::vector<int>& map) const;
+    static constexpr int kKeep = -1;
+    static constexpr int kDrop = -2;
+    // What replaceAll does to each token: keeps it, drops it, or puts replacement k in
+    // its place. Returns how many texts were found.
+    int matchAll(const QList<RtfReplacement>& replacements, std::vector<int>& action) const;
+    // The text and, for each of its characters, the token it comes from; read again after
+    // a change.
+    void readText() const;
 
     std::vector<RtfToken> tokens_;
+    mutable QString text_;
+    mutable std::vector<int> map_;
+    mutable bool textRead_ = false;
 };
 
 // Text as RTF tokens: one Char token for every character, \line for a line break, \tab for

@@ -128,7 +128,7 @@ void TstBankReceipts::debtLines() {
     QFETCH(Lines, lines);
     Batch t(setup);
     const QList<DebtLine> got =
-        t.dm().readOnly([&](UnitOfWork& uow) { return garageDebtLines(uow, 1, t.dm().prices()); });
+        t.dm().readOnly([&](UnitOfWork& uow) { return ReceiptGarageReader(uow, t.dm().prices()).read(1).lines; });
     Lines flat;
     for (const DebtLine& l : got)
         flat.append({l.nazn, l.amount});
