@@ -117,17 +117,20 @@ bool BankReceiptTemplate::parse(const RtfDocument& document) {
             return false;
         from = marks[k]->first;
     }
+    // A marker at the head of its row stands for the whole row.
+    int cut[4];
+    for (int k = 0; k < 4; ++k)
+        cut[k] = block.rowStart(marks[k]->first);
     // A row template goes in again and again: it must close every group it opens.
-    if (block.depthChange(marks[0]->first, marks[1]->first) != 0 ||
-        block.depthChange(marks[2]->first, marks[3]->first) != 0)
+    if (block.depthChange(cut[0], cut[1]) != 0 || block.depthChange(cut[2], cut[3]) != 0)
         return false;
     head_ = document.span(0, start->first);
     tail_ = document.span(end->last, document.tokenCount());
-    before_ = block.span(0, marks[0]->first);
-    rows1_ = block.span(marks[0]->first, marks[1]->first);
-    between_ = block.span(marks[1]->first, marks[2]->first);
-    rows2_ = block.span(marks[2]->first, marks[3]->first);
-    after_ = block.span(marks[3]->first, block.tokenCount());
+    before_ = block.span(0, cut[0]);
+    rows1_ = block.span(cut[0], cut[1]);
+    between_ = block.span(cut[1], cut[2]);
+    rows2_ = block.span(cut[2], cut[3]);
+    after_ = block.span(cut[3], block.tokenCount());
     return true;
 }
 
@@ -211,7 +214,7 @@ BankReceiptsRun printBankReceipts(Session& session, const QList<int>& garages, P
                 run.stoppedAt = garages[i - 1];
                 const ReceiptGarage garage = reader.read(garages[i - 1]);
                 if (i > 1)
-                    out += "\\page ";
+                    out += "\\par\\page ";
                 form.appendReceipt(out, i, garage, org, today);
                 progress.setDone(i);
             }

@@ -507,6 +507,23 @@ RtfDocument RtfDocument::span(int from, int to) const {
     return piece;
 }
 
+int RtfDocument::rowStart(int token) const {
+    for (int i = qMin(token, tokenCount()) - 1; i >= 0; --i) {
+        const RtfToken& t = tokens_[size_t(i)];
+        if (t.hidden)
+            continue;
+        if (t.kind == Kind::Char)
+            return token;
+        if (t.kind != Kind::Control)
+            continue;
+        if (t.src.startsWith("\\trowd"))
+            return i;
+        if (t.src.startsWith("\\row") || t.ch == u'\r')
+            return token;  // the row before, or a paragraph outside any table
+    }
+    return token;
+}
+
 int RtfDocument::depthChange(int from, int to) const {
     int depth = 0;
     for (int i = qMax(0, from); i < qMin(to, tokenCount()); ++i) {
@@ -524,7 +541,7 @@ void RtfDocument::insert(int at, const RtfDocument& piece) {
 
 void RtfDocument::insertPageBreak(int at) {
     at = qBound(0, at, tokenCount());
-    tokens_.insert(tokens_.begin() + at, controlToken("\\page ", u'\f'));
+    tokens_.insert(tokens_.begin() + at, controlToken("\\par\\page ", u'\f'));
     textRead_ = false;
 }
 

@@ -63,12 +63,17 @@ class RtfDocument {
 
     // A copy of tokens [from, to), to be put elsewhere.
     RtfDocument span(int from, int to) const;
+    // Where the table row holding token starts (its \trowd), when no text of the row comes
+    // before token; token itself otherwise. A row copied from there takes its own cell and
+    // paragraph formatting along.
+    int rowStart(int token) const;
     // Groups opened minus groups closed in [from, to): a span that is put back into a
     // document must leave the nesting as it found it (0).
     int depthChange(int from, int to) const;
     // Puts a copy of a piece before token at.
     void insert(int at, const RtfDocument& piece);
-    // A page break before token at.
+    // A page break before token at: the paragraph ends there and the next one starts a
+    // new page.
     void insertPageBreak(int at);
     // Appends a piece at the end.
     void append(const RtfDocument& piece) { insert(tokenCount(), piece); }

@@ -109,7 +109,7 @@ void TstRtfDocument::spansMoveBetweenDocuments() {
     doc.insertPageBreak(e->last);
     doc.insert(e->last + 1, block);
     doc.replaceAll({{QStringLiteral("#S#"), QString()}, {QStringLiteral("#E#"), QString()}});
-    QCOMPARE(reread(doc), QStringLiteral("[onetwo\fonetwo]\r"));
+    QCOMPARE(reread(doc), QStringLiteral("[onetwo\r\fonetwo]\r"));
 }
 
 void TstRtfDocument::refusesWhatIsNoRtf_data() {
