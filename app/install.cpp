@@ -5,6 +5,7 @@
 #include "card/install_card.h"
 #include "meters/install_meters.h"
 #include "cash/install_cash.h"
+#include "documents/install_documents.h"
 #include "reference/install_reference.h"
 #include "register/install_register.h"
 
@@ -16,4 +17,5 @@ void installSubsystems(TMain& main) {
     installMeters(main);
     installCash(main);
     installAdmin(main);
+    installDocuments(main);
 }
