@@ -27,7 +27,8 @@ Sheet cashSheet(TDM& dm, const RowSet& journalRows, const QDate& from, const QDa
         sheet.setCell(4, c + 1, headers[c]);
     sheet.setHAlign(SheetRange::parse(QStringLiteral("A4:G4")), HAlign::Center);
 
-    const bool hasTexts = rows.hasColumn(QStringLiteral("NaznStr")) && rows.hasColumn(QStringLiteral("Otv"));
+    const bool hasTexts =
+        rows.hasColumn(QStringLiteral("NaznStr")) && rows.hasColumn(QStringLiteral("Otv"));
     for (int r = 0; r < rows.rowCount(); ++r) {
         const QVariantMap row = rows.rowMap(r);
         auto v = [&row](const char* f) { return row.value(QLatin1String(f)); };

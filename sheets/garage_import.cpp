@@ -47,13 +47,14 @@ int insertWithHint(UnitOfWork& uow, const DatasetDef& ds, QVariantMap row,
 std::pair<int, int> loadLine(UnitOfWork& uow, const ImportFields& f, const KeyHints& hints) {
     addDirectoryName(uow, ds::Spr_VS(), f.vidstr.trimmed());
     const std::optional<int> numgarn = NumToInt(f.numgar);
-    const int gar = insertWithHint(uow, ds::Gar(),
-                                   {{QStringLiteral("INV"), f.inv},
-                                    {QStringLiteral("NUMGAR"), f.numgar},
-                                    {QStringLiteral("NUMGARN"), numgarn ? QVariant(*numgarn) : QVariant()},
-                                    {QStringLiteral("NUMRD"), f.numrd},
-                                    {QStringLiteral("VIDSTR"), f.vidstr}},
-                                   hints.gar);
+    const int gar =
+        insertWithHint(uow, ds::Gar(),
+                       {{QStringLiteral("INV"), f.inv},
+                        {QStringLiteral("NUMGAR"), f.numgar},
+                        {QStringLiteral("NUMGARN"), numgarn ? QVariant(*numgarn) : QVariant()},
+                        {QStringLiteral("NUMRD"), f.numrd},
+                        {QStringLiteral("VIDSTR"), f.vidstr}},
+                       hints.gar);
     const int vlad = insertWithHint(uow, ds::VldTab(),
                                     {{QStringLiteral("KOD_GAR"), gar},
                                      {QStringLiteral("FIO"), f.fio},

@@ -41,7 +41,7 @@ QString importLineError(ImportSource source, int number);
 
 // How an import ended.
 struct ImportReport {
-    Outcome outcome;         // "Данные  загружены", or why the import did not run or stopped
+    Outcome outcome;  // "Данные  загружены", or why the import did not run or stopped
     QStringList lineErrors;  // one message per bad line, in file order
     int loaded = 0;          // garages stored
     bool stopped = false;    // the person stopped it between lines

@@ -27,7 +27,8 @@ void runGarageImport(QWidget* parent, Session& session, ImportSource source,
         return;
     const QString path = prompter.openFileName(
         QString::fromUtf8(kImportChooseFile),
-        QString::fromUtf8(source == ImportSource::Workbook ? kImportWorkbookFilter : kImportTextFilter));
+        QString::fromUtf8(source == ImportSource::Workbook ? kImportWorkbookFilter
+                                                           : kImportTextFilter));
     if (path.isEmpty())
         return;
     ImportReport report;

@@ -25,32 +25,32 @@ enum class Style { Heading, Label, Value, BoldValue, Amount, Total, Title };
 Sheet::BlockStyle blockStyle(Style s) {
     Sheet::BlockStyle b;
     switch (s) {
-    case Style::Heading:
-        b.bold = true;
-        break;
-    case Style::Label:
-    case Style::BoldValue:
-        b.bold = true;
-        b.borders = true;
-        break;
-    case Style::Value:
-        b.borders = true;
-        break;
-    case Style::Amount:
-        b.borders = true;
-        b.hAlign = HAlign::Right;
-        break;
-    case Style::Total:
-        b.bold = true;
-        b.borders = true;
-        b.hAlign = HAlign::Right;
-        break;
-    case Style::Title:
-        b.bold = true;
-        b.borders = true;
-        b.fontSize = 18;
-        b.hAlign = HAlign::Center;
-        break;
+        case Style::Heading:
+            b.bold = true;
+            break;
+        case Style::Label:
+        case Style::BoldValue:
+            b.bold = true;
+            b.borders = true;
+            break;
+        case Style::Value:
+            b.borders = true;
+            break;
+        case Style::Amount:
+            b.borders = true;
+            b.hAlign = HAlign::Right;
+            break;
+        case Style::Total:
+            b.bold = true;
+            b.borders = true;
+            b.hAlign = HAlign::Right;
+            break;
+        case Style::Title:
+            b.bold = true;
+            b.borders = true;
+            b.fontSize = 18;
+            b.hAlign = HAlign::Center;
+            break;
     }
     return b;
 }
@@ -174,8 +174,9 @@ void writeOwner(Writer& w, const QVariantMap& o) {
     w.next();
     w.line({{"A:AN", label("Название:")}, {"AO:CJ", label("Адрес:")}, {"CK:CV", label("Телефон:")}},
            Style::Label);
-    w.line({{"A:AN", text(o, "RABOTA")}, {"AO:CJ", text(o, "ADRESRAB")}, {"CK:CV", text(o, "TELRAB")}},
-           Style::Value);
+    w.line(
+        {{"A:AN", text(o, "RABOTA")}, {"AO:CJ", text(o, "ADRESRAB")}, {"CK:CV", text(o, "TELRAB")}},
+        Style::Value);
     w.put("A:M", label("Должность:"), Style::Label);
     w.put("N:CV", text(o, "DOLZN"), Style::Value);
     w.next();
@@ -203,7 +204,9 @@ void writePasses(Writer& w, const QVector<QVariantMap>& passes,
         w.line({{"A:M", label("Гос. №:")}, {"N:BB", label("Марка:")}, {"BC:CV", label("Цвет:")}},
                Style::Label);
         for (const QVariantMap& c : cars)
-            w.line({{"A:M", text(c, "GOSNOM")}, {"N:BB", text(c, "MARKA")}, {"BC:CV", text(c, "CVET")}},
+            w.line({{"A:M", text(c, "GOSNOM")},
+                    {"N:BB", text(c, "MARKA")},
+                    {"BC:CV", text(c, "CVET")}},
                    Style::Value);
     }
 }
@@ -213,10 +216,10 @@ void writeDues(Writer& w, UnitOfWork& uow, int kodGar) {
     const RowSet charges =
         uow.select(QStringLiteral("select * from NACHISL where KOD_GAR=:G order by KOD desc"), g);
     // The payments of all the garage's charges at once, newest first, then by charge.
-    const RowSet payments = uow.select(
-        QStringLiteral("select p.* from PLATEZ p join NACHISL n on n.KOD=p.KOD_NACH "
-                       "where n.KOD_GAR=:G order by p.KOD desc"),
-        g);
+    const RowSet payments =
+        uow.select(QStringLiteral("select p.* from PLATEZ p join NACHISL n on n.KOD=p.KOD_NACH "
+                                  "where n.KOD_GAR=:G order by p.KOD desc"),
+                   g);
     const QHash<int, QVector<QVariantMap>> byCharge = groupBy(payments, "KOD_NACH");
     w.heading("Членские взносы:");
     w.next();
@@ -227,8 +230,9 @@ void writeDues(Writer& w, UnitOfWork& uow, int kodGar) {
         w.put("BC:CV", text(c, "NAZN"), Style::Value);
         w.next();
         for (const QVariantMap& p : byCharge.value(c.value(QStringLiteral("KOD")).toInt())) {
-            w.put("C:AL", label("Квитанция №:") + text(p, "NUMKV") + QStringLiteral(" от ") +
-                              text(p, "DATPL"),
+            w.put("C:AL",
+                  label("Квитанция №:") + text(p, "NUMKV") + QStringLiteral(" от ") +
+                      text(p, "DATPL"),
                   Style::Value);
             w.put("AM:BB", text(p, "SUMMA"), Style::Amount);
             w.next();
@@ -247,14 +251,14 @@ void writeDues(Writer& w, UnitOfWork& uow, int kodGar) {
 
 const char* meterTitle(int code) {
     switch (code) {
-    case 2:
-        return "Счётчик электроэнергии";
-    case 3:
-        return "Счётчик холодной воды";
-    case 4:
-        return "Счётчик горячей воды";
-    default:
-        return "Счётчик отопления";
+        case 2:
+            return "Счётчик электроэнергии";
+        case 3:
+            return "Счётчик холодной воды";
+        case 4:
+            return "Счётчик горячей воды";
+        default:
+            return "Счётчик отопления";
     }
 }
 
@@ -411,9 +415,10 @@ GarageInfoRun garageInfoSheets(Session& session, const GarageInfoOptions& asked,
             return 0;
         });
     });
-    const Outcome saved = run.written > 0 || !failed.hasMessage()
-                              ? saveAndOpenSheet(session, sheet, QStringLiteral("Сведения о гаражах"))
-                              : Outcome{};
+    const Outcome saved =
+        run.written > 0 || !failed.hasMessage()
+            ? saveAndOpenSheet(session, sheet, QStringLiteral("Сведения о гаражах"))
+            : Outcome{};
     run.outcome = failed.hasMessage() ? Outcome::error(QString::fromUtf8(kSheetFailed)) : saved;
     return run;
 }

@@ -39,8 +39,8 @@ QVector<ExportColumn> exportColumns(const QVariantMap& sett) {
         if (!on(r.settingsFlag))
             continue;
         // The sheet spells the heating column out in full.
-        const QString header = r.code == 5 ? QStringLiteral("Отопление долг")
-                                           : QString::fromUtf8(r.registerCaption);
+        const QString header =
+            r.code == 5 ? QStringLiteral("Отопление долг") : QString::fromUtf8(r.registerCaption);
         cols.append({header, QString::fromLatin1(r.textField), true});
     }
     return cols;
@@ -54,8 +54,9 @@ Sheet registerSheet(const RowSet& registerRows, const QVariantMap& settRow, cons
     const QVector<ExportColumn> cols = exportColumns(settRow);
 
     Sheet sheet;
-    writeExportTitle(sheet, QStringLiteral("Экспорт данных за ") + today.toString(QStringLiteral("dd.MM.yyyy")),
-                     QStringLiteral("K"));
+    writeExportTitle(
+        sheet, QStringLiteral("Экспорт данных за ") + today.toString(QStringLiteral("dd.MM.yyyy")),
+        QStringLiteral("K"));
     for (int c = 0; c < cols.size(); ++c)
         sheet.setCell(4, c + 1, cols[c].header);
     sheet.setHAlign(SheetRange::parse(QStringLiteral("A4:K4")), HAlign::Center);

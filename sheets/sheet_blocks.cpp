@@ -9,12 +9,14 @@ constexpr int kHeaderRow = 4;
 
 void writeExportTitle(Sheet& sheet, const QString& title, const QString& lastTitleColumn) {
     sheet.setCell(kTitleRow, 1, title);
-    const SheetRange titleRow = SheetRange::parse(QStringLiteral("A2:") + lastTitleColumn + QStringLiteral("2"));
+    const SheetRange titleRow =
+        SheetRange::parse(QStringLiteral("A2:") + lastTitleColumn + QStringLiteral("2"));
     sheet.merge(titleRow);
     sheet.setBold(titleRow, true);
     sheet.setFontSize(titleRow, 16);
     sheet.setHAlign(titleRow, HAlign::Center);
-    const SheetRange spacer = SheetRange::parse(QStringLiteral("A3:") + lastTitleColumn + QStringLiteral("3"));
+    const SheetRange spacer =
+        SheetRange::parse(QStringLiteral("A3:") + lastTitleColumn + QStringLiteral("3"));
     sheet.merge(spacer);
     sheet.setHAlign(spacer, HAlign::Center);
 }

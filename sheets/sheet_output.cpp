@@ -17,8 +17,8 @@ QString sheetFileName(const Session& session, const QString& base) {
         name = QStringLiteral("Лист");
     const QString folder = session.trueCurrentDir + QStringLiteral("Export");
     const QString stamp = session.clock.now().toString(QStringLiteral("yyyy-MM-dd HH-mm-ss"));
-    QString path = folder + QLatin1Char('/') + name + QLatin1Char(' ') + stamp +
-                   QStringLiteral(".xlsx");
+    QString path =
+        folder + QLatin1Char('/') + name + QLatin1Char(' ') + stamp + QStringLiteral(".xlsx");
     // Two sheets within one second keep both files.
     for (int n = 2; QFileInfo::exists(path); ++n)
         path = folder + QLatin1Char('/') + name + QLatin1Char(' ') + stamp + QStringLiteral(" (") +
@@ -31,7 +31,7 @@ Outcome saveAndOpenSheet(Session& session, const Sheet& sheet, const QString& ba
     if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !saveXlsx(sheet, path))
         return Outcome::error(QString::fromUtf8(kSheetFailed));
     if (!session.shell.open(path))
-        return Outcome::information(
-            QStringLiteral("Файл сохранён, но его нечем открыть:\n") + QDir::toNativeSeparators(path));
+        return Outcome::information(QStringLiteral("Файл сохранён, но его нечем открыть:\n") +
+                                    QDir::toNativeSeparators(path));
     return Outcome::information(QString::fromUtf8(kSheetDone));
 }

@@ -9,10 +9,9 @@
 #include "ui/wait.h"
 
 namespace {
-const char* const kMeterBoxes[4] = {"Печать сведений об электроэнергии",
-                                    "Печать сведений о холодной воде",
-                                    "Печать сведений о горячей воде",
-                                    "Печать сведений об отоплении"};
+const char* const kMeterBoxes[4] = {
+    "Печать сведений об электроэнергии", "Печать сведений о холодной воде",
+    "Печать сведений о горячей воде", "Печать сведений об отоплении"};
 }  // namespace
 
 TGarInfo::TGarInfo(Session& session, QWidget* parent) : QDialog(parent), session_(session) {
@@ -29,8 +28,8 @@ TGarInfo::TGarInfo(Session& session, QWidget* parent) : QDialog(parent), session
     dues_ = box("Печать сведений о членских взносах");
     for (size_t i = 0; i < meters_.size(); ++i)
         meters_[i] = box(kMeterBoxes[i]);
-    const DialogButtons buttons = makeDialogButtons(this, QStringLiteral("Принять"),
-                                                    QStringLiteral("Отмена"), [this] { onAccept(); });
+    const DialogButtons buttons = makeDialogButtons(
+        this, QStringLiteral("Принять"), QStringLiteral("Отмена"), [this] { onAccept(); });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
     layout->addWidget(buttons.row);

@@ -1,9 +1,9 @@
 #include "sheets/workbook_rows.h"
 
+#include <freexl.h>
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
-#include <freexl.h>
 
 #include "data/formatting.h"
 #include "sheets/text_file.h"
@@ -29,23 +29,23 @@ std::optional<WorkbookRows> fromXlsx(const QString& path, QString* error) {
 
 QString freexlText(const FreeXL_CellValue& v) {
     switch (v.type) {
-    case FREEXL_CELL_INT:
-        return QString::number(v.value.int_value);
-    case FREEXL_CELL_DOUBLE:
-        return decimalText(v.value.double_value);
-    case FREEXL_CELL_TEXT:
-    case FREEXL_CELL_SST_TEXT:
-    case FREEXL_CELL_TIME:
-        return QString::fromUtf8(v.value.text_value);
-    case FREEXL_CELL_DATE:
-    case FREEXL_CELL_DATETIME: {
-        // "YYYY-MM-DD" or "YYYY-MM-DD HH:MM:SS": the date as the short date format shows it.
-        const QString t = QString::fromUtf8(v.value.text_value);
-        const QDate d = QDate::fromString(t.left(10), Qt::ISODate);
-        return d.isValid() ? dateText(d) : t;
-    }
-    default:
-        return {};
+        case FREEXL_CELL_INT:
+            return QString::number(v.value.int_value);
+        case FREEXL_CELL_DOUBLE:
+            return decimalText(v.value.double_value);
+        case FREEXL_CELL_TEXT:
+        case FREEXL_CELL_SST_TEXT:
+        case FREEXL_CELL_TIME:
+            return QString::fromUtf8(v.value.text_value);
+        case FREEXL_CELL_DATE:
+        case FREEXL_CELL_DATETIME: {
+            // "YYYY-MM-DD" or "YYYY-MM-DD HH:MM:SS": the date as the short date format shows it.
+            const QString t = QString::fromUtf8(v.value.text_value);
+            const QDate d = QDate::fromString(t.left(10), Qt::ISODate);
+            return d.isValid() ? dateText(d) : t;
+        }
+        default:
+            return {};
     }
 }
 

@@ -1,10 +1,10 @@
 #include "sheets/xlsx_reader.h"
 
+#include <zip.h>
 #include <QDate>
 #include <QFile>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
-#include <zip.h>
 
 #include "data/formatting.h"
 
@@ -58,7 +58,7 @@ struct Xf {
 };
 
 struct Styles {
-    QMap<int, QString> numFmts;  // custom formats by id
+    QMap<int, QString> numFmts;           // custom formats by id
     QVector<std::pair<bool, int>> fonts;  // bold, size
     QVector<BorderWeight> borders;
     QVector<Xf> xfs;
@@ -72,7 +72,8 @@ struct Styles {
             c.bold = fonts[x.font].first;
             c.fontSize = fonts[x.font].second;
         }
-        c.border = x.border >= 0 && x.border < borders.size() ? borders[x.border] : BorderWeight::None;
+        c.border =
+            x.border >= 0 && x.border < borders.size() ? borders[x.border] : BorderWeight::None;
         c.text = x.numFmt == 49 || numFmts.value(x.numFmt) == QLatin1String("@");
         c.quotePrefix = x.quotePrefix;
         c.hAlign = x.hAlign;
@@ -138,7 +139,8 @@ Styles readStyles(const QByteArray& xml) {
             continue;
         const QXmlStreamAttributes a = x.attributes();
         if (name == u"numFmt") {
-            st.numFmts.insert(a.value(QLatin1String("numFmtId")).toInt(), a.value(QLatin1String("formatCode")).toString());
+            st.numFmts.insert(a.value(QLatin1String("numFmtId")).toInt(),
+                              a.value(QLatin1String("formatCode")).toString());
         } else if (name == u"fonts") {
             in = In::Fonts;
         } else if (name == u"borders") {
@@ -148,7 +150,8 @@ Styles readStyles(const QByteArray& xml) {
         } else if (in == In::Fonts && name == u"font") {
             st.fonts.append({false, 11});
         } else if (in == In::Fonts && name == u"b" && !st.fonts.isEmpty()) {
-            st.fonts.last().first = a.value(QLatin1String("val")) != u"0" && a.value(QLatin1String("val")) != u"false";
+            st.fonts.last().first =
+                a.value(QLatin1String("val")) != u"0" && a.value(QLatin1String("val")) != u"false";
         } else if (in == In::Fonts && name == u"sz" && !st.fonts.isEmpty()) {
             st.fonts.last().second = qRound(a.value(QLatin1String("val")).toDouble());
         } else if (in == In::Borders && name == u"border") {
@@ -292,7 +295,8 @@ std::optional<ReadSheet> readXlsx(const QString& path, QString* error) {
         return fail("в книге нет листов");
     const QStringList shared =
         readSharedStrings(zip.read(QStringLiteral("xl/sharedStrings.xml")).value_or(QByteArray()));
-    const Styles styles = readStyles(zip.read(QStringLiteral("xl/styles.xml")).value_or(QByteArray()));
+    const Styles styles =
+        readStyles(zip.read(QStringLiteral("xl/styles.xml")).value_or(QByteArray()));
 
     ReadSheet out;
     QXmlStreamReader x(*sheetXml);
@@ -305,11 +309,13 @@ std::optional<ReadSheet> readXlsx(const QString& path, QString* error) {
         const QStringView name = x.name();
         const QXmlStreamAttributes a = x.attributes();
         if (name == u"row") {
-            rowNumber = a.hasAttribute(QLatin1String("r")) ? a.value(QLatin1String("r")).toInt() : rowNumber + 1;
+            rowNumber = a.hasAttribute(QLatin1String("r")) ? a.value(QLatin1String("r")).toInt()
+                                                           : rowNumber + 1;
             colNumber = 0;
         } else if (name == u"c") {
-            auto [r, c] = a.hasAttribute(QLatin1String("r")) ? cellPosition(a.value(QLatin1String("r")))
-                                               : std::pair<int, int>{rowNumber, colNumber + 1};
+            auto [r, c] = a.hasAttribute(QLatin1String("r"))
+                              ? cellPosition(a.value(QLatin1String("r")))
+                              : std::pair<int, int>{rowNumber, colNumber + 1};
             if (r <= 0)
                 r = rowNumber;
             colNumber = c;
@@ -343,7 +349,8 @@ std::optional<ReadSheet> readXlsx(const QString& path, QString* error) {
             const int min = a.value(QLatin1String("min")).toInt();
             const int max = a.value(QLatin1String("max")).toInt();
             for (int c = min; c <= max && c <= kMaxColumn; ++c)
-                out.columnWidths.insert(c, characterWidth(a.value(QLatin1String("width")).toDouble()));
+                out.columnWidths.insert(c,
+                                        characterWidth(a.value(QLatin1String("width")).toDouble()));
         } else if (name == u"mergeCell") {
             out.merges << SheetRange::parse(a.value(QLatin1String("ref")).toString());
         } else if (name == u"rowBreaks") {

@@ -1,9 +1,9 @@
 #include "sheets/xlsx_writer.h"
 
+#include <xlsxwriter.h>
 #include <QFile>
 #include <QHash>
 #include <vector>
-#include <xlsxwriter.h>
 
 #include "sheets/sheet.h"
 
@@ -36,27 +36,27 @@ class Formats {
         if (s.fontSize != 11)
             format_set_font_size(f, s.fontSize);
         switch (s.hAlign) {
-        case HAlign::Left:
-            format_set_align(f, LXW_ALIGN_LEFT);
-            break;
-        case HAlign::Center:
-            format_set_align(f, LXW_ALIGN_CENTER);
-            break;
-        case HAlign::Right:
-            format_set_align(f, LXW_ALIGN_RIGHT);
-            break;
-        case HAlign::General:
-            break;
+            case HAlign::Left:
+                format_set_align(f, LXW_ALIGN_LEFT);
+                break;
+            case HAlign::Center:
+                format_set_align(f, LXW_ALIGN_CENTER);
+                break;
+            case HAlign::Right:
+                format_set_align(f, LXW_ALIGN_RIGHT);
+                break;
+            case HAlign::General:
+                break;
         }
         switch (s.vAlign) {
-        case VAlign::Top:
-            format_set_align(f, LXW_ALIGN_VERTICAL_TOP);
-            break;
-        case VAlign::Center:
-            format_set_align(f, LXW_ALIGN_VERTICAL_CENTER);
-            break;
-        case VAlign::Bottom:
-            break;
+            case VAlign::Top:
+                format_set_align(f, LXW_ALIGN_VERTICAL_TOP);
+                break;
+            case VAlign::Center:
+                format_set_align(f, LXW_ALIGN_VERTICAL_CENTER);
+                break;
+            case VAlign::Bottom:
+                break;
         }
         if (s.border == BorderWeight::Thin)
             format_set_border(f, LXW_BORDER_THIN);
@@ -105,22 +105,33 @@ bool saveXlsx(const Sheet& sheet, const QString& path, QString* error) {
         worksheet_merge_range(ws, lxw_row_t(m.top - 1), lxw_col_t(m.left - 1),
                               lxw_row_t(m.bottom - 1), lxw_col_t(m.right - 1), "", nullptr);
 
+    // The hidden cells of merged blocks, by row: their formats matter only for the lines
+    // they draw.
+    QHash<int, QVector<std::pair<int, int>>> hidden;
+    for (const SheetRange& m : sheet.merges())
+        for (int r = m.top; r <= m.bottom; ++r)
+            hidden[r].append({r == m.top ? m.left + 1 : m.left, m.right});
     for (int r : sheet.rowNumbers()) {
         const QMap<int, QString>& values = sheet.values(r);
+        const QVector<std::pair<int, int>> hiddenHere = hidden.value(r);
+        auto isHidden = [&hiddenHere](int c) {
+            for (const auto& [left, right] : hiddenHere)
+                if (c >= left && c <= right)
+                    return true;
+            return false;
+        };
         const lxw_row_t row = lxw_row_t(r - 1);
         for (const Sheet::Run& run : sheet.runs(r)) {
             lxw_format* f = formats.of(run.style);
             if (!f)
                 continue;
-            // Blank cells matter only where they draw a line; a format without borders on
-            // an empty cell shows nothing.
-            const bool blanks = run.style.border != BorderWeight::None;
+            const bool lines = run.style.border != BorderWeight::None;
             for (int c = run.left; c <= run.right; ++c) {
                 auto v = values.find(c);
                 if (v != values.end() && !v.value().isEmpty()) {
                     const QByteArray text = v.value().toUtf8();
                     worksheet_write_string(ws, row, lxw_col_t(c - 1), text.constData(), f);
-                } else if (blanks) {
+                } else if (lines || !isHidden(c)) {
                     worksheet_write_blank(ws, row, lxw_col_t(c - 1), f);
                 }
             }

@@ -119,11 +119,12 @@ void TstSheetLayer::stylesOfOverlappingBlocks() {
         BorderWeight border;
         int size;
     };
-    const Expect expected[] = {{1, true, BorderWeight::None, 11},  {2, true, BorderWeight::Thin, 11},
-                               {3, true, BorderWeight::Thin, 11},  {4, false, BorderWeight::Thin, 11},
-                               {5, false, BorderWeight::Thin, 14}, {6, false, BorderWeight::Thin, 11},
-                               {7, true, BorderWeight::Thin, 11},  {8, true, BorderWeight::Thin, 11},
-                               {9, true, BorderWeight::None, 11},  {11, false, BorderWeight::None, 11}};
+    const Expect expected[] = {
+        {1, true, BorderWeight::None, 11},  {2, true, BorderWeight::Thin, 11},
+        {3, true, BorderWeight::Thin, 11},  {4, false, BorderWeight::Thin, 11},
+        {5, false, BorderWeight::Thin, 14}, {6, false, BorderWeight::Thin, 11},
+        {7, true, BorderWeight::Thin, 11},  {8, true, BorderWeight::Thin, 11},
+        {9, true, BorderWeight::None, 11},  {11, false, BorderWeight::None, 11}};
     for (const Expect& e : expected) {
         const CellStyle st = s.style(1, e.col);
         QVERIFY2(st.bold == e.bold && st.border == e.border && st.fontSize == e.size,
@@ -187,7 +188,8 @@ void TstSheetLayer::csvFieldsAsTheSpreadsheetWritesThem_data() {
     QTest::newRow("plain") << "1;12;3" << QStringList{"1", "12", "3"};
     QTest::newRow("empty fields") << ";;x;" << QStringList{"", "", "x", ""};
     QTest::newRow("quoted separator") << "\"a;b\";c" << QStringList{"a;b", "c"};
-    QTest::newRow("doubled quote") << "\"ООО \"\"Ромашка\"\"\";1" << QStringList{"ООО \"Ромашка\"", "1"};
+    QTest::newRow("doubled quote")
+        << "\"ООО \"\"Ромашка\"\"\";1" << QStringList{"ООО \"Ромашка\"", "1"};
     QTest::newRow("quote inside a field") << "12\"А;x" << QStringList{"12\"А", "x"};
 }
 
