@@ -114,9 +114,9 @@ ImportReport importGarageLines(Session& session, ImportSource source,
             report.stopped = true;
             break;
         }
-        progress.setDone(done++);
         if (!line.fields) {
             report.lineErrors << importLineError(source, line.number);
+            progress.setDone(++done);
             continue;
         }
         try {
@@ -132,8 +132,8 @@ ImportReport importGarageLines(Session& session, ImportSource source,
             }
             report.lineErrors << importLineError(source, line.number);
         }
+        progress.setDone(++done);
     }
-    progress.setDone(done);
     report.outcome =
         report.stopped
             ? Outcome::information(QStringLiteral("Загрузка остановлена. Загружено гаражей: ") +
@@ -147,8 +147,12 @@ std::optional<QList<ImportLine>> workbookImportLines(const QString& path) {
     if (!rows)
         return std::nullopt;
     QList<ImportLine> lines;
-    for (int r = 1; r < rows->size(); ++r)
+    for (int r = 1; r < rows->size(); ++r) {
+        // A row left wholly empty between the data makes no garage.
+        if (rows->at(r).join(QString()).trimmed().isEmpty())
+            continue;
         lines.append({r + 1, workbookImportFields(rows->at(r))});
+    }
     return lines;
 }
 
