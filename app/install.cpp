@@ -8,6 +8,7 @@
 #include "documents/install_documents.h"
 #include "reference/install_reference.h"
 #include "register/install_register.h"
+#include "sheets/install_sheets.h"
 
 void installSubsystems(TMain& main) {
     installRegister(main);
@@ -18,4 +19,5 @@ void installSubsystems(TMain& main) {
     installCash(main);
     installAdmin(main);
     installDocuments(main);
+    installSheets(main);
 }
