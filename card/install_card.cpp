@@ -2,6 +2,7 @@
 
 #include <optional>
 #include "app/tmain.h"
+#include "card/card_extensions.h"
 #include "card/tgarmain.h"
 #include "register/tregistertab.h"
 
@@ -25,6 +26,10 @@ void followCard(TGarMain& card, TRegisterTab& tab) {
 }
 
 void installCard(TMain& main) {
+    // What the subsystems add to the card lives as long as the window they installed into:
+    // a later main window (a test's, say) starts without pages bound to an earlier one.
+    cardExtensions() = {};
+    QObject::connect(&main, &QObject::destroyed, [] { cardExtensions() = {}; });
     TRegisterTab* tab = main.registerTab();
     if (!tab)
         return;

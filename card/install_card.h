@@ -4,7 +4,8 @@ class TGarMain;
 class TMain;
 class TRegisterTab;
 
-// The register's "Добавить", "Редактировать" and double click open the garage card.
+// The register's "Добавить", "Редактировать" and double click open the garage card. Call it
+// before the subsystems that add pages or commands to the card.
 void installCard(TMain& main);
 
 // A saved card re-reads the register and puts its cursor on the card's garage.
