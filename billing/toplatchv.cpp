@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include "billing/billing_widgets.h"
 #include "core/prompter.h"
 #include "core/session.h"
 #include "data/formatting.h"
@@ -65,10 +66,7 @@ void TOplatCHV::build(const QString& charge) {
     numKv_ = new QLineEdit;
     numKv_->setObjectName(QStringLiteral("edNumKv"));
     numKv_->setMaxLength(6);
-    datPl_ = new QDateEdit;
-    datPl_->setObjectName(QStringLiteral("deDatPl"));
-    datPl_->setCalendarPopup(true);
-    datPl_->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    datPl_ = dateBox("deDatPl");
     summa_ = new QLineEdit;
     summa_->setObjectName(QStringLiteral("edSumma"));
     summa_->setMaxLength(10);
