@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolButton>
 #include <QtTest>
 #include "app/style.h"
 #include "app/tmain.h"
@@ -40,6 +41,8 @@ class TstDuesWindows : public QObject {
     void duesTabRows_data();
     void duesTabRows();
     void paymentKeepsChargeRow();
+    void viewerRefused_data();
+    void viewerRefused();
     void cardDebtFollowsDuesTab();
     void overpaymentLink_data();
     void overpaymentLink();
@@ -245,6 +248,31 @@ void TstDuesWindows::paymentKeepsChargeRow() {
     QCOMPARE(page.payments()->model()->rowCount(), 0);
     QCOMPARE(child(&page, "edDolg")->text(), QString("800"));
     QCOMPARE(debt.count(), 1);
+}
+
+void TstDuesWindows::viewerRefused_data() {
+    QTest::addColumn<QString>("button");
+    for (const char* b : {"btnAddCharge", "btnDeleteCharge", "btnAddPayment", "btnDeletePayment"})
+        QTest::newRow(b) << b;
+}
+
+void TstDuesWindows::viewerRefused() {
+    QFETCH(QString, button);
+    Dues t;
+    threeCharges(t);
+    t.prv().ZK = 1;
+    DuesPage page(t.session);
+    page.showGarage(1);
+    // A dialog opened by mistake is closed again, so the test fails instead of waiting.
+    QTimer::singleShot(0, [] {
+        if (QWidget* w = QApplication::activeModalWidget())
+            w->close();
+    });
+    t.prompter.answers.enqueue(true);
+    child<QToolButton>(&page, button.toLatin1().constData())->click();
+    QCOMPARE(t.prompter.texts(), QStringList{kNoRightsMessage});
+    QCOMPARE(t.count("select count(*) from NACHISL"), 3);
+    QCOMPARE(t.count("select count(*) from PLATEZ"), 4);
 }
 
 void TstDuesWindows::cardDebtFollowsDuesTab() {
