@@ -8,6 +8,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include "billing/billing_columns.h"
+#include "billing/billing_widgets.h"
 #include "billing/charge_commands.h"
 #include "billing/dues_tab.h"
 #include "billing/payment_commands.h"
@@ -22,20 +23,6 @@
 namespace {
 
 constexpr char kReceiptHint[] = "Вывод квитанции платежа";
-
-ToneGrid* listGrid(const char* objectName, RowSetModel* model, const QString& caption,
-                   const std::vector<CardColumn>& columns) {
-    auto* grid = new ToneGrid;
-    grid->setObjectName(QLatin1String(objectName));
-    grid->setModel(model);
-    grid->setAccessibleName(caption);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    QVector<int> widths;
-    for (const CardColumn& c : columns)
-        widths.append(c.width);
-    grid->setColumnWidths(widths);
-    return grid;
-}
 
 // The key of the grid's current row, when it has one.
 std::optional<int> focusedKod(const ToneGrid* grid, const RowSetModel* model) {
@@ -74,9 +61,10 @@ DuesPage::DuesPage(Session& session, QWidget* parent) : CardPage(parent), sessio
 
 QGroupBox* DuesPage::buildCharges() {
     const QString caption = QStringLiteral("Начисления");
-    chargeModel_ = new RowSetModel(modelColumns(chargeColumns()), this);
+    charges_ = columnGrid("gridCharges", caption, chargeColumns(), this);
+    charges_->setSelectionMode(QAbstractItemView::SingleSelection);
+    chargeModel_ = gridModel(charges_);
     chargeModel_->setToneOf([](const RowSet& rows, int row, int) { return chargeTone(rows, row); });
-    charges_ = listGrid("gridCharges", chargeModel_, caption, chargeColumns());
     connect(charges_, &QTableView::doubleClicked, this, &DuesPage::editCharge);
     connect(charges_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
         if (!loading_)
@@ -101,8 +89,9 @@ QGroupBox* DuesPage::buildCharges() {
 
 QGroupBox* DuesPage::buildPayments() {
     const QString caption = QStringLiteral("Платежи");
-    paymentModel_ = new RowSetModel(modelColumns(paymentColumns()), this);
-    payments_ = listGrid("gridPayments", paymentModel_, caption, paymentColumns());
+    payments_ = columnGrid("gridPayments", caption, paymentColumns(), this);
+    payments_->setSelectionMode(QAbstractItemView::SingleSelection);
+    paymentModel_ = gridModel(payments_);
     connect(payments_, &QTableView::doubleClicked, this, &DuesPage::viewPayment);
 
     QToolButton* add =

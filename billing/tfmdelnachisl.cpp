@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include "billing/billing_columns.h"
+#include "billing/billing_widgets.h"
 #include "core/clock.h"
 #include "core/session.h"
 #include "data/row_set_model.h"
@@ -49,15 +50,9 @@ TfmDelNachisl::TfmDelNachisl(Session& session, QWidget* parent)
     s->addWidget(find);
     s->addStretch();
 
-    model_ = new RowSetModel(modelColumns(deletionColumns()), this);
-    list_ = new ToneGrid;
-    list_->setObjectName(QStringLiteral("gridCharges"));
-    list_->setModel(model_);
-    list_->setAccessibleName(QString::fromUtf8(kChargeDeletionCaption));
-    QVector<int> widths;
-    for (const CardColumn& c : deletionColumns())
-        widths.append(c.width);
-    list_->setColumnWidths(widths);
+    list_ = columnGrid("gridCharges", QString::fromUtf8(kChargeDeletionCaption), deletionColumns(),
+                       this);
+    model_ = gridModel(list_);
 
     auto* remove =
         new QPushButton(QIcon::fromTheme(QStringLiteral("edit-delete")), QStringLiteral("Удалить"));

@@ -2,13 +2,13 @@
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include "billing/billing_widgets.h"
 #include "core/clock.h"
 #include "core/session.h"
 #include "ui/captioned.h"
@@ -56,10 +56,7 @@ void TNach::build(const ChargeDialog& dialog) {
     NumericEditFilter::install(amount_, NumericEditFilter::Kind::Decimal);
     amountBox_ = captioned(QString(), amount_, 160);
 
-    srok_ = new QDateEdit;
-    srok_->setObjectName(QStringLiteral("deSrok"));
-    srok_->setCalendarPopup(true);
-    srok_->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    srok_ = dateBox("deSrok");
     // A charge stored without a due date shows today until one is chosen.
     srok_->setDate(values_.srok.isValid() ? values_.srok.date() : session().clock.today());
 

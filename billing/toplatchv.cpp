@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include "core/prompter.h"
+#include "billing/billing_widgets.h"
 #include "core/session.h"
 #include "data/formatting.h"
 #include "ui/captioned.h"
@@ -65,10 +65,7 @@ void TOplatCHV::build(const QString& charge) {
     numKv_ = new QLineEdit;
     numKv_->setObjectName(QStringLiteral("edNumKv"));
     numKv_->setMaxLength(6);
-    datPl_ = new QDateEdit;
-    datPl_->setObjectName(QStringLiteral("deDatPl"));
-    datPl_->setCalendarPopup(true);
-    datPl_->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    datPl_ = dateBox("deDatPl");
     summa_ = new QLineEdit;
     summa_->setObjectName(QStringLiteral("edSumma"));
     summa_->setMaxLength(10);
@@ -100,13 +97,10 @@ Result<int> TOplatCHV::save() {
     in.datPl = QDateTime(datPl_->date(), QTime(0, 0));
     in.summa = summa_->text();
     in.prim = prim_->text();
-    if (needsCashQuestion(in)) {
-        // Cancel: nothing is stored and the dialog stays as it is.
-        if (!session().prompter.confirm(QString::fromUtf8(kNoReceiptQuestion),
-                                        Prompter::Buttons::OkCancel))
-            return Result<int>::failed({});
-        in.cash = true;
-    }
+    const std::optional<bool> cash = askCashPayment(session().prompter, in.numKv);
+    if (!cash)
+        return Result<int>::failed(Outcome::ok());  // cancelled: the dialog stays open
+    in.cash = *cash;
     const Result<PaymentSaved> saved = acceptPayment(session(), in);
     if (!saved)
         return Result<int>::failed(saved.outcome);

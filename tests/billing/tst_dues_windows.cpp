@@ -1,7 +1,11 @@
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
 #include <QtTest>
 #include "app/style.h"
 #include "app/tmain.h"
@@ -31,10 +35,14 @@ class TstDuesWindows : public QObject {
   private slots:
     void initTestCase();
     void installWiresDuesWindows();
+    void methodChoiceFillsAmount_data();
+    void methodChoiceFillsAmount();
     void bulkRetryChargesNoGarageTwice();
     void duesTabRows_data();
     void duesTabRows();
     void paymentKeepsChargeRow();
+    void viewerRefused_data();
+    void viewerRefused();
     void cardDebtFollowsDuesTab();
     void overpaymentLink_data();
     void overpaymentLink();
@@ -106,6 +114,46 @@ void TstDuesWindows::installWiresDuesWindows() {
     QAction* dues = main.registerTab()->findChild<QMenu*>("bulkChargeMenu")->actions().value(0);
     QCOMPARE(dues->text(), QString("Начисление членского взноса"));
     QVERIFY(dues->isEnabled());
+}
+
+void TstDuesWindows::methodChoiceFillsAmount_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("memoStart");
+    QTest::newRow("fixed sum empties the box") << "rbFixed"
+                                               << "Сумма"
+                                               << ""
+                                               << "Начисление одинаковой суммы";
+    QTest::newRow("per square metre: VZNOSM") << "rbPerMetre"
+                                              << "Ст-ть кв.м."
+                                              << "12,5"
+                                              << "Членский взнос = размер взноса за м2";
+    QTest::newRow("per standard area: VZNOSP") << "rbPerStandard"
+                                               << "Ст-ть станд.пл."
+                                               << "1200"
+                                               << "Величина взноса зависит";
+}
+
+void TstDuesWindows::methodChoiceFillsAmount() {
+    QFETCH(QString, button);
+    QFETCH(QString, caption);
+    QFETCH(QString, amount);
+    QFETCH(QString, memoStart);
+    Dues t;
+    const Result<ChargeDialog> opened = newCharge(t.session);
+    QVERIFY(opened);
+    TNach dialog(t.session, *opened);
+    // The defaults change after the dialog opened: the box shows them as they are now.
+    t.dm().unitOfWork(
+        [](UnitOfWork& uow) { uow.exec("update SETT set VZNOSM=12.5, VZNOSP=1200"); });
+    QLineEdit* box = child(&dialog, "edAmount");
+    box->setText("77");
+    child<QRadioButton>(&dialog, button.toLatin1().constData())->click();
+    QCOMPARE(box->text(), amount);
+    QCOMPARE(box->accessibleName(), caption);
+    QCOMPARE(qobject_cast<QGroupBox*>(box->parentWidget())->title(), caption);
+    QVERIFY(child<QPlainTextEdit>(&dialog, "memoMethod")->toPlainText().startsWith(memoStart));
 }
 
 void TstDuesWindows::bulkRetryChargesNoGarageTwice() {
@@ -200,6 +248,31 @@ void TstDuesWindows::paymentKeepsChargeRow() {
     QCOMPARE(page.payments()->model()->rowCount(), 0);
     QCOMPARE(child(&page, "edDolg")->text(), QString("800"));
     QCOMPARE(debt.count(), 1);
+}
+
+void TstDuesWindows::viewerRefused_data() {
+    QTest::addColumn<QString>("button");
+    for (const char* b : {"btnAddCharge", "btnDeleteCharge", "btnAddPayment", "btnDeletePayment"})
+        QTest::newRow(b) << b;
+}
+
+void TstDuesWindows::viewerRefused() {
+    QFETCH(QString, button);
+    Dues t;
+    threeCharges(t);
+    t.prv().ZK = 1;
+    DuesPage page(t.session);
+    page.showGarage(1);
+    // A dialog opened by mistake is closed again, so the test fails instead of waiting.
+    QTimer::singleShot(0, [] {
+        if (QWidget* w = QApplication::activeModalWidget())
+            w->close();
+    });
+    t.prompter.answers.enqueue(true);
+    child<QToolButton>(&page, button.toLatin1().constData())->click();
+    QCOMPARE(t.prompter.texts(), QStringList{kNoRightsMessage});
+    QCOMPARE(t.count("select count(*) from NACHISL"), 3);
+    QCOMPARE(t.count("select count(*) from PLATEZ"), 4);
 }
 
 void TstDuesWindows::cardDebtFollowsDuesTab() {
@@ -332,6 +405,7 @@ void TstDuesWindows::deletionSurvivesBadYear() {
     dialog.search();
     QCOMPARE(dialog.list()->model()->rowCount(), 1);
     QCOMPARE(dialog.list()->model()->index(0, 1).data().toString(), QString("500"));
+    shot(dialog, "deletion");
 }
 
 QTEST_MAIN(TstDuesWindows)
