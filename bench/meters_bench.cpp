@@ -95,7 +95,9 @@ int main(int argc, char** argv) {
             acceptBulkReadings(session, 5, {QDate(2026, 12, 1), "30", ""}, all, none);
         bulk << t.nsecsElapsed() / 1e6;
         if (done.charged != all.size())
-            throw std::runtime_error("the bulk reading stopped part way");
+            throw std::runtime_error("the bulk reading stopped after " +
+                                     std::to_string(done.charged) + " garages: " +
+                                     done.outcome.message.toStdString());
 
         session.kodGar = all.value(all.size() / 2);
         t.restart();

@@ -29,7 +29,10 @@ class UnitOfWork {
 
     // Inserts a row with a fresh KOD; when another copy took that key first, tries
     // again with the next free one (a few times) before giving up. Returns the key used.
-    int insertNew(const DatasetDef& ds, QVariantMap row);
+    // A run that inserts row after row into one table may pass the key after its last one
+    // as firstKod: it is tried first, sparing a scan of the whole table for the largest key
+    // on every row; a key another copy took meanwhile falls back to the largest plus one.
+    int insertNew(const DatasetDef& ds, QVariantMap row, int firstKod = 0);
     void insert(const DatasetDef& ds, const QVariantMap& row);  // row carries KOD
     void update(const DatasetDef& ds, const QVariantMap& row);  // row carries KOD
     void remove(const DatasetDef& ds, int kod);

@@ -132,13 +132,19 @@ BulkCharge acceptBulkReadings(Session& session, int code, const BulkReadingInput
         run.outcome = saveFailed();
         return run;
     }
+    // Each garage's key follows the one before: NewKod's scan of the whole table is made
+    // once, not for every garage.
+    int nextKod = 0;
     return chargeEach(garages, progress, [&](int kodGar) {
         return asSave(guarded([&] {
                    return session.tdm.unitOfWork([&](UnitOfWork& uow) {
                        const double p = previousReading(uow, kodGar, code);
                        const ReadingNumbers n{p + units, p, units};
-                       return uow.insertNew(ds::NachRes(code),
-                                            readingRow(kodGar, code, input.dat, n, input.prim));
+                       nextKod =
+                           1 + uow.insertNew(ds::NachRes(code),
+                                             readingRow(kodGar, code, input.dat, n, input.prim),
+                                             nextKod);
+                       return nextKod;
                    });
                }))
             .outcome;
