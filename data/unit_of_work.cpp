@@ -67,8 +67,8 @@ int UnitOfWork::newKod(const QString& table, const QString& field) {
     return (mk.isNull() ? 0 : mk.toInt()) + 1;
 }
 
-int UnitOfWork::insertNew(const DatasetDef& ds, QVariantMap row, int firstKod) {
-    int kod = firstKod > 0 ? firstKod : newKod(ds.table);
+int UnitOfWork::insertNew(const DatasetDef& ds, QVariantMap row) {
+    int kod = newKod(ds.table);
     for (int attempt = 1;; ++attempt) {
         row.insert(QStringLiteral("KOD"), kod);
         try {

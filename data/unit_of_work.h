@@ -29,10 +29,7 @@ class UnitOfWork {
 
     // Inserts a row with a fresh KOD; when another copy took that key first, tries
     // again with the next free one (a few times) before giving up. Returns the key used.
-    // A run that inserts row after row into one table may pass the key after its last one
-    // as firstKod: it is tried first, sparing a scan of the whole table for the largest key
-    // on every row; a key another copy took meanwhile falls back to the largest plus one.
-    int insertNew(const DatasetDef& ds, QVariantMap row, int firstKod = 0);
+    int insertNew(const DatasetDef& ds, QVariantMap row);
     void insert(const DatasetDef& ds, const QVariantMap& row);  // row carries KOD
     void update(const DatasetDef& ds, const QVariantMap& row);  // row carries KOD
     void remove(const DatasetDef& ds, int kod);

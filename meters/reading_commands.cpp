@@ -6,6 +6,7 @@
 #include "core/session.h"
 #include "data/datasets.h"
 #include "data/formatting.h"
+#include "data/key_after.h"
 #include "data/resources.h"
 #include "data/tdm.h"
 #include "data/typed_values.h"
@@ -140,10 +141,9 @@ BulkCharge acceptBulkReadings(Session& session, int code, const BulkReadingInput
                    return session.tdm.unitOfWork([&](UnitOfWork& uow) {
                        const double p = previousReading(uow, kodGar, code);
                        const ReadingNumbers n{p + units, p, units};
-                       nextKod =
-                           1 + uow.insertNew(ds::NachRes(code),
-                                             readingRow(kodGar, code, input.dat, n, input.prim),
-                                             nextKod);
+                       nextKod = 1 + insertAfter(uow, ds::NachRes(code),
+                                                 readingRow(kodGar, code, input.dat, n, input.prim),
+                                                 nextKod);
                        return nextKod;
                    });
                }))
