@@ -6,6 +6,7 @@
 #include "core/session.h"
 #include "data/datasets.h"
 #include "data/formatting.h"
+#include "data/key_after.h"
 #include "data/resources.h"
 #include "data/tdm.h"
 #include "data/typed_values.h"
@@ -132,13 +133,18 @@ BulkCharge acceptBulkReadings(Session& session, int code, const BulkReadingInput
         run.outcome = saveFailed();
         return run;
     }
+    // Each garage's key follows the one before: NewKod's scan of the whole table is made
+    // once, not for every garage.
+    int nextKod = 0;
     return chargeEach(garages, progress, [&](int kodGar) {
         return asSave(guarded([&] {
                    return session.tdm.unitOfWork([&](UnitOfWork& uow) {
                        const double p = previousReading(uow, kodGar, code);
                        const ReadingNumbers n{p + units, p, units};
-                       return uow.insertNew(ds::NachRes(code),
-                                            readingRow(kodGar, code, input.dat, n, input.prim));
+                       nextKod = 1 + insertAfter(uow, ds::NachRes(code),
+                                                 readingRow(kodGar, code, input.dat, n, input.prim),
+                                                 nextKod);
+                       return nextKod;
                    });
                }))
             .outcome;

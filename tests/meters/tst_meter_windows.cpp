@@ -13,6 +13,7 @@
 #include "app/style.h"
 #include "app/tmain.h"
 #include "card/card_access.h"
+#include "card/card_extensions.h"
 #include "card/tgarmain.h"
 #include "core/rights.h"
 #include "meters/install_meters.h"
@@ -251,6 +252,9 @@ void TstMeterWindows::storedPaymentSavedUnchanged() {
 
 void TstMeterWindows::registerMenuOpensBulkReadings() {
     Windows w;
+    // The main window's subsystems install card pages bound to it: they go with it.
+    const CardExtensions installed = cardExtensions();
+    const auto restore = qScopeGuard([&] { cardExtensions() = installed; });
     TMain main(w.dm(), w.prompter, w.shell, w.clock, w.folder.path());
     TRegisterTab* tab = main.registerTab();
     QVERIFY(tab->reload());

@@ -23,6 +23,7 @@ class TstReadingCommands : public QObject {
     void editKeepsKeyAndCount();
     void bulkAdvancesEachMeter();
     void bulkWithoutUnitsWritesNothing();
+    void bulkTakesFreeKeysBesideAnotherCopy();
 };
 
 namespace {
@@ -209,6 +210,32 @@ void TstReadingCommands::bulkWithoutUnitsWritesNothing() {
     QCOMPARE(run.outcome.message, QString(kSaveFailedMessage));
     QCOMPARE(run.charged, 0);
     QCOMPARE(t.count("select count(*) from NACHISL_RES"), 0);
+}
+
+void TstReadingCommands::bulkTakesFreeKeysBesideAnotherCopy() {
+    // Once the first garage is done, another copy stores a reading under the key the run
+    // would take next.
+    struct OtherCopyAfterOne : NoProgress {
+        TestDb* db = nullptr;
+        void setDone(int done) override {
+            if (done != 1)
+                return;
+            const std::unique_ptr<TDM> other = db->connect();
+            other->unitOfWork([](UnitOfWork& uow) {
+                meterReading(uow, uow.newKod("NACHISL_RES"), 3, 2, kJan, 5, 0, 5);
+            });
+        }
+    } progress;
+    Readings t;
+    progress.db = &t.db;
+    const BulkCharge run = acceptBulkReadings(t.session, 5, {kFeb, "30", ""}, {1, 2, 3}, progress);
+    QVERIFY(!run.outcome.hasMessage());
+    QCOMPARE(run.charged, 3);
+    const RowSet rows = t.dm().select("select KOD_GAR, TIPRES from NACHISL_RES order by KOD");
+    QCOMPARE(rows.rowCount(), 4);
+    const QList<QPair<int, int>> expected{{1, 5}, {3, 2}, {2, 5}, {3, 5}};
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(qMakePair(rows.value(i, 0).toInt(), rows.value(i, 1).toInt()), expected[i]);
 }
 
 QTEST_GUILESS_MAIN(TstReadingCommands)
