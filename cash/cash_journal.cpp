@@ -1,6 +1,7 @@
 #include "cash/cash_journal.h"
 
 #include <QHash>
+#include <cmath>
 #include "cash/cash_columns.h"
 #include "cash/cash_texts.h"
 #include "data/formatting.h"
@@ -39,10 +40,14 @@ RowSet loadCashJournal(TDM& dm, const CashJournalQuery& query) {
     return rows;
 }
 
+double moneyTotal(double sum) {
+    return std::round(sum * 1e6) / 1e6;
+}
+
 QString cashTotalText(const RowSet& rows) {
     const QVariant sum = rows.sum(QStringLiteral("SUMMA"));
     return QStringLiteral("Итоговая сумма: ") +
-           (sum.isNull() ? QStringLiteral("0") : decimalText(sum.toDouble()));
+           (sum.isNull() ? QStringLiteral("0") : decimalText(moneyTotal(sum.toDouble())));
 }
 
 int cashRowTone(const QVariant& summa, const QVariant& beznal) {
@@ -58,6 +63,12 @@ CashJournalModel::CashJournalModel(QObject* parent) : RowSetModel(cashJournalCol
         return cashRowTone(rows.value(row, QStringLiteral("SUMMA")),
                            rows.value(row, QStringLiteral("BEZNAL")));
     });
+}
+
+QVariant CashJournalModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Vertical && role == Qt::DisplayRole)
+        return QVariant();
+    return RowSetModel::headerData(section, orientation, role);
 }
 
 std::optional<int> CashJournalModel::kodAt(int row) const {

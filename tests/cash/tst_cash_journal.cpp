@@ -16,6 +16,8 @@ class TstCashJournal : public QObject {
     void period();
     void selection_data();
     void selection();
+    void total_data();
+    void total();
     void rowTone_data();
     void rowTone();
 };
@@ -163,6 +165,26 @@ void TstCashJournal::selection() {
     QString shown;
     QCOMPARE(j.listed(CashJournalQuery{buildCashCondition(c), kFebruary}, &shown), kods);
     QCOMPARE(shown, total);
+}
+
+void TstCashJournal::total_data() {
+    QTest::addColumn<QList<double>>("amounts");
+    QTest::addColumn<QString>("total");
+    QTest::newRow("empty") << QList<double>{} << "Итоговая сумма: 0";
+    QTest::newRow("binary fractions add up to what was typed")
+        << QList<double>{0.1, 0.2} << "Итоговая сумма: 0,3";
+    QTest::newRow("net of large amounts")
+        << QList<double>{-129199.86, 34457.01, -0.05} << "Итоговая сумма: -94742,9";
+}
+
+void TstCashJournal::total() {
+    QFETCH(QList<double>, amounts);
+    QFETCH(QString, total);
+    RowSet rows;
+    rows.addColumn("SUMMA", QMetaType(QMetaType::Double));
+    for (double a : amounts)
+        rows.appendRow({a});
+    QCOMPARE(cashTotalText(rows), total);
 }
 
 void TstCashJournal::rowTone_data() {
