@@ -173,7 +173,7 @@ Change deleteCashOperation(Session& session, std::optional<int> kod) {
 }
 
 QString PaymentReport::totalText() const {
-    return QStringLiteral("Итоговая сумма: ") + decimalText(total);
+    return QStringLiteral("Итоговая сумма: ") + decimalText(moneyTotal(total));
 }
 
 Result<PaymentReport> paymentReport(Session& session, const JournalPeriod& period) {
@@ -192,8 +192,10 @@ Result<PaymentReport> paymentReport(Session& session, const JournalPeriod& perio
                 continue;
             row.count = sums.value(at, QStringLiteral("CNT")).toInt();
             row.sum = sums.value(at, QStringLiteral("SM"));
-            if (!row.sum.isNull())
+            if (!row.sum.isNull()) {
                 report.total += row.sum.toDouble();
+                row.sum = moneyTotal(row.sum.toDouble());
+            }
         }
         return report;
     });

@@ -1,48 +1,72 @@
 #include "cash/cash_journal.h"
 
 #include <QHash>
+#include <QSet>
+#include <cmath>
 #include "cash/cash_columns.h"
 #include "cash/cash_texts.h"
 #include "data/formatting.h"
 #include "data/tdm.h"
 
 namespace {
+
 const QString kKod = QStringLiteral("KOD");
+
+// "Оплатил" of a garage's payments: its responsible owner, else its newest one (the rule of
+// journalPayerText), for every garage that paid in the period.
+QHash<int, QString> garagePayers(TDM& dm, const JournalPeriod& period) {
+    const RowSet owners = dm.select(journalOwnersSql(), {{QStringLiteral("D1"), period.d1()},
+                                                         {QStringLiteral("D2"), period.d2()}});
+    QHash<int, QString> payers;
+    QSet<int> responsible;
+    for (int row = 0; row < owners.rowCount(); ++row) {
+        const int kodGar = owners.value(row, QStringLiteral("KOD_GAR")).toInt();
+        const QVariant otv = owners.value(row, QStringLiteral("OTV"));
+        const bool isResponsible = !otv.isNull() && otv.toInt() == 1;
+        if (responsible.contains(kodGar) || (payers.contains(kodGar) && !isResponsible))
+            continue;
+        payers.insert(kodGar, owners.value(row, QStringLiteral("FIO")).toString());
+        if (isResponsible)
+            responsible.insert(kodGar);
+    }
+    return payers;
 }
+
+}  // namespace
 
 RowSet loadCashJournal(TDM& dm, const CashJournalQuery& query) {
     RowSet rows = dm.select(query.sql(), query.params());
-    const int naznStr = rows.addColumn(QStringLiteral("NaznStr"), QMetaType(QMetaType::QString));
-    const int otv = rows.addColumn(QStringLiteral("Otv"), QMetaType(QMetaType::QString));
-    // A garage pays many times a month: its payer is looked up once.
-    QHash<int, QString> payers;
+    const QString naznStr = rows.columnNames().at(
+        rows.addColumn(QStringLiteral("NaznStr"), QMetaType(QMetaType::QString)));
+    const QString otv =
+        rows.columnNames().at(rows.addColumn(QStringLiteral("Otv"), QMetaType(QMetaType::QString)));
+    const QHash<int, QString> payers = garagePayers(dm, query.period);
+    const auto col = [&rows](const char* name) { return rows.columnIndex(QLatin1String(name)); };
+    const int tipoperCol = col("TIPOPER"), naznCol = col("NAZN"), numgarCol = col("NUMGAR"),
+              sumEdCol = col("SUM_ED"), nazCol = col("NAZ"), ktooplCol = col("KTOOPL"),
+              kodGarCol = col("KOD_GAR");
     for (int row = 0; row < rows.rowCount(); ++row) {
-        const QVariantMap r = rows.rowMap(row);
-        const int tipoper = r.value(QStringLiteral("TIPOPER")).toInt();
-        const int kodGar = r.value(QStringLiteral("KOD_GAR")).toInt();
+        const int tipoper = rows.value(row, tipoperCol).toInt();
         rows.setValue(
-            row, rows.columnNames().at(naznStr),
-            journalPurposeText(tipoper, r.value(QStringLiteral("NAZN")),
-                               r.value(QStringLiteral("NUMGAR")), r.value(QStringLiteral("SUM_ED")),
-                               r.value(QStringLiteral("NAZ"))));
-        QString payer;
-        if (tipoper == 6) {
-            payer = journalPayerText(dm, tipoper, kodGar, r.value(QStringLiteral("KTOOPL")));
-        } else {
-            auto it = payers.find(kodGar);
-            if (it == payers.end())
-                it = payers.insert(kodGar, journalPayerText(dm, tipoper, kodGar, QVariant()));
-            payer = *it;
-        }
-        rows.setValue(row, rows.columnNames().at(otv), payer);
+            row, naznStr,
+            journalPurposeText(tipoper, rows.value(row, naznCol), rows.value(row, numgarCol),
+                               rows.value(row, sumEdCol), rows.value(row, nazCol)));
+        const QVariant ktoopl = rows.value(row, ktooplCol);
+        rows.setValue(row, otv,
+                      tipoper == 6 ? (ktoopl.isNull() ? QString() : ktoopl.toString())
+                                   : payers.value(rows.value(row, kodGarCol).toInt()));
     }
     return rows;
+}
+
+double moneyTotal(double sum) {
+    return std::round(sum * 1e6) / 1e6;
 }
 
 QString cashTotalText(const RowSet& rows) {
     const QVariant sum = rows.sum(QStringLiteral("SUMMA"));
     return QStringLiteral("Итоговая сумма: ") +
-           (sum.isNull() ? QStringLiteral("0") : decimalText(sum.toDouble()));
+           (sum.isNull() ? QStringLiteral("0") : decimalText(moneyTotal(sum.toDouble())));
 }
 
 int cashRowTone(const QVariant& summa, const QVariant& beznal) {
@@ -58,6 +82,12 @@ CashJournalModel::CashJournalModel(QObject* parent) : RowSetModel(cashJournalCol
         return cashRowTone(rows.value(row, QStringLiteral("SUMMA")),
                            rows.value(row, QStringLiteral("BEZNAL")));
     });
+}
+
+QVariant CashJournalModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Vertical && role == Qt::DisplayRole)
+        return QVariant();
+    return RowSetModel::headerData(section, orientation, role);
 }
 
 std::optional<int> CashJournalModel::kodAt(int row) const {

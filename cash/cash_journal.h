@@ -16,6 +16,10 @@ RowSet loadCashJournal(TDM& dm, const CashJournalQuery& query);
 // an empty journal.
 QString cashTotalText(const RowSet& rows);
 
+// A sum of money amounts without the last-digit noise of binary fractions (a total of
+// -94742.9 is not shown as -94742,8999999999). Amounts are typed with far fewer decimals.
+double moneyTotal(double sum);
+
 // Tone of a journal row: red (-1) for an expense, which wins over green (+1) for cash.
 int cashRowTone(const QVariant& summa, const QVariant& beznal);
 
@@ -25,6 +29,10 @@ class CashJournalModel : public RowSetModel {
     Q_OBJECT
   public:
     explicit CashJournalModel(QObject* parent = nullptr);
+
+    // No numbers on the narrow indicator column at the left.
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
 
     void setRows(RowSet rows) { setRowSet(std::move(rows), true); }
     const RowSet& rows() const { return rowSet(); }

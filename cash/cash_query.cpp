@@ -94,6 +94,13 @@ QVariantMap CashJournalQuery::params() const {
     return p;
 }
 
+QString journalOwnersSql() {
+    return QStringLiteral(
+        "select v.KOD_GAR, v.FIO, v.OTV from VLAD v where v.KOD_GAR in "
+        "(select p.KOD_GAR from PLATEZ p where p.DATPL>=:D1 and p.DATPL<:D2 and p.TIPOPER<>6) "
+        "order by v.KOD_GAR, v.DATPR desc");
+}
+
 QString cashOperationUpdateSql() {
     return QStringLiteral(
         "update PLATEZ set BEZNAL=:BEZNAL, SUMMA=:SUMMA, DATPL=:DATPL, NUMKV=:NUMKV, SUM_ED=0, "

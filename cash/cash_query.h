@@ -35,6 +35,10 @@ struct CashJournalQuery {
 // The resource code (2..5) a purpose text names, trimmed and in any case; 0 for any other.
 int purposeResourceCode(const QString& purpose);
 
+// The owners of every garage with a payment of the period [D1, D2), newest acquisition
+// first per garage: the journal's payers in one statement instead of one per garage.
+QString journalOwnersSql();
+
 // A cash operation's own columns as the dialog writes them on an edit; KOD and the
 // operation type are in the condition, so no other row can be changed through it.
 QString cashOperationUpdateSql();

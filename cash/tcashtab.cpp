@@ -74,7 +74,7 @@ TCashTab::TCashTab(Session& session, QWidget* parent) : QWidget(parent), session
 
     totalLabel_ = new QLabel(cashTotalText(RowSet()));
     totalLabel_->setObjectName(QStringLiteral("lblTotal"));
-    totalLabel_->setFixedWidth(180);
+    totalLabel_->setMinimumWidth(180);  // a large total is not cut off
 }
 
 QWidget* TCashTab::buildSelectionPanel() {

@@ -44,6 +44,7 @@ TMeterReport::TMeterReport(Session& session, QWidget* parent) : QDialog(parent),
     grid_->setObjectName(QStringLiteral("meterGrid"));
     grid_->setModel(model_);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->verticalHeader()->setVisible(false);
     grid_->setColumnWidths(meterReportWidths());
     grid_->horizontalHeader()->setSortIndicatorShown(true);
     grid_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);

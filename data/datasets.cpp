@@ -239,14 +239,17 @@ const DatasetDef& UsrLogIn() {
 }
 
 const DatasetDef& Pokaz() {
-    static const DatasetDef d = make(
-        "Pokaz", "",
-        lines(
-            {"SELECT c.NUMGAR, c.NUMRD, d.FIO, a.KOD_GAR, a.NOVPOK, a.DAT  ",
-             "from NACHISL_RES a, GAR c, VLAD d", "where a.KOD in (",
-             "select max(b.KOD) from NACHISL_RES b", "where b.KOD_GAR=a.KOD_GAR and b.TIPRES=:TIP",
-             ") and c.KOD=a.KOD_GAR and d.KOD_GAR=c.KOD and d.OTV=1", "order by c.NUMRD,c.NUMGAR"}),
-        "", false, false);
+    // The reading entered last (greatest key) of type TIP for every garage, read in one pass
+    // over that type's readings: the same rows as matching each reading against the
+    // greatest key of its garage, which took minutes on a cooperative of 2,000 garages.
+    static const DatasetDef d =
+        make("Pokaz", "",
+             lines({"SELECT c.NUMGAR, c.NUMRD, d.FIO, a.KOD_GAR, a.NOVPOK, a.DAT",
+                    "from (select KOD_GAR, max(KOD) as LAST_KOD from NACHISL_RES",
+                    "where TIPRES=:TIP group by KOD_GAR) m",
+                    "join NACHISL_RES a on a.KOD=m.LAST_KOD", "join GAR c on c.KOD=a.KOD_GAR",
+                    "join VLAD d on d.KOD_GAR=c.KOD and d.OTV=1", "order by c.NUMRD,c.NUMGAR"}),
+             "", false, false);
     return d;
 }
 

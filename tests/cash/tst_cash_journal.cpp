@@ -16,6 +16,10 @@ class TstCashJournal : public QObject {
     void period();
     void selection_data();
     void selection();
+    void payer_data();
+    void payer();
+    void total_data();
+    void total();
     void rowTone_data();
     void rowTone();
 };
@@ -163,6 +167,56 @@ void TstCashJournal::selection() {
     QString shown;
     QCOMPARE(j.listed(CashJournalQuery{buildCashCondition(c), kFebruary}, &shown), kods);
     QCOMPARE(shown, total);
+}
+
+void TstCashJournal::payer_data() {
+    QTest::addColumn<int>("kod");  // a payment listed in February
+    QTest::addColumn<QString>("payer");
+    QTest::newRow("the responsible owner, though not the newest") << 100 << "Борисов";
+    QTest::newRow("none responsible: the newest owner") << 110 << "Власов";
+    QTest::newRow("no owners") << 120 << "";
+    QTest::newRow("cash operation: who paid") << 102 << "Иванов";
+    QTest::newRow("cash operation without payer") << 103 << "";
+}
+
+void TstCashJournal::payer() {
+    QFETCH(int, kod);
+    QFETCH(QString, payer);
+    Journal j;
+    j.dm().unitOfWork([](UnitOfWork& uow) {
+        owner(uow, 2, 1, "Анисимов", 0, {}, QDate(2023, 5, 1));
+        garage(uow, 2, "7", 7);
+        ownerSince(uow, 3, 2, "Власов", 0, QDateTime(QDate(2022, 1, 1), QTime(0, 0)));
+        ownerSince(uow, 4, 2, "Григорьев", QVariant(), QDateTime(QDate(2015, 1, 1), QTime(0, 0)));
+        garage(uow, 3, "8", 8);
+        duesPayment(uow, 110, 2, 10, 1, at(2, 7));
+        duesPayment(uow, 120, 3, 10, 1, at(2, 8));
+    });
+    const Result<RowSet> rows = openCashJournal(j.session, CashJournalQuery{{}, kFebruary});
+    QVERIFY(rows.ok());
+    const int row = rows->findRow("KOD", kod);
+    QVERIFY(row >= 0);
+    QCOMPARE(rows->value(row, "Otv").toString(), payer);
+}
+
+void TstCashJournal::total_data() {
+    QTest::addColumn<QList<double>>("amounts");
+    QTest::addColumn<QString>("total");
+    QTest::newRow("empty") << QList<double>{} << "Итоговая сумма: 0";
+    QTest::newRow("binary fractions add up to what was typed")
+        << QList<double>{0.1, 0.2} << "Итоговая сумма: 0,3";
+    QTest::newRow("net of large amounts")
+        << QList<double>{-129199.86, 34457.01, -0.05} << "Итоговая сумма: -94742,9";
+}
+
+void TstCashJournal::total() {
+    QFETCH(QList<double>, amounts);
+    QFETCH(QString, total);
+    RowSet rows;
+    rows.addColumn("SUMMA", QMetaType(QMetaType::Double));
+    for (double a : amounts)
+        rows.appendRow({a});
+    QCOMPARE(cashTotalText(rows), total);
 }
 
 void TstCashJournal::rowTone_data() {

@@ -1,0 +1,121 @@
+// Timing of the cash journal and the two reports on generated cooperatives: the journal of
+// one month and of one year (statement, rows with their purpose and payer texts), the
+// payment report of a month, and the meter report of electricity. Run by hand; prints a
+// table.
+//
+//   korvel-cash-bench [--garages 2000,20000] [--runs 5] [--dir /tmp/korvel-bench]
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <stdexcept>
+#include "cash/cash_commands.h"
+#include "cash/cash_journal.h"
+#include "core/clock.h"
+#include "core/desktop_shell.h"
+#include "core/prompter.h"
+#include "core/session.h"
+#include "data/tdm.h"
+
+namespace {
+
+struct Timing {
+    double median = 0, min = 0, max = 0;
+};
+
+Timing measure(int runs, const std::function<void()>& f) {
+    f();  // warm-up
+    QVector<double> ms;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        f();
+        ms << t.nsecsElapsed() / 1e6;
+    }
+    std::sort(ms.begin(), ms.end());
+    return {ms[ms.size() / 2], ms.front(), ms.back()};
+}
+
+void printRow(const char* what, int rows, const Timing& t) {
+    std::printf("  %-36s %7d rows %10.1f ms  (min %.1f, max %.1f)\n", what, rows, t.median, t.min,
+                t.max);
+}
+
+// The same cooperatives as korvel-bench: korvel-gen beside this program, a fixed day.
+QString ensureDatabase(const QString& dir, int garages) {
+    const QString path = QDir(dir).filePath(QStringLiteral("bench-%1.fdb").arg(garages));
+    if (QFileInfo::exists(path))
+        return path;
+    std::printf("generating %d garages into %s ...\n", garages, qPrintable(path));
+    std::fflush(stdout);
+    const QString gen = QDir(QCoreApplication::applicationDirPath()).filePath("korvel-gen");
+    if (QProcess::execute(
+            gen, {path, "--garages", QString::number(garages), "--today", "2026-12-01"}) != 0)
+        throw std::runtime_error("korvel-gen failed");
+    return path;
+}
+
+// Nobody at the screen: the commands measured ask nothing.
+struct Silent : Prompter {
+    void information(const QString&) override {}
+    void warning(const QString&) override {}
+    void error(const QString&) override {}
+    bool confirm(const QString&, Buttons) override { return false; }
+    QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
+};
+struct NoShell : DesktopShell {
+    bool open(const QString&) override { return false; }
+};
+
+void bench(const QString& path, int garages, int runs) {
+    std::printf("\n%d garages (%s)\n", garages, qPrintable(path));
+    TDM dm;
+    dm.connect(path);
+    Silent prompter;
+    NoShell shell;
+    SystemClock clock;
+    Session session(dm, prompter, shell, clock, QDir::tempPath() + u'/');
+    session.prv.ZK = 1;
+
+    const JournalPeriod month{QDate(2026, 11, 1), QDate(2026, 11, 30)};
+    const JournalPeriod year{QDate(2025, 12, 1), QDate(2026, 11, 30)};
+    for (auto [what, period] :
+         {std::pair{"journal, one month", month}, std::pair{"journal, one year", year}}) {
+        int rows = 0;
+        const Timing t = measure(runs, [&, p = period] {
+            rows = loadCashJournal(dm, CashJournalQuery{{}, p}).rowCount();
+        });
+        printRow(what, rows, t);
+    }
+    int rows = 0;
+    printRow("payment report, one month", 6, measure(runs, [&] { paymentReport(session, month); }));
+    printRow("meter report, electricity", rows,
+             measure(runs, [&] { rows = meterReport(session, 2)->rowCount(); }));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCommandLineParser cli;
+    cli.addHelpOption();
+    cli.addOption({"garages", "Comma-separated sizes.", "list", "2000,20000"});
+    cli.addOption({"runs", "Timed runs per figure.", "n", "5"});
+    cli.addOption({"dir", "Folder for the generated databases.", "dir", "/tmp/korvel-bench"});
+    cli.process(app);
+    QDir().mkpath(cli.value("dir"));
+    try {
+        for (const QString& n : cli.value("garages").split(u',', Qt::SkipEmptyParts))
+            bench(ensureDatabase(cli.value("dir"), n.toInt()), n.toInt(),
+                  std::max(1, cli.value("runs").toInt()));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
