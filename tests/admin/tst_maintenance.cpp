@@ -108,7 +108,7 @@ void TstMaintenance::copyWhileAnotherCopyWrites() {
     QTRY_VERIFY_WITH_TIMEOUT(w.written >= 5 || !w.error.isEmpty(), 20000);
     auto third = s.db.connect();
     UnitOfWork pending(third->attachment());  // a third copy's change, not committed
-    pending.exec("insert into GAR (KOD, NUMGAR) values (99999, 'не сохранён')");
+    pending.exec("insert into GAR (KOD, NUMGAR) values (99999, 'черновик')");
 
     const int before = w.written;
     const Result<QString> folder =
