@@ -46,7 +46,6 @@ class ServiceAttachment {
         Spb spb(IXpbBuilder::SPB_ATTACH);
         spb.str(isc_spb_user_name, params.user);
         spb.str(isc_spb_password, params.password);
-        spb.tag(isc_spb_utf8_filename);  // file names travel as UTF-8
         IProvider* prov = detail::master()->getDispatcher();
         struct Release {
             IProvider* p;

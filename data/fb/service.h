@@ -17,9 +17,10 @@ QString serverOf(const QString& databaseName);
 // The file part: the path after "host:", or the whole name for a local path.
 QString fileOf(const QString& databaseName);
 
-// Backs the database up into backupFile (which must not exist yet). params.database
-// names the database as attachments do; user and password are those of params. Throws
-// DbError with the engine's message when the backup fails.
+// Backs the database up into backupFile (which must not exist yet), a path as the engine
+// that serves the database sees it. params.database names the database as attachments do;
+// user and password are those of params. Throws DbError with the engine's message when the
+// backup fails.
 void backupDatabase(const ConnectionParams& params, const QString& backupFile);
 
 // Creates the database params.database from backupFile (refusing a file that exists).
