@@ -33,7 +33,8 @@ QString backupFolder(const QString& trueCurrentDir, const QDateTime& now) {
 }
 
 Result<QString> makeBackupCopy(const DbCredentials& credentials, const QString& databaseName,
-                               const QString& trueCurrentDir, const QDateTime& now) {
+                               const QString& trueCurrentDir, const QDateTime& now,
+                               Progress* progress) {
     const QString folder = backupFolder(trueCurrentDir, now);
     if (!QDir().mkpath(folder))
         return Result<QString>::failed(copyFailed(QStringLiteral("Не удалось создать папку ") +
@@ -55,9 +56,9 @@ Result<QString> makeBackupCopy(const DbCredentials& credentials, const QString& 
 
     try {
         fb::ConnectionParams params = credentials.connectionParams(databaseName);
-        fb::backupDatabase(params, fbk);
+        fb::backupDatabase(params, fbk, progress);
         params.database = onEngine(databaseName, part);
-        fb::restoreDatabase(params, fbk);
+        fb::restoreDatabase(params, fbk, progress);
     } catch (const fb::DbError& e) {
         return Result<QString>::failed(copyFailed(userMessage(e)));
     }

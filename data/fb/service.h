@@ -2,6 +2,8 @@
 #include <QString>
 #include "data/fb/attachment.h"
 
+class Progress;
+
 namespace fb {
 
 // The engine's own backup and restore through its service manager, the way gbak works
@@ -21,10 +23,14 @@ QString fileOf(const QString& databaseName);
 // that serves the database sees it. params.database names the database as attachments do;
 // user and password are those of params. Throws DbError with the engine's message when the
 // backup fails.
-void backupDatabase(const ConnectionParams& params, const QString& backupFile);
+// With progress, the engine reports each step it takes and progress hears of it (the
+// total is not known in advance).
+void backupDatabase(const ConnectionParams& params, const QString& backupFile,
+                    Progress* progress = nullptr);
 
 // Creates the database params.database from backupFile (refusing a file that exists).
 // Throws DbError.
-void restoreDatabase(const ConnectionParams& params, const QString& backupFile);
+void restoreDatabase(const ConnectionParams& params, const QString& backupFile,
+                     Progress* progress = nullptr);
 
 }  // namespace fb

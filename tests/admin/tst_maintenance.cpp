@@ -136,7 +136,13 @@ void TstMaintenance::copyWhileAnotherCopyWrites() {
 // The second copy of the same second replaces the first one.
 void TstMaintenance::twoCopiesInOneSecond() {
     TestSession s;
-    QVERIFY(backupCommand(s.session, "local").message.startsWith(kBackupDoneMessage));
+    // The window's progress hears of the engine's steps as they come.
+    struct Steps : NoProgress {
+        int done = 0;
+        void setDone(int d) override { done = d; }
+    } steps;
+    QVERIFY(backupCommand(s.session, "local", &steps).message.startsWith(kBackupDoneMessage));
+    QVERIFY(steps.done > 10);
     s.dm().unitOfWork([](UnitOfWork& uow) { garage(uow, 1, "7", 7); });
     const Outcome second = backupCommand(s.session, "local");
     const QString folder = backupFolder(s.session.trueCurrentDir, s.clock.now());
