@@ -17,8 +17,9 @@ Outcome copyFailed(const QString& reason) {
     return Outcome::error(QString::fromUtf8(kCopyFailed) + QLatin1Char('\n') + reason);
 }
 
-// Where a server would write: the path as this machine names it is the one the server
-// gets, so a server on another machine must share the folder under the same name.
+// A file on the engine that serves the database: the server's name in front for a server,
+// which then takes the path as its own (a server on another machine must reach the folder
+// under the same name).
 QString onEngine(const QString& databaseName, const QString& file) {
     const QString server = fb::serverOf(databaseName);
     return server.isEmpty() ? file : server + QLatin1Char(':') + file;
@@ -32,7 +33,8 @@ QString backupFolder(const QString& trueCurrentDir, const QDateTime& now) {
 }
 
 Result<QString> makeBackupCopy(const DbCredentials& credentials, const QString& databaseName,
-                               const QString& trueCurrentDir, const QDateTime& now) {
+                               const QString& trueCurrentDir, const QDateTime& now,
+                               Progress* progress) {
     const QString folder = backupFolder(trueCurrentDir, now);
     if (!QDir().mkpath(folder))
         return Result<QString>::failed(copyFailed(QStringLiteral("Не удалось создать папку ") +
@@ -54,9 +56,9 @@ Result<QString> makeBackupCopy(const DbCredentials& credentials, const QString& 
 
     try {
         fb::ConnectionParams params = credentials.connectionParams(databaseName);
-        fb::backupDatabase(params, onEngine(databaseName, fbk));
+        fb::backupDatabase(params, fbk, progress);
         params.database = onEngine(databaseName, part);
-        fb::restoreDatabase(params, onEngine(databaseName, fbk));
+        fb::restoreDatabase(params, fbk, progress);
     } catch (const fb::DbError& e) {
         return Result<QString>::failed(copyFailed(userMessage(e)));
     }

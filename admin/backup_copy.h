@@ -4,6 +4,8 @@
 #include "core/outcome.h"
 #include "data/db_credentials.h"
 
+class Progress;
+
 // A copy of the database for safekeeping: Backup/ddMMyyyy_hhnnss/KORVEL.FDB beside the
 // program. The copy is made by the engine's online backup followed by a restore, never by
 // copying the live file, so it is consistent even while this program and other copies keep
@@ -20,6 +22,8 @@ QString backupFolder(const QString& trueCurrentDir, const QDateTime& now);
 // engine, "host:path" for a server, whose engine then writes the files and so must reach
 // the folder). A copy of the same second replaces the earlier one; a failed copy leaves
 // the earlier one in place and nothing half-written. The folder on success, else the
-// outcome that says why there is no copy.
+// outcome that says why there is no copy. progress, when given, hears of every step the
+// engine takes.
 Result<QString> makeBackupCopy(const DbCredentials& credentials, const QString& databaseName,
-                               const QString& trueCurrentDir, const QDateTime& now);
+                               const QString& trueCurrentDir, const QDateTime& now,
+                               Progress* progress = nullptr);

@@ -8,6 +8,10 @@
 #include "register/tregistertab.h"
 #include "ui/wait.h"
 
+namespace {
+const char kBackupProgressLabel[] = "Создание резервной копии базы данных...";
+}
+
 void followServiceFlags(TSettings* settings, TRegisterTab* tab, Session& session) {
     QObject::connect(settings, &TSettings::closed, tab,
                      [tab, &session] { tab->setDebtColumnsVisible(session.tdm.sett()); });
@@ -28,8 +32,8 @@ void installAdmin(TMain& main) {
     main.addFeature(QStringLiteral("actBackup"), [window, &session] {
         Outcome done;
         {
-            WaitCursor wait;
-            done = backupCommand(session, window->startup().connection().vers);
+            DialogProgress progress(window, QString::fromUtf8(kBackupProgressLabel));
+            done = backupCommand(session, window->startup().connection().vers, &progress);
         }
         done.report(session.prompter);
     });
@@ -41,8 +45,8 @@ void installAdmin(TMain& main) {
         if (plan == DeleteAllPlan::CopyFirst) {
             Result<QString> copy = Result<QString>::failed({});
             {
-                WaitCursor wait;
-                copy = backupDatabaseInUse(session);
+                DialogProgress progress(window, QString::fromUtf8(kBackupProgressLabel));
+                copy = backupDatabaseInUse(session, &progress);
             }
             if (!copy) {  // nothing is removed without the copy
                 copy.outcome.report(session.prompter);

@@ -11,22 +11,22 @@
 #include "data/tdm.h"
 #include "register/register_commands.h"
 
-Result<QString> backupDatabaseInUse(Session& session) {
+Result<QString> backupDatabaseInUse(Session& session, Progress* progress) {
     const Result<QString> name = guarded([&] { return session.tdm.attachment().databaseName(); });
     if (!name)
         return name;
     return makeBackupCopy(session.tdm.credentials(), *name, session.trueCurrentDir,
-                          session.clock.now());
+                          session.clock.now(), progress);
 }
 
 bool maintenanceIsLocal(const QString& vers) {
     return vers.trimmed() == QLatin1String("local");
 }
 
-Outcome backupCommand(Session& session, const QString& vers) {
+Outcome backupCommand(Session& session, const QString& vers, Progress* progress) {
     if (!maintenanceIsLocal(vers))
         return Outcome::information(QString::fromUtf8(kBackupOnServerMessage));
-    const Result<QString> folder = backupDatabaseInUse(session);
+    const Result<QString> folder = backupDatabaseInUse(session, progress);
     if (!folder)
         return folder.outcome;
     return Outcome::information(QString::fromUtf8(kBackupDoneMessage) +
@@ -66,7 +66,7 @@ Change deleteAllGarages(Session& session, const QString& vers, Progress& progres
         return {};
     if (plan == DeleteAllPlan::CopyFirst) {
         // Nothing is removed without the copy the person was promised.
-        const Result<QString> copy = backupDatabaseInUse(session);
+        const Result<QString> copy = backupDatabaseInUse(session, &progress);
         if (!copy)
             return {copy.outcome, false};
     }

@@ -27,7 +27,7 @@ bool maintenanceIsLocal(const QString& vers);
 
 // "Резервная копия": in the local case a copy of the database in use (see backup_copy.h)
 // and the folder it went to; in the network case the advice to copy it on the server.
-Outcome backupCommand(Session& session, const QString& vers);
+Outcome backupCommand(Session& session, const QString& vers, Progress* progress = nullptr);
 
 // "Удаление всех гаражей": the questions (and, in the local case, the copy first; a failed
 // copy stops the command), then every garage of the database with everything that belongs
@@ -41,5 +41,5 @@ Change deleteAllGarages(Session& session, const QString& vers, Progress& progres
 enum class DeleteAllPlan { Stop, CopyFirst, WithoutCopy };
 DeleteAllPlan askDeleteAllGarages(Session& session, const QString& vers);
 // A copy of the database this program works with (see backup_copy.h): its folder.
-Result<QString> backupDatabaseInUse(Session& session);
+Result<QString> backupDatabaseInUse(Session& session, Progress* progress = nullptr);
 Change removeAllGarages(Session& session, Progress& progress);

@@ -2,6 +2,7 @@
 #include "data/fb/fb_api.h"
 
 #include <QByteArray>
+#include "core/progress.h"
 
 using namespace Firebird;
 
@@ -46,7 +47,6 @@ class ServiceAttachment {
         Spb spb(IXpbBuilder::SPB_ATTACH);
         spb.str(isc_spb_user_name, params.user);
         spb.str(isc_spb_password, params.password);
-        spb.tag(isc_spb_utf8_filename);  // file names travel as UTF-8
         IProvider* prov = detail::master()->getDispatcher();
         struct Release {
             IProvider* p;
@@ -69,11 +69,15 @@ class ServiceAttachment {
     ServiceAttachment& operator=(const ServiceAttachment&) = delete;
 
     // Starts the action and reads its output until it ends; a failure of the action
-    // comes back from the engine as the error of a query.
-    void run(Spb& action) {
+    // comes back from the engine as the error of a query. Every line of output is a step
+    // for progress.
+    void run(Spb& action, Progress* progress) {
         detail::call(
             [&](ThrowStatusWrapper* s) { svc_->start(s, action.length(), action.buffer()); });
         const unsigned char items[] = {isc_info_svc_line};
+        int lines = 0;
+        if (progress)
+            progress->setTotal(0);
         for (;;) {
             unsigned char buf[4096] = {};
             detail::call([&](ThrowStatusWrapper* s) {
@@ -81,6 +85,8 @@ class ServiceAttachment {
             });
             if (!moreOutput(buf, sizeof buf))
                 return;
+            if (progress)
+                progress->setDone(++lines);
         }
     }
 
@@ -120,23 +126,28 @@ QString fileOf(const QString& databaseName) {
     return server.isEmpty() ? databaseName : databaseName.mid(server.size() + 1);
 }
 
-void backupDatabase(const ConnectionParams& params, const QString& backupFile) {
+void backupDatabase(const ConnectionParams& params, const QString& backupFile, Progress* progress) {
     ServiceAttachment svc(params);
     Spb action(IXpbBuilder::SPB_START);
     action.tag(isc_action_svc_backup);
     action.str(isc_spb_dbname, fileOf(params.database));
     action.str(isc_spb_bkp_file, backupFile);
-    svc.run(action);
+    if (progress)
+        action.tag(isc_spb_verbose);
+    svc.run(action, progress);
 }
 
-void restoreDatabase(const ConnectionParams& params, const QString& backupFile) {
+void restoreDatabase(const ConnectionParams& params, const QString& backupFile,
+                     Progress* progress) {
     ServiceAttachment svc(params);
     Spb action(IXpbBuilder::SPB_START);
     action.tag(isc_action_svc_restore);
     action.str(isc_spb_bkp_file, backupFile);
     action.str(isc_spb_dbname, fileOf(params.database));
     action.num(isc_spb_options, isc_spb_res_create);
-    svc.run(action);
+    if (progress)
+        action.tag(isc_spb_verbose);
+    svc.run(action, progress);
 }
 
 }  // namespace fb

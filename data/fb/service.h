@@ -2,6 +2,8 @@
 #include <QString>
 #include "data/fb/attachment.h"
 
+class Progress;
+
 namespace fb {
 
 // The engine's own backup and restore through its service manager, the way gbak works
@@ -17,13 +19,18 @@ QString serverOf(const QString& databaseName);
 // The file part: the path after "host:", or the whole name for a local path.
 QString fileOf(const QString& databaseName);
 
-// Backs the database up into backupFile (which must not exist yet). params.database
-// names the database as attachments do; user and password are those of params. Throws
-// DbError with the engine's message when the backup fails.
-void backupDatabase(const ConnectionParams& params, const QString& backupFile);
+// Backs the database up into backupFile (which must not exist yet), a path as the engine
+// that serves the database sees it. params.database names the database as attachments do;
+// user and password are those of params. Throws DbError with the engine's message when the
+// backup fails.
+// With progress, the engine reports each step it takes and progress hears of it (the
+// total is not known in advance).
+void backupDatabase(const ConnectionParams& params, const QString& backupFile,
+                    Progress* progress = nullptr);
 
 // Creates the database params.database from backupFile (refusing a file that exists).
 // Throws DbError.
-void restoreDatabase(const ConnectionParams& params, const QString& backupFile);
+void restoreDatabase(const ConnectionParams& params, const QString& backupFile,
+                     Progress* progress = nullptr);
 
 }  // namespace fb

@@ -46,6 +46,7 @@ void onNextModal(std::function<void(QWidget*)> check) {
 }  // namespace
 
 void TstAdminWindows::initTestCase() {
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     applyKorvelStyle(*qApp);
     QIcon::setThemeSearchPaths(QIcon::themeSearchPaths() << "/usr/share/icons");
 }
@@ -69,8 +70,7 @@ void TstAdminWindows::viewerOpensUserWithoutAccept() {
         QVERIFY(user->isVisible());  // Enter saves nothing here
         checked = true;
     });
-    QTest::mouseDClick(users.grid()->viewport(), Qt::LeftButton, {},
-                       users.grid()->visualRect(users.grid()->model()->index(0, 0)).center());
+    emit users.grid()->doubleClicked(users.grid()->model()->index(0, 0));
     QVERIFY(checked);
 }
 

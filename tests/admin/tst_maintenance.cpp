@@ -108,7 +108,7 @@ void TstMaintenance::copyWhileAnotherCopyWrites() {
     QTRY_VERIFY_WITH_TIMEOUT(w.written >= 5 || !w.error.isEmpty(), 20000);
     auto third = s.db.connect();
     UnitOfWork pending(third->attachment());  // a third copy's change, not committed
-    pending.exec("insert into GAR (KOD, NUMGAR) values (99999, 'не сохранён')");
+    pending.exec("insert into GAR (KOD, NUMGAR) values (99999, 'черновик')");
 
     const int before = w.written;
     const Result<QString> folder =
@@ -136,7 +136,13 @@ void TstMaintenance::copyWhileAnotherCopyWrites() {
 // The second copy of the same second replaces the first one.
 void TstMaintenance::twoCopiesInOneSecond() {
     TestSession s;
-    QVERIFY(backupCommand(s.session, "local").message.startsWith(kBackupDoneMessage));
+    // The window's progress hears of the engine's steps as they come.
+    struct Steps : NoProgress {
+        int done = 0;
+        void setDone(int d) override { done = d; }
+    } steps;
+    QVERIFY(backupCommand(s.session, "local", &steps).message.startsWith(kBackupDoneMessage));
+    QVERIFY(steps.done > 10);
     s.dm().unitOfWork([](UnitOfWork& uow) { garage(uow, 1, "7", 7); });
     const Outcome second = backupCommand(s.session, "local");
     const QString folder = backupFolder(s.session.trueCurrentDir, s.clock.now());

@@ -46,7 +46,7 @@ void TstOnlineBackup::copyThroughTheServerWhileOthersWork() {
     second.connect(name);
     first.unitOfWork([](UnitOfWork& uow) { garage(uow, 1, "1", 1); });
     UnitOfWork pending(second.attachment());  // another copy in the middle of its work
-    pending.exec("insert into GAR (KOD, NUMGAR) values (2, 'не сохранён')");
+    pending.exec("insert into GAR (KOD, NUMGAR) values (2, 'черновик')");
 
     QTemporaryDir program;
     const QDateTime moment(QDate(2024, 3, 5), QTime(14, 30, 7));

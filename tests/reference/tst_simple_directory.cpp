@@ -49,12 +49,18 @@ QStringList names(TDM& dm, const DatasetDef& d) {
 void typeName(TSprDir& window, int row, const QString& name) {
     QTableView* grid = window.grid();
     const QModelIndex index = grid->model()->index(row, 0);
-    grid->setCurrentIndex(index);
-    grid->edit(index);
     auto* editor = grid->viewport()->findChild<QLineEdit*>();
+    if (!editor) {
+        grid->setCurrentIndex(index);
+        grid->edit(index);
+        editor = grid->viewport()->findChild<QLineEdit*>();
+    }
     QVERIFY(editor);
     editor->setText(name);
     QTest::keyClick(editor, Qt::Key_Return);
+    // The list takes the text once the key is handled; the closed editor then goes.
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 }  // namespace
