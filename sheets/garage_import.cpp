@@ -1,0 +1,192 @@
+#include "sheets/garage_import.h"
+
+#include <QFile>
+
+#include "card/num_to_int.h"
+#include "core/guarded.h"
+#include "core/progress.h"
+#include "core/rights.h"
+#include "core/session.h"
+#include "data/datasets.h"
+#include "data/directory_names.h"
+#include "data/tdm.h"
+#include "data/unit_of_work.h"
+#include "sheets/sheets_texts.h"
+#include "sheets/text_file.h"
+#include "sheets/workbook_rows.h"
+
+namespace {
+
+constexpr int kSeparators = 5;
+
+// Keys for the next garage and owner: the largest key plus one is read once, then counted
+// on, so a long list does not search the table for every line. When another copy took
+// the key meanwhile, the insert falls back to a fresh largest key plus one.
+struct KeyHints {
+    std::optional<int> gar;
+    std::optional<int> vlad;
+};
+
+int insertWithHint(UnitOfWork& uow, const DatasetDef& ds, QVariantMap row,
+                   const std::optional<int>& hint) {
+    if (hint) {
+        row.insert(QStringLiteral("KOD"), *hint);
+        try {
+            uow.insert(ds, row);
+            return *hint;
+        } catch (const fb::DbError& e) {
+            if (e.kind() != fb::ErrorKind::UniqueViolation)
+                throw;
+        }
+    }
+    return uow.insertNew(ds, row);
+}
+
+// One line: the building type (without its blanks) joins the directory when new, then
+// the garage and its responsible owner; all of it in the caller's unit of work.
+std::pair<int, int> loadLine(UnitOfWork& uow, const ImportFields& f, const KeyHints& hints) {
+    addDirectoryName(uow, ds::Spr_VS(), f.vidstr.trimmed());
+    const std::optional<int> numgarn = NumToInt(f.numgar);
+    const int gar =
+        insertWithHint(uow, ds::Gar(),
+                       {{QStringLiteral("INV"), f.inv},
+                        {QStringLiteral("NUMGAR"), f.numgar},
+                        {QStringLiteral("NUMGARN"), numgarn ? QVariant(*numgarn) : QVariant()},
+                        {QStringLiteral("NUMRD"), f.numrd},
+                        {QStringLiteral("VIDSTR"), f.vidstr}},
+                       hints.gar);
+    const int vlad = insertWithHint(uow, ds::VldTab(),
+                                    {{QStringLiteral("KOD_GAR"), gar},
+                                     {QStringLiteral("FIO"), f.fio},
+                                     {QStringLiteral("DOLA1"), 1},
+                                     {QStringLiteral("DOLA2"), 1},
+                                     {QStringLiteral("OTV"), 1},
+                                     {QStringLiteral("TELKON"), f.telkon}},
+                                    hints.vlad);
+    return {gar, vlad};
+}
+
+ImportReport notRun(const Outcome& why) {
+    ImportReport r;
+    r.outcome = why;
+    return r;
+}
+
+}  // namespace
+
+std::optional<ImportFields> splitImportLine(const QString& line) {
+    QStringList parts = line.split(QLatin1Char(';'));
+    if (parts.size() < kSeparators + 1)
+        return std::nullopt;
+    ImportFields f;
+    f.inv = parts[0];
+    f.numgar = parts[1];
+    f.numrd = parts[2];
+    f.vidstr = parts[3];
+    f.fio = parts[4];
+    f.telkon = parts.mid(kSeparators).join(QString());
+    return f;
+}
+
+ImportFields workbookImportFields(const QStringList& cells) {
+    return {cells.value(0), cells.value(1), cells.value(2),
+            cells.value(3), cells.value(4), cells.value(5)};
+}
+
+QString importLineError(ImportSource source, int number) {
+    return QStringLiteral("Ошибка в даных, строка №") + QString::number(number) +
+           (source == ImportSource::Workbook
+                ? QStringLiteral(". Данные из этой строки не загружены.")
+                : QStringLiteral(". Данные из этой строки загружены не полностью."));
+}
+
+ImportReport importGarageLines(Session& session, ImportSource source,
+                               const QList<ImportLine>& lines, Progress& progress) {
+    const Outcome refused = checkRight(session.prv, Right::ZG, editLevel(Right::ZG));
+    if (refused.hasMessage())
+        return notRun(refused);
+    ImportReport report;
+    KeyHints hints;
+    progress.setTotal(lines.size());
+    int done = 0;
+    for (const ImportLine& line : lines) {
+        if (progress.cancelled()) {
+            report.stopped = true;
+            break;
+        }
+        if (!line.fields) {
+            report.lineErrors << importLineError(source, line.number);
+            progress.setDone(++done);
+            continue;
+        }
+        try {
+            const auto [gar, vlad] = session.tdm.unitOfWork(
+                [&](UnitOfWork& uow) { return loadLine(uow, *line.fields, hints); });
+            hints.gar = gar + 1;
+            hints.vlad = vlad + 1;
+            ++report.loaded;
+        } catch (const fb::DbError& e) {
+            if (e.kind() == fb::ErrorKind::ConnectionLost) {
+                report.outcome = databaseFailure(e);
+                return report;
+            }
+            report.lineErrors << importLineError(source, line.number);
+        }
+        progress.setDone(++done);
+    }
+    report.outcome =
+        report.stopped
+            ? Outcome::information(QStringLiteral("Загрузка остановлена. Загружено гаражей: ") +
+                                   QString::number(report.loaded))
+            : Outcome::information(QString::fromUtf8(kImportDone));
+    return report;
+}
+
+std::optional<QList<ImportLine>> workbookImportLines(const QString& path) {
+    const std::optional<WorkbookRows> rows = readWorkbookRows(path);
+    if (!rows)
+        return std::nullopt;
+    QList<ImportLine> lines;
+    for (int r = 1; r < rows->size(); ++r) {
+        // A row left wholly empty between the data makes no garage.
+        if (rows->at(r).join(QString()).trimmed().isEmpty())
+            continue;
+        lines.append({r + 1, workbookImportFields(rows->at(r))});
+    }
+    return lines;
+}
+
+std::optional<QList<ImportLine>> textImportLines(const QString& path, QString* error) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = f.errorString();
+        return std::nullopt;
+    }
+    const QStringList text = textLines(decodeText(f.readAll()));
+    QList<ImportLine> lines;
+    for (int i = 1; i < text.size(); ++i)
+        lines.append({i + 1, splitImportLine(text[i])});
+    return lines;
+}
+
+ImportReport importWorkbook(Session& session, const QString& path, Progress& progress) {
+    const Outcome refused = checkRight(session.prv, Right::ZG, editLevel(Right::ZG));
+    if (refused.hasMessage())
+        return notRun(refused);
+    const std::optional<QList<ImportLine>> lines = workbookImportLines(path);
+    if (!lines)
+        return notRun(Outcome::error(QString::fromUtf8(kImportFailed)));
+    return importGarageLines(session, ImportSource::Workbook, *lines, progress);
+}
+
+ImportReport importTextFile(Session& session, const QString& path, Progress& progress) {
+    const Outcome refused = checkRight(session.prv, Right::ZG, editLevel(Right::ZG));
+    if (refused.hasMessage())
+        return notRun(refused);
+    QString error;
+    const std::optional<QList<ImportLine>> lines = textImportLines(path, &error);
+    if (!lines)
+        return notRun(Outcome::error(error));
+    return importGarageLines(session, ImportSource::Text, *lines, progress);
+}

@@ -1,0 +1,48 @@
+#include "sheets/garage_import_command.h"
+
+#include "core/prompter.h"
+#include "core/session.h"
+#include "register/tregistertab.h"
+#include "sheets/sheets_texts.h"
+#include "ui/wait.h"
+
+namespace {
+
+QString formatQuestion(ImportSource source) {
+    QStringList lines{QStringLiteral("Загружаемый файл должен соответвовать формату:"),
+                      QString::fromUtf8(kImportColumnsHint),
+                      QStringLiteral("Первая строка - заголовки.")};
+    if (source == ImportSource::Text)
+        lines << QStringLiteral("Разделители - ';'");
+    lines << QStringLiteral("Продолжаем?");
+    return lines.join(QLatin1Char('\n'));
+}
+
+}  // namespace
+
+void runGarageImport(QWidget* parent, Session& session, ImportSource source,
+                     TRegisterTab* registerTab) {
+    Prompter& prompter = session.prompter;
+    if (!prompter.confirm(formatQuestion(source), Prompter::Buttons::YesNo))
+        return;
+    const QString path = prompter.openFileName(
+        QString::fromUtf8(kImportChooseFile),
+        QString::fromUtf8(source == ImportSource::Workbook ? kImportWorkbookFilter
+                                                           : kImportTextFilter));
+    if (path.isEmpty())
+        return;
+    ImportReport report;
+    {
+        DialogProgress progress(parent, QStringLiteral("Импорт гаражей..."),
+                                DialogProgress::Cancel::Allowed);
+        report = source == ImportSource::Workbook ? importWorkbook(session, path, progress)
+                                                  : importTextFile(session, path, progress);
+    }
+    for (const QString& line : report.lineErrors)
+        prompter.warning(line);
+    if (registerTab && (report.loaded > 0 || !report.lineErrors.isEmpty())) {
+        registerTab->reload();
+        registerTab->countRefresh();
+    }
+    report.outcome.report(prompter);
+}

@@ -1,0 +1,41 @@
+#pragma once
+#include <QList>
+#include <array>
+#include <optional>
+#include "core/outcome.h"
+#include "sheets/sheet.h"
+
+class Progress;
+class UnitOfWork;
+struct Session;
+
+// The six check boxes of "Вывод сведений о гаражах": the passes of each owner, the
+// membership dues, and the four meters in the order of the table of resources.
+struct GarageInfoOptions {
+    bool passes = false;
+    bool dues = false;
+    std::array<bool, 4> meters{};  // electricity, cold water, hot water, heating
+};
+
+// The boxes that may be ticked: the passes always; the dues and each meter only for a
+// user with the cash right to view and a service switched on (its flag not 0).
+GarageInfoOptions allowedGarageInfoOptions(const Session& session);
+
+// Writes one garage at the sheet's row first; returns the row after its last one.
+// Throws fb::DbError.
+int writeGarageInfo(UnitOfWork& uow, Sheet& sheet, int kodGar, int first,
+                    const GarageInfoOptions& options);
+
+// How the information sheets ended.
+struct GarageInfoRun {
+    Outcome outcome;                  // "Готово", or why not
+    int written = 0;                  // garages written
+    std::optional<int> failedGarage;  // the garage being written when it failed
+};
+
+// "Принять": every garage in the order given, each from a new printed page, on a sheet
+// whose 100 columns are half a character wide. Options the user may not tick are left
+// out. The sheet (as far as it got, after a failure or a stop between garages) is saved
+// under Export/ and opened.
+GarageInfoRun garageInfoSheets(Session& session, const GarageInfoOptions& options,
+                               const QList<int>& garages, Progress& progress);

@@ -1,0 +1,7 @@
+#pragma once
+
+class TMain;
+
+// The register's "Вывод сведений о выбранных гаражах" and "Экспорт таблицы" buttons and the
+// two garage import items of the "Сервис" menu.
+void installSheets(TMain& main);

@@ -1,0 +1,105 @@
+#pragma once
+#include <QHash>
+#include <QMap>
+#include <QString>
+#include <QVector>
+#include <functional>
+#include <map>
+#include "sheets/sheet_range.h"
+
+// Alignment codes as the spreadsheet's automation passes them.
+enum class HAlign { General = 1, Left = 2, Center = 3, Right = 4 };
+enum class VAlign { Top = 1, Center = 2, Bottom = 3 };
+// Continuous line of the given weight on every edge of a cell, or none.
+enum class BorderWeight { None = 0, Thin = 2, Medium = 3 };
+
+struct CellStyle {
+    bool bold = false;
+    int fontSize = 11;
+    HAlign hAlign = HAlign::General;
+    VAlign vAlign = VAlign::Bottom;
+    BorderWeight border = BorderWeight::None;
+    bool text = false;         // number format "@": the value stays text as typed
+    bool quotePrefix = false;  // typed with a leading apostrophe
+
+    bool operator==(const CellStyle& o) const {
+        return bold == o.bold && fontSize == o.fontSize && hAlign == o.hAlign &&
+               vAlign == o.vAlign && border == o.border && text == o.text &&
+               quotePrefix == o.quotePrefix;
+    }
+    bool operator!=(const CellStyle& o) const { return !(*this == o); }
+};
+
+// One worksheet being written: values, merged blocks, cell formats, column widths and page
+// breaks, kept in memory until the workbook is saved (sheets/xlsx_writer.h). The
+// operations are those the office's documents are written with: set a cell, then format a
+// block (merge, bold, size, alignment, borders, text format), widths, breaks, autofit.
+// Formats are kept per row as runs of equal cells, so styling whole rows of a long sheet
+// stays cheap.
+class Sheet {
+  public:
+    // Rows and columns from 1. A text typed with a leading apostrophe is kept as text
+    // without the apostrophe, as the spreadsheet does.
+    void setCell(int row, int col, const QString& text);
+    QString cell(int row, int col) const;
+    CellStyle style(int row, int col) const;
+
+    void merge(const SheetRange& range);
+    void setBold(const SheetRange& range, bool bold);
+    void setFontSize(const SheetRange& range, int size);
+    void setHAlign(const SheetRange& range, HAlign align);
+    void setVAlign(const SheetRange& range, VAlign align);
+    void setBorders(const SheetRange& range, BorderWeight weight);
+    void setTextFormat(const SheetRange& range);
+    // Width in characters of the default font.
+    void setColumnWidth(int first, int last, double width);
+    // A printed page ends above this row.
+    void addPageBreak(int beforeRow);
+    // Columns of the range as wide as the longest text in the range's cells that are not
+    // part of a merged block needs.
+    void autofit(const SheetRange& range);
+
+    // One block of a document in one call: merged, aligned, optionally with thin borders,
+    // text format, optionally bold, font size, then its value.
+    struct BlockStyle {
+        HAlign hAlign = HAlign::Left;
+        VAlign vAlign = VAlign::Bottom;
+        bool borders = false;
+        bool bold = false;
+        int fontSize = 10;
+    };
+    void insertData(const SheetRange& range, const QString& text, const BlockStyle& style);
+
+    // What the writer walks.
+    struct Run {
+        int left;
+        int right;
+        CellStyle style;
+    };
+    int lastRow() const;
+    int lastColumn() const;
+    QVector<int> rowNumbers() const;  // rows holding values or formats, ascending
+    const QVector<Run>& runs(int row) const;
+    const QMap<int, QString>& values(int row) const;
+    const QVector<SheetRange>& merges() const { return merges_; }
+    const QVector<int>& pageBreaks() const { return breaks_; }
+    const QMap<int, double>& columnWidths() const { return widths_; }
+    // The merged block whose top-left cell this is, or nullptr.
+    const SheetRange* mergeAt(int row, int col) const;
+
+  private:
+    struct Row {
+        QMap<int, QString> values;
+        QVector<Run> runs;  // ascending, disjoint; cells outside any run have the default
+    };
+    template <class F>
+    void restyle(const SheetRange& range, F change);
+    static void restyleRow(Row& row, int left, int right, const std::function<void(CellStyle&)>& f);
+    bool inMerge(int row, int col) const;
+
+    std::map<int, Row> rows_;
+    QVector<SheetRange> merges_;
+    QHash<qint64, int> mergeByCorner_;  // row * kMaxColumn + col -> index into merges_
+    QVector<int> breaks_;
+    QMap<int, double> widths_;
+};

@@ -1,0 +1,30 @@
+#include "sheets/sheet_blocks.h"
+
+#include "sheets/sheet.h"
+
+namespace {
+constexpr int kTitleRow = 2;
+constexpr int kHeaderRow = 4;
+}  // namespace
+
+void writeExportTitle(Sheet& sheet, const QString& title, const QString& lastTitleColumn) {
+    sheet.setCell(kTitleRow, 1, title);
+    const SheetRange titleRow =
+        SheetRange::parse(QStringLiteral("A2:") + lastTitleColumn + QStringLiteral("2"));
+    sheet.merge(titleRow);
+    sheet.setBold(titleRow, true);
+    sheet.setFontSize(titleRow, 16);
+    sheet.setHAlign(titleRow, HAlign::Center);
+    const SheetRange spacer =
+        SheetRange::parse(QStringLiteral("A3:") + lastTitleColumn + QStringLiteral("3"));
+    sheet.merge(spacer);
+    sheet.setHAlign(spacer, HAlign::Center);
+}
+
+void frameExportTable(Sheet& sheet, int lastRow, int lastColumn) {
+    const SheetRange table{kHeaderRow, 1, lastRow, lastColumn};
+    sheet.setBorders(table, BorderWeight::Thin);
+    sheet.setTextFormat(table);
+    sheet.setBorders(SheetRange{kHeaderRow, 1, kHeaderRow, lastColumn}, BorderWeight::Medium);
+    sheet.autofit(table);
+}

@@ -1,0 +1,15 @@
+#pragma once
+#include <QString>
+#include "core/outcome.h"
+
+class Sheet;
+struct Session;
+
+// The file a written sheet is saved to: "<program folder>/Export/<base> <date time>.xlsx",
+// with characters a file system refuses taken out of base.
+QString sheetFileName(const Session& session, const QString& base);
+
+// Saves a finished sheet under Export/ and opens it with the desktop's application for
+// workbooks. "Готово" when it opened; when nothing could open it, the message says where
+// the file was saved; "Ошибка создания отчёта!" when it could not be saved.
+Outcome saveAndOpenSheet(Session& session, const Sheet& sheet, const QString& base);

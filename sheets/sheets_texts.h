@@ -1,0 +1,12 @@
+#pragma once
+
+// The messages of the spreadsheet commands.
+inline constexpr char kSheetDone[] = "Готово";
+inline constexpr char kSheetFailed[] = "Ошибка создания отчёта!";
+inline constexpr char kImportFailed[] = "Ошибка импорта данных";
+inline constexpr char kImportDone[] = "Данные  загружены";
+inline constexpr char kImportChooseFile[] = "Выберите файл для импорта";
+inline constexpr char kImportWorkbookFilter[] = "Файлы Microsoft Excel (*.xls *.xlsx *.xlsm *.csv)";
+inline constexpr char kImportTextFilter[] = "Файлы CSV и TXT (*.csv *.txt)";
+inline constexpr char kImportColumnsHint[] =
+    "A - Инв. № / B - Гараж № / C - Ряд / D - Вид строения / E - Отв. владелец / F - Конт. тел.";

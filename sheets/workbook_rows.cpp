@@ -1,0 +1,161 @@
+#include "sheets/workbook_rows.h"
+
+#include <freexl.h>
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
+
+#include "data/formatting.h"
+#include "sheets/text_file.h"
+#include "sheets/xlsx_reader.h"
+
+namespace {
+
+std::optional<WorkbookRows> fromXlsx(const QString& path, QString* error) {
+    const std::optional<ReadSheet> sheet = readXlsx(path, error);
+    if (!sheet)
+        return std::nullopt;
+    WorkbookRows rows;
+    const int last = sheet->lastRow();
+    for (int r = 1; r <= last; ++r) {
+        QStringList cells;
+        const int cols = sheet->lastColumn(r);
+        for (int c = 1; c <= cols; ++c)
+            cells << sheet->text(r, c);
+        rows << cells;
+    }
+    return rows;
+}
+
+QString freexlText(const FreeXL_CellValue& v) {
+    switch (v.type) {
+        case FREEXL_CELL_INT:
+            return QString::number(v.value.int_value);
+        case FREEXL_CELL_DOUBLE:
+            return decimalText(v.value.double_value);
+        case FREEXL_CELL_TEXT:
+        case FREEXL_CELL_SST_TEXT:
+        case FREEXL_CELL_TIME:
+            return QString::fromUtf8(v.value.text_value);
+        case FREEXL_CELL_DATE:
+        case FREEXL_CELL_DATETIME: {
+            // "YYYY-MM-DD" or "YYYY-MM-DD HH:MM:SS": the date as the short date format shows it.
+            const QString t = QString::fromUtf8(v.value.text_value);
+            const QDate d = QDate::fromString(t.left(10), Qt::ISODate);
+            return d.isValid() ? dateText(d) : t;
+        }
+        default:
+            return {};
+    }
+}
+
+std::optional<WorkbookRows> fromXls(const QString& path, QString* error) {
+    const void* handle = nullptr;
+    if (freexl_open(QFile::encodeName(path).constData(), &handle) != FREEXL_OK) {
+        if (handle)
+            freexl_close(handle);
+        if (error)
+            *error = QStringLiteral("файл не является книгой .xls");
+        return std::nullopt;
+    }
+    WorkbookRows rows;
+    unsigned int sheets = 0;
+    unsigned int count = 0;
+    unsigned short cols = 0;
+    bool ok = freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &sheets) == FREEXL_OK &&
+              sheets > 0 && freexl_select_active_worksheet(handle, 0) == FREEXL_OK &&
+              freexl_worksheet_dimensions(handle, &count, &cols) == FREEXL_OK;
+    for (unsigned int r = 0; ok && r < count; ++r) {
+        QStringList cells;
+        for (unsigned short c = 0; c < cols; ++c) {
+            FreeXL_CellValue v;
+            if (freexl_get_cell_value(handle, r, c, &v) != FREEXL_OK) {
+                ok = false;
+                break;
+            }
+            cells << freexlText(v);
+        }
+        while (!cells.isEmpty() && cells.last().isEmpty())
+            cells.removeLast();
+        rows << cells;
+    }
+    freexl_close(handle);
+    if (!ok) {
+        if (error)
+            *error = QStringLiteral("лист книги не читается");
+        return std::nullopt;
+    }
+    while (!rows.isEmpty() && rows.last().isEmpty())
+        rows.removeLast();
+    return rows;
+}
+
+std::optional<WorkbookRows> fromCsv(const QString& path, QString* error) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = f.errorString();
+        return std::nullopt;
+    }
+    WorkbookRows rows;
+    // A quoted field may hold line ends: lines are joined until the quotes balance.
+    QString pending;
+    for (const QString& line : textLines(decodeText(f.readAll()))) {
+        pending = pending.isNull() ? line : pending + QLatin1Char('\n') + line;
+        if (pending.count(QLatin1Char('"')) % 2 != 0)
+            continue;
+        rows << csvFields(pending);
+        pending = QString();
+    }
+    if (!pending.isNull())
+        rows << csvFields(pending);
+    while (!rows.isEmpty() && rows.last().join(QString()).isEmpty())
+        rows.removeLast();
+    return rows;
+}
+
+}  // namespace
+
+QStringList csvFields(const QString& line) {
+    QStringList out;
+    QString field;
+    bool quoted = false;
+    bool atStart = true;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line[i];
+        if (quoted) {
+            if (c == QLatin1Char('"')) {
+                if (i + 1 < line.size() && line[i + 1] == QLatin1Char('"')) {
+                    field += c;
+                    ++i;
+                } else {
+                    quoted = false;
+                }
+            } else {
+                field += c;
+            }
+        } else if (c == QLatin1Char(';')) {
+            out << field;
+            field.clear();
+            atStart = true;
+            continue;
+        } else if (c == QLatin1Char('"') && atStart) {
+            quoted = true;
+        } else {
+            field += c;
+        }
+        atStart = false;
+    }
+    out << field;
+    return out;
+}
+
+std::optional<WorkbookRows> readWorkbookRows(const QString& path, QString* error) {
+    const QString ext = QFileInfo(path).suffix().toLower();
+    if (ext == QLatin1String("xls"))
+        return fromXls(path, error);
+    if (ext == QLatin1String("csv") || ext == QLatin1String("txt"))
+        return fromCsv(path, error);
+    // .xlsx, .xlsm and anything else: a file the spreadsheet opens is most likely one.
+    return fromXlsx(path, error);
+}

@@ -1,0 +1,164 @@
+#include "sheets/xlsx_writer.h"
+
+#include <xlsxwriter.h>
+#include <QFile>
+#include <QHash>
+#include <vector>
+
+#include "sheets/sheet.h"
+
+namespace {
+
+// The spreadsheet's limit on page breaks of one sheet.
+constexpr int kMaxBreaks = 1023;
+
+uint qHash(const CellStyle& s, uint seed = 0) {
+    return ::qHash(QString::asprintf("%d|%d|%d|%d|%d|%d|%d", s.bold, s.fontSize, int(s.hAlign),
+                                     int(s.vAlign), int(s.border), s.text, s.quotePrefix),
+                   seed);
+}
+
+class Formats {
+  public:
+    explicit Formats(lxw_workbook* book) : book_(book) {}
+
+    lxw_format* of(const CellStyle& s) {
+        if (s == CellStyle{})
+            return nullptr;
+        const uint key = qHash(s);
+        auto it = cache_.find(key);
+        for (; it != cache_.end() && it.key() == key; ++it)
+            if (it.value().first == s)
+                return it.value().second;
+        lxw_format* f = workbook_add_format(book_);
+        if (s.bold)
+            format_set_bold(f);
+        if (s.fontSize != 11)
+            format_set_font_size(f, s.fontSize);
+        switch (s.hAlign) {
+            case HAlign::Left:
+                format_set_align(f, LXW_ALIGN_LEFT);
+                break;
+            case HAlign::Center:
+                format_set_align(f, LXW_ALIGN_CENTER);
+                break;
+            case HAlign::Right:
+                format_set_align(f, LXW_ALIGN_RIGHT);
+                break;
+            case HAlign::General:
+                break;
+        }
+        switch (s.vAlign) {
+            case VAlign::Top:
+                format_set_align(f, LXW_ALIGN_VERTICAL_TOP);
+                break;
+            case VAlign::Center:
+                format_set_align(f, LXW_ALIGN_VERTICAL_CENTER);
+                break;
+            case VAlign::Bottom:
+                break;
+        }
+        if (s.border == BorderWeight::Thin)
+            format_set_border(f, LXW_BORDER_THIN);
+        else if (s.border == BorderWeight::Medium)
+            format_set_border(f, LXW_BORDER_MEDIUM);
+        // A value typed with an apostrophe stays text: the text format keeps it so.
+        if (s.text || s.quotePrefix)
+            format_set_num_format(f, "@");
+        cache_.insert(key, {s, f});
+        return f;
+    }
+
+  private:
+    lxw_workbook* book_;
+    QMultiHash<uint, std::pair<CellStyle, lxw_format*>> cache_;
+};
+
+}  // namespace
+
+bool saveXlsx(const Sheet& sheet, const QString& path, QString* error) {
+    const QByteArray file = QFile::encodeName(path);
+    lxw_workbook* book = workbook_new(file.constData());
+    if (!book) {
+        if (error)
+            *error = QStringLiteral("не удалось создать файл");
+        return false;
+    }
+    lxw_worksheet* ws = workbook_add_worksheet(book, "Лист1");
+    Formats formats(book);
+
+    const QMap<int, double>& widths = sheet.columnWidths();
+    for (auto it = widths.begin(); it != widths.end(); ++it) {
+        // Neighbouring columns of one width go in one call.
+        auto end = it;
+        while (std::next(end) != widths.end() && std::next(end).key() == end.key() + 1 &&
+               std::next(end).value() == it.value())
+            ++end;
+        worksheet_set_column(ws, lxw_col_t(it.key() - 1), lxw_col_t(end.key() - 1), it.value(),
+                             nullptr);
+        it = end;
+    }
+
+    // Merges first: the library pads them with blank cells of no format (which it drops);
+    // the cells written below then carry the formats.
+    for (const SheetRange& m : sheet.merges())
+        worksheet_merge_range(ws, lxw_row_t(m.top - 1), lxw_col_t(m.left - 1),
+                              lxw_row_t(m.bottom - 1), lxw_col_t(m.right - 1), "", nullptr);
+
+    // The hidden cells of merged blocks, by row: their formats matter only for the lines
+    // they draw.
+    QHash<int, QVector<std::pair<int, int>>> hidden;
+    for (const SheetRange& m : sheet.merges())
+        for (int r = m.top; r <= m.bottom; ++r)
+            hidden[r].append({r == m.top ? m.left + 1 : m.left, m.right});
+    for (int r : sheet.rowNumbers()) {
+        const QMap<int, QString>& values = sheet.values(r);
+        const QVector<std::pair<int, int>> hiddenHere = hidden.value(r);
+        auto isHidden = [&hiddenHere](int c) {
+            for (const auto& [left, right] : hiddenHere)
+                if (c >= left && c <= right)
+                    return true;
+            return false;
+        };
+        const lxw_row_t row = lxw_row_t(r - 1);
+        for (const Sheet::Run& run : sheet.runs(r)) {
+            lxw_format* f = formats.of(run.style);
+            if (!f)
+                continue;
+            const bool lines = run.style.border != BorderWeight::None;
+            for (int c = run.left; c <= run.right; ++c) {
+                auto v = values.find(c);
+                if (v != values.end() && !v.value().isEmpty()) {
+                    const QByteArray text = v.value().toUtf8();
+                    worksheet_write_string(ws, row, lxw_col_t(c - 1), text.constData(), f);
+                } else if (lines || !isHidden(c)) {
+                    worksheet_write_blank(ws, row, lxw_col_t(c - 1), f);
+                }
+            }
+        }
+        for (auto v = values.begin(); v != values.end(); ++v) {
+            if (v.value().isEmpty() || formats.of(sheet.style(r, v.key())))
+                continue;  // written above with its format
+            const QByteArray text = v.value().toUtf8();
+            worksheet_write_string(ws, row, lxw_col_t(v.key() - 1), text.constData(), nullptr);
+        }
+    }
+
+    std::vector<lxw_row_t> breaks;
+    for (int b : sheet.pageBreaks())
+        if (int(breaks.size()) < kMaxBreaks)
+            breaks.push_back(lxw_row_t(b - 1));
+    if (!breaks.empty()) {
+        breaks.push_back(0);
+        worksheet_set_h_pagebreaks(ws, breaks.data());
+    }
+    worksheet_set_paper(ws, 9);  // A4
+
+    const lxw_error rc = workbook_close(book);
+    if (rc != LXW_NO_ERROR) {
+        if (error)
+            *error = QString::fromUtf8(lxw_strerror(rc));
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,215 @@
+#include <QtTest>
+#include "sheets/sheet.h"
+#include "sheets/text_file.h"
+#include "sheets/workbook_rows.h"
+#include "sheets/xlsx_reader.h"
+#include "sheets/xlsx_writer.h"
+
+// The spreadsheet layer: what a written sheet holds when the file is read back, and the
+// readers the import relies on.
+class TstSheetLayer : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void addresses_data();
+    void addresses();
+    void writtenFormatsReadBack();
+    void stylesOfOverlappingBlocks();
+    void autofitFollowsTheTexts();
+    void pageBreaksAndWidths();
+    void decodesByByteOrderMark_data();
+    void decodesByByteOrderMark();
+    void csvFieldsAsTheSpreadsheetWritesThem_data();
+    void csvFieldsAsTheSpreadsheetWritesThem();
+    void unreadableWorkbook();
+
+  private:
+    ReadSheet roundTrip(const Sheet& sheet);
+    QTemporaryDir dir_;
+};
+
+ReadSheet TstSheetLayer::roundTrip(const Sheet& sheet) {
+    const QString path = dir_.filePath(QStringLiteral("t.xlsx"));
+    QFile::remove(path);
+    QString error;
+    if (!saveXlsx(sheet, path, &error))
+        qFatal("not written: %s", qPrintable(error));
+    const std::optional<ReadSheet> read = readXlsx(path, &error);
+    if (!read)
+        qFatal("not read: %s", qPrintable(error));
+    return *read;
+}
+
+void TstSheetLayer::addresses_data() {
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<int>("top");
+    QTest::addColumn<int>("left");
+    QTest::addColumn<int>("bottom");
+    QTest::addColumn<int>("right");
+    QTest::newRow("cell") << "A2" << 2 << 1 << 2 << 1;
+    QTest::newRow("block") << "A4:K20" << 4 << 1 << 20 << 11;
+    QTest::newRow("100th column") << "CE5:CV6" << 5 << 83 << 6 << 100;
+    QTest::newRow("whole columns") << "A:CV" << 1 << 1 << kMaxRow << 100;
+    QTest::newRow("lower case") << "aa1" << 1 << 27 << 1 << 27;
+    QTest::newRow("nonsense") << "1A" << 0 << 0 << 0 << 0;
+}
+
+void TstSheetLayer::addresses() {
+    QFETCH(QString, address);
+    const SheetRange r = SheetRange::parse(address);
+    QFETCH(int, top);
+    QFETCH(int, left);
+    QFETCH(int, bottom);
+    QFETCH(int, right);
+    QCOMPARE(r.top, top);
+    QCOMPARE(r.left, left);
+    QCOMPARE(r.bottom, bottom);
+    QCOMPARE(r.right, right);
+    if (r.isValid() && bottom != kMaxRow)
+        QCOMPARE(SheetRange::parse(r.address()), r);
+}
+
+void TstSheetLayer::writtenFormatsReadBack() {
+    Sheet s;
+    s.setCell(2, 1, QStringLiteral("Заголовок"));
+    const SheetRange title = SheetRange::parse(QStringLiteral("A2:K2"));
+    s.merge(title);
+    s.setBold(title, true);
+    s.setFontSize(title, 16);
+    s.setHAlign(title, HAlign::Center);
+    s.setCell(4, 1, QStringLiteral("'+150"));
+    s.setCell(4, 2, QStringLiteral("0012"));
+    s.setTextFormat(SheetRange::parse(QStringLiteral("A4:B4")));
+    s.setBorders(SheetRange::parse(QStringLiteral("A4:B5")), BorderWeight::Thin);
+    s.setBorders(SheetRange::parse(QStringLiteral("A4:B4")), BorderWeight::Medium);
+    s.insertData(SheetRange::parse(QStringLiteral("C7:F7")), QStringLiteral("Итого"),
+                 {HAlign::Right, VAlign::Bottom, true, true, 10});
+
+    const ReadSheet r = roundTrip(s);
+    QCOMPARE(r.text(2, 1), QStringLiteral("Заголовок"));
+    QVERIFY(r.hasMerge(QStringLiteral("A2:K2")));
+    QVERIFY(r.style(2, 1).bold);
+    QCOMPARE(r.style(2, 1).fontSize, 16);
+    QCOMPARE(r.style(2, 1).hAlign, HAlign::Center);
+    QCOMPARE(r.text(4, 1), QStringLiteral("+150"));  // the apostrophe only marks text
+    QVERIFY(r.style(4, 1).text);
+    QCOMPARE(r.text(4, 2), QStringLiteral("0012"));
+    QVERIFY(r.style(4, 2).text);
+    QCOMPARE(r.style(4, 2).border, BorderWeight::Medium);
+    QCOMPARE(r.style(5, 2).border, BorderWeight::Thin);
+    QCOMPARE(r.style(5, 3).border, BorderWeight::None);
+    QVERIFY(r.hasMerge(QStringLiteral("C7:F7")));
+    QCOMPARE(r.text(7, 3), QStringLiteral("Итого"));
+    QCOMPARE(r.style(7, 3).hAlign, HAlign::Right);
+    QCOMPARE(r.style(7, 3).fontSize, 10);
+    QVERIFY(r.style(7, 3).text);
+    // Every cell of a framed block carries the line, so the block's right edge is drawn.
+    QCOMPARE(r.style(7, 6).border, BorderWeight::Thin);
+}
+
+void TstSheetLayer::stylesOfOverlappingBlocks() {
+    Sheet s;
+    s.setBorders(SheetRange::parse(QStringLiteral("B1:H1")), BorderWeight::Thin);
+    s.setBold(SheetRange::parse(QStringLiteral("A1:C1")), true);
+    s.setFontSize(SheetRange::parse(QStringLiteral("E1:E1")), 14);
+    s.setBold(SheetRange::parse(QStringLiteral("G1:J1")), true);
+    struct Expect {
+        int col;
+        bool bold;
+        BorderWeight border;
+        int size;
+    };
+    const Expect expected[] = {
+        {1, true, BorderWeight::None, 11},  {2, true, BorderWeight::Thin, 11},
+        {3, true, BorderWeight::Thin, 11},  {4, false, BorderWeight::Thin, 11},
+        {5, false, BorderWeight::Thin, 14}, {6, false, BorderWeight::Thin, 11},
+        {7, true, BorderWeight::Thin, 11},  {8, true, BorderWeight::Thin, 11},
+        {9, true, BorderWeight::None, 11},  {11, false, BorderWeight::None, 11}};
+    for (const Expect& e : expected) {
+        const CellStyle st = s.style(1, e.col);
+        QVERIFY2(st.bold == e.bold && st.border == e.border && st.fontSize == e.size,
+                 qPrintable(QString::number(e.col)));
+    }
+}
+
+void TstSheetLayer::autofitFollowsTheTexts() {
+    Sheet s;
+    s.setCell(1, 1, QStringLiteral("Широкий заголовок над всем"));  // merged: not counted
+    s.merge(SheetRange::parse(QStringLiteral("A1:C1")));
+    s.setCell(2, 1, QStringLiteral("12"));
+    s.setCell(3, 1, QStringLiteral("Иванов Иван Иванович"));
+    s.setCell(2, 2, QStringLiteral("1"));
+    s.setCell(9, 3, QStringLiteral("вне блока, очень длинный текст"));
+    s.autofit(SheetRange::parse(QStringLiteral("A2:C4")));
+    const ReadSheet r = roundTrip(s);
+    QVERIFY(r.columnWidths.value(1) > r.columnWidths.value(2));
+    QVERIFY(r.columnWidths.value(1) >= 20);
+    QVERIFY(r.columnWidths.value(2) < 5);
+    QVERIFY(!r.columnWidths.contains(3));  // nothing of column C inside the block
+}
+
+void TstSheetLayer::pageBreaksAndWidths() {
+    Sheet s;
+    s.setColumnWidth(1, 100, 0.5);
+    s.setCell(30, 1, QStringLiteral("x"));
+    s.addPageBreak(12);
+    s.addPageBreak(25);
+    const ReadSheet r = roundTrip(s);
+    QCOMPARE(r.pageBreaks, (QVector<int>{12, 25}));
+    QCOMPARE(r.columnWidths.size(), 100);
+    QCOMPARE(r.columnWidths.value(100), 0.5);
+}
+
+void TstSheetLayer::decodesByByteOrderMark_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    const QString text = QStringLiteral("Гараж;12А\r\nКирпич");
+    QTest::newRow("utf-8 bom") << QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+    QByteArray le("\xFF\xFE");
+    for (QChar c : text)
+        le += char(c.unicode() & 0xFF), le += char(c.unicode() >> 8);
+    QTest::newRow("utf-16le bom") << le;
+    QByteArray be("\xFE\xFF");
+    for (QChar c : text)
+        be += char(c.unicode() >> 8), be += char(c.unicode() & 0xFF);
+    QTest::newRow("utf-16be bom") << be;
+    QStringEncoder cp("windows-1251");
+    QTest::newRow("windows-1251") << QByteArray(cp.encode(text));
+}
+
+void TstSheetLayer::decodesByByteOrderMark() {
+    QFETCH(QByteArray, bytes);
+    QCOMPARE(textLines(decodeText(bytes)),
+             (QStringList{QStringLiteral("Гараж;12А"), QStringLiteral("Кирпич")}));
+}
+
+void TstSheetLayer::csvFieldsAsTheSpreadsheetWritesThem_data() {
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QStringList>("fields");
+    QTest::newRow("plain") << "1;12;3" << QStringList{"1", "12", "3"};
+    QTest::newRow("empty fields") << ";;x;" << QStringList{"", "", "x", ""};
+    QTest::newRow("quoted separator") << "\"a;b\";c" << QStringList{"a;b", "c"};
+    QTest::newRow("doubled quote")
+        << "\"ООО \"\"Ромашка\"\"\";1" << QStringList{"ООО \"Ромашка\"", "1"};
+    QTest::newRow("quote inside a field") << "12\"А;x" << QStringList{"12\"А", "x"};
+}
+
+void TstSheetLayer::csvFieldsAsTheSpreadsheetWritesThem() {
+    QFETCH(QString, line);
+    QFETCH(QStringList, fields);
+    QCOMPARE(csvFields(line), fields);
+}
+
+void TstSheetLayer::unreadableWorkbook() {
+    const QString path = dir_.filePath(QStringLiteral("not-a-book.xlsx"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("plain text");
+    f.close();
+    QString error;
+    QVERIFY(!readWorkbookRows(path, &error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(!readWorkbookRows(dir_.filePath(QStringLiteral("missing.xls"))));
+}
+
+QTEST_GUILESS_MAIN(TstSheetLayer)
+#include "tst_sheet_layer.moc"
