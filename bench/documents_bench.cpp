@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLocale>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -76,6 +77,9 @@ class Silent : public Prompter, public DesktopShell {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    // Numbers and dates as the program writes them on a machine without a locale.
+    if (QLocale::system().language() == QLocale::C)
+        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     QCommandLineParser cli;
     cli.addHelpOption();
     cli.addOption({"garages", "Garages of the generated cooperative.", "n", "2000"});

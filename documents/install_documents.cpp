@@ -5,6 +5,7 @@
 #include "card/tgarmain.h"
 #include "core/session.h"
 #include "documents/bank_receipts.h"
+#include "documents/receipt_buttons.h"
 #include "documents/tper.h"
 #include "register/bulk_run.h"
 #include "register/tregistertab.h"
@@ -47,4 +48,5 @@ void installDocuments(TMain& main) {
         tab->setWideCommand(QStringLiteral("btnBankReceipts"),
                             [&session, tab] { printBankReceiptsFor(session, *tab); });
     cardExtensions().transfer = [&session](TGarMain& card) { openTransferFor(session, card); };
+    installReceiptButtons(main);
 }

@@ -2,5 +2,6 @@
 
 class TMain;
 
-// The documents' commands: the register's bank receipts, the card's change of owner.
+// The documents' commands: the register's bank receipts, the card's change of owner, the
+// receipt buttons of the payment lists.
 void installDocuments(TMain& main);

@@ -1,19 +1,27 @@
 #pragma once
 #include <functional>
-#include <optional>
+#include "core/outcome.h"
 #include "documents/receipt_order.h"
 
 class QWidget;
+class TMain;
 struct Session;
 
 // The payment a list's "Вывод квитанции платежа" prints, as the list knows it when the
-// button is pressed; empty when no payment is under the cursor.
-using ReceiptSource = std::function<std::optional<ReceiptRequest>()>;
+// button is pressed. No value and no message: no payment is under the cursor.
+using ReceiptSource = std::function<Result<ReceiptRequest>()>;
 
-// Prints the receipt order of the payment the source gives, under the wait cursor, and shows
-// how it went. Nothing happens without a payment.
+// Prints the receipt order of the payment the source gives, under the wait cursor, and
+// shows how it went. Nothing happens without a payment.
 void printReceipt(Session& session, const ReceiptSource& source);
 
-// Connects the button named "btnReceipt" inside a tab (the dues tab, a meter tab, the cash
-// journal) to printReceipt. False when the tab has no such button.
+// Connects the button named "btnReceipt" inside a tab to printReceipt and enables it; a
+// button is connected once. False when the tab has no such button.
 bool wireReceiptButton(QWidget* tab, Session& session, ReceiptSource source);
+
+// The receipt buttons of the four meter tabs in every card opened from now on: the page
+// factories installed by the meters are wrapped.
+void wireMeterReceipts();
+
+// The receipt buttons of the dues tab, the four meter tabs and the cash journal.
+void installReceiptButtons(TMain& main);

@@ -228,7 +228,8 @@ void TstDuesWindows::duesTabRows() {
     QCOMPARE(child(&page, "edDolg")->text(), QString("400"));
     QCOMPARE(child(&page, "edPereplata")->text(), QString("0"));
     QCOMPARE(page.perChv(), -400.0);
-    QVERIFY(!child<QPushButton>(&page, "btnReceipt")->isEnabled());
+    // The receipt waits, disabled, until the documents install its command.
+    QCOMPARE(child<QPushButton>(&page, "btnReceipt")->isEnabled(), bool(duesReceiptCommand()));
 }
 
 void TstDuesWindows::paymentKeepsChargeRow() {

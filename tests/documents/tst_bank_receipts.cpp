@@ -19,6 +19,7 @@ class TstBankReceipts : public QObject {
     void oneGarageOneReceipt();
     void manyGaragesLeaveNoMarkers();
     void garageWithoutDebts();
+    void threeLinesInEachRegion_data();
     void threeLinesInEachRegion();
     void refusals_data();
     void refusals();
@@ -127,8 +128,8 @@ void TstBankReceipts::debtLines() {
     QFETCH(Setup, setup);
     QFETCH(Lines, lines);
     Batch t(setup);
-    const QList<DebtLine> got =
-        t.dm().readOnly([&](UnitOfWork& uow) { return ReceiptGarageReader(uow, t.dm().prices()).read(1).lines; });
+    const QList<DebtLine> got = t.dm().readOnly(
+        [&](UnitOfWork& uow) { return ReceiptGarageReader(uow, t.dm().prices()).read(1).lines; });
     Lines flat;
     for (const DebtLine& l : got)
         flat.append({l.nazn, l.amount});
@@ -181,8 +182,22 @@ void TstBankReceipts::garageWithoutDebts() {
     QVERIFY(text.contains(QStringLiteral("Плательщик: \r")));
 }
 
+void TstBankReceipts::threeLinesInEachRegion_data() {
+    QTest::addColumn<QString>("form");
+    QTest::newRow("the program's template") << QString();
+    // Saved again by a word processor after an edit left runs ending inside placeholders.
+    QTest::newRow("edited in a word processor") << QStringLiteral("kvitb-edited.rtf");
+}
+
 void TstBankReceipts::threeLinesInEachRegion() {
+    QFETCH(QString, form);
     Batch t(twoChargesAndElectricity);
+    if (!form.isEmpty()) {
+        const QString installed = t.session.trueCurrentDir + "Resources/kvitb.rtf";
+        QFile::remove(installed);
+        QVERIFY(QFile::copy(QStringLiteral(KORVEL_SOURCE_DIR "/tests/documents/data/") + form,
+                            installed));
+    }
     const QString text = t.printed({1});
     const QString rows = QStringLiteral(
         "Сумма, руб.\a\a"
@@ -191,6 +206,8 @@ void TstBankReceipts::threeLinesInEachRegion() {
         "\aОплата 10 (ед.) электроэнергии\a01.03.2024\a55\a\a"
         "\aИтого к оплате:\a\a1855\a");
     QCOMPARE(count(text, rows), 2);
+    QCOMPARE(count(text, "Гараж № 7\a"), 2);
+    QVERIFY2(!text.contains(u'#'), qPrintable(text));
 }
 
 void TstBankReceipts::refusals_data() {

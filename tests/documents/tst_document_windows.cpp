@@ -1,11 +1,16 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
+#include "card/card_access.h"
+#include "card/card_extensions.h"
 #include "documents/receipt_buttons.h"
 #include "documents/tper.h"
+#include "meters/install_meters.h"
+#include "meters/meter_page.h"
 #include "tests/documents/document_files.h"
 #include "tests/support/rows.h"
 #include "tests/support/test_session.h"
+#include "ui/tone_grid.h"
 
 using namespace fixture;
 
@@ -16,6 +21,7 @@ class TstDocumentWindows : public QObject {
   private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia)); }
     void receiptButtonPrintsFocusedPayment();
+    void meterTabPrintsItsPayment();
     void transferAsksUnlessPrinted();
 };
 
@@ -42,7 +48,12 @@ void TstDocumentWindows::receiptButtonPrintsFocusedPayment() {
     auto* button = new QPushButton(&tab);
     button->setObjectName("btnReceipt");
     std::optional<ReceiptRequest> focused;
-    QVERIFY(wireReceiptButton(&tab, t.session, [&] { return focused; }));
+    const auto source = [&] {
+        return focused ? Result<ReceiptRequest>::of(*focused) : Result<ReceiptRequest>::failed({});
+    };
+    button->setEnabled(false);
+    QVERIFY(wireReceiptButton(&tab, t.session, source));
+    QVERIFY(button->isEnabled());
     button->click();  // no payment under the cursor
     QVERIFY(t.shell.opened.isEmpty());
     QVERIFY(t.prompter.shown().isEmpty());
@@ -51,7 +62,27 @@ void TstDocumentWindows::receiptButtonPrintsFocusedPayment() {
     QCOMPARE(t.shell.opened.size(), 1);
     QCOMPARE(t.prompter.texts(), QStringList{"Готово"});
     QWidget bare;
-    QVERIFY(!wireReceiptButton(&bare, t.session, [&] { return focused; }));
+    QVERIFY(!wireReceiptButton(&bare, t.session, source));
+}
+
+void TstDocumentWindows::meterTabPrintsItsPayment() {
+    Windows t;
+    t.prv().ZK = 2;
+    t.dm().unitOfWork([](UnitOfWork& uow) { resourcePayment(uow, 300, 1, 4, 7.5, 900); });
+    installMeterPages();
+    wireMeterReceipts();
+    std::unique_ptr<CardPage> page(cardExtensions().pages.at(resourceTab(4))(t.session));
+    page->showGarage(1);
+    auto* grid = qobject_cast<MeterPage*>(page.get())->payments();
+    QVERIFY(grid->focusRow(0));
+    auto* button = page->findChild<QPushButton*>("btnReceipt");
+    QVERIFY(button->isEnabled());
+    button->click();
+    QCOMPARE(t.shell.opened.size(), 1);
+    const QString text = savedText(t.shell.opened.first());
+    QVERIFY2(text.contains(QStringLiteral("Основание: Оплата 7,5 ед. горячей воды / Гараж №5")),
+             qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("Принято от: Иванов")));
 }
 
 void TstDocumentWindows::transferAsksUnlessPrinted() {
