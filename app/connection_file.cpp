@@ -113,6 +113,13 @@ ConnectionSettings readConnectionFile(const QString& trueCurrentDir) {
     return s;
 }
 
+std::optional<QStringList> readConnectionLines(const QString& trueCurrentDir) {
+    QFile file(trueCurrentDir + QLatin1String(kConnectionFileName));
+    if (!QFileInfo(file.fileName()).isFile() || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return splitTextLines(decodeConnectionText(file.readAll()));
+}
+
 QString writeConnectionFile(const QString& trueCurrentDir, const QString& vers,
                             const QString& ipadr, const QString& basePath) {
     QString text;

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // The "Connection" file beside the program: three comment lines, then the mode ("local"
 // or "server"), the server address and the database path (or "LocalPath" for the file
@@ -44,6 +45,10 @@ QString connectionDatabaseName(const QString& vers, const QString& ipadr, const 
 // Reads trueCurrentDir + "Connection" (trueCurrentDir ends with a separator), resolves
 // the database path and checks that the file exists on this machine in both modes.
 ConnectionSettings readConnectionFile(const QString& trueCurrentDir);
+
+// The lines of trueCurrentDir + "Connection" exactly as written (for the settings dialog,
+// which shows them unchanged); nothing when the file does not exist or cannot be read.
+std::optional<QStringList> readConnectionLines(const QString& trueCurrentDir);
 
 // Writes the file with its three comment lines and the three values. Returns an empty
 // string on success, otherwise the reason it could not be written.

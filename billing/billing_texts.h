@@ -1,16 +1,3 @@
 #pragma once
-#include "core/outcome.h"
-
-// What every dues save says when it cannot be done.
-inline constexpr char kSaveFailedMessage[] = "Ошибка при сохранении данных";
-
-// kSaveFailedMessage; when the database refused, its plain explanation on the next line.
-Outcome saveFailed(const Outcome& cause = {});
-
-// A save's result with a refusal of the database reported as a failed save.
-template <class T>
-Result<T> asSave(Result<T> r) {
-    if (!r && r.outcome.hasMessage())
-        r.outcome = saveFailed(r.outcome);
-    return r;
-}
+// The failed-save message and helpers are shared by every payment and charge window.
+#include "core/save_failed.h"

@@ -6,7 +6,6 @@
 #include "card/card_query.h"
 #include "core/clock.h"
 #include "core/guarded.h"
-#include "core/progress.h"
 #include "core/rights.h"
 #include "core/session.h"
 #include "data/datasets.h"
@@ -113,8 +112,7 @@ ChargeMethod chargeMethodOf(const QVariant& tipPl) {
 }
 
 QString bulkChargeCaption(int selected) {
-    return QString::fromUtf8(kChargeCaption) + QStringLiteral(" (Выбранных гаражей: ") +
-           QString::number(selected) + QLatin1Char(')');
+    return bulkCaption(QString::fromUtf8(kChargeCaption), selected);
 }
 
 Result<QString> chargeMethodDefault(Session& session, ChargeMethod method) {
@@ -189,18 +187,9 @@ BulkCharge acceptBulkCharge(Session& session, const ChargeInput& input, const QL
     run.outcome = guarded([&] { commitDirectoryNames(session.tdm, {{ds::Spr_NV(), input.nazn}}); });
     if (run.outcome.hasMessage())
         return run;
-    progress.setTotal(int(garages.size()));
-    for (int kodGar : garages) {
-        if (progress.cancelled())
-            break;
-        const Result<int> one = chargeWork(
-            session, [&](UnitOfWork& uow) { return insertCharge(uow, input, amount, kodGar); });
-        if (!one) {
-            run.outcome = one.outcome;
-            run.failedGarage = kodGar;
-            break;
-        }
-        progress.setDone(++run.charged);
-    }
-    return run;
+    return chargeEach(garages, progress, [&](int kodGar) {
+        return chargeWork(session,
+                          [&](UnitOfWork& uow) { return insertCharge(uow, input, amount, kodGar); })
+            .outcome;
+    });
 }

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <optional>
 #include "billing/billing_texts.h"
+#include "core/bulk_charge.h"
 #include "core/outcome.h"
 
 class Progress;
@@ -54,13 +55,6 @@ Result<ChargeDialog> openCharge(Session& session, int kod);
 // the standard-area method fails with kSaveFailedMessage). An edited charge keeps SUMPER.
 // Gives the charge's key.
 Result<int> acceptCharge(Session& session, const ChargeInput& input);
-
-// How a bulk charge ended.
-struct BulkCharge {
-    Outcome outcome;                  // kSaveFailedMessage or a refusal; none when all done
-    int charged = 0;                  // garages charged, each committed on its own
-    std::optional<int> failedGarage;  // where it stopped: the register focuses it
-};
 
 // "Принять" in bulk mode: the cash right and the amount first; the purpose joins SPR_NV
 // once, committed on its own; then each garage in one unit of work of its own. The first

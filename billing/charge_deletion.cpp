@@ -59,6 +59,10 @@ Result<RowSet> searchCharges(Session& session, const ChargeSearch& search) {
 Change deleteSelectedCharges(Session& session, const QList<int>& charges) {
     if (charges.isEmpty())
         return {};
+    // Charges and payments are the cash desk's records: removing them takes its change right.
+    const Outcome refused = checkDuesEdit(session);
+    if (refused.hasMessage())
+        return {refused, false};
     return confirmedRemoval(session, kConfirmDeleteCharges,
                             [&](UnitOfWork& uow) { removeChargesWithPayments(uow, charges); });
 }

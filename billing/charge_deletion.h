@@ -34,6 +34,7 @@ struct ChargeSearch {
 // any text (a quote too) finds exactly the charges of that name.
 Result<RowSet> searchCharges(Session& session, const ChargeSearch& search);
 
-// "Удалить": nothing selected does nothing; otherwise kConfirmDeleteCharges (only Yes goes
-// on), then every selected charge with its payments in one unit of work: all or nothing.
+// "Удалить": nothing selected does nothing; otherwise the cash right at its change level,
+// kConfirmDeleteCharges (only Yes goes on), then every selected charge with its payments in one
+// unit of work: all or nothing.
 Change deleteSelectedCharges(Session& session, const QList<int>& charges);

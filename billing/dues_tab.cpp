@@ -34,6 +34,12 @@ Result<QList<ChargeLine>> loadChargeLines(Session& session) {
     });
 }
 
+Result<RowSet> loadPayments(Session& session, int kodNach) {
+    return guarded([&] {
+        return session.tdm.open(ds::Platez_CV(), {{QStringLiteral("KOD_NACH"), kodNach}});
+    });
+}
+
 DuesBalance duesBalance(double d) {
     DuesBalance box;
     box.perChv = d;

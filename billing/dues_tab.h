@@ -6,6 +6,7 @@
 #include <optional>
 #include "core/change.h"
 #include "core/outcome.h"
+#include "data/row_set.h"
 
 class UnitOfWork;
 struct Session;
@@ -27,6 +28,9 @@ struct ChargeLine {
 
 // The charges of the session's garage, newest first, with what was paid on each.
 Result<QList<ChargeLine>> loadChargeLines(Session& session);
+
+// The dues payments of charge kodNach, newest first (Platez_CV).
+Result<RowSet> loadPayments(Session& session, int kodNach);
 
 // The balance boxes of the tab and the card, from the garage's dues balance d.
 struct DuesBalance {

@@ -70,7 +70,7 @@ Result<PaymentProposal> proposePayment(Session& session, int kodNach) {
 }
 
 bool needsCashQuestion(const PaymentInput& input) {
-    return input.numKv.trimmed().isEmpty();
+    return needsCashQuestion(input.numKv);
 }
 
 Result<PaymentSaved> acceptPayment(Session& session, const PaymentInput& input) {

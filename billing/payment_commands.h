@@ -3,13 +3,12 @@
 #include <QString>
 #include <optional>
 #include "billing/billing_texts.h"
+#include "core/cash_question.h"
 #include "core/outcome.h"
 
 struct Session;
 
 inline constexpr char kPaymentCaption[] = "Оплата членского взноса";
-inline constexpr char kNoReceiptQuestion[] =
-    "Вы не указали номер квитанции.\nПринять платёж наличными (сумма попадёт в наличную кассу)?";
 
 // The overpayment link: the amount it offers and its text.
 struct OverpaymentLink {

@@ -335,6 +335,16 @@ void TGarMain::save() {
     report(saved.outcome);
 }
 
+void TGarMain::ownersChanged(std::optional<int> kod) {
+    report(lists_->reloadOwners(kod));
+    showLists();
+    emit garageSaved(session_.kodGar);
+}
+
+std::optional<int> TGarMain::focusedOwner() const {
+    return lists_->focusedOwner();
+}
+
 template <class Window, class Data>
 void TGarMain::runDialog(Result<Data> opened, Outcome (CardLists::*reload)(std::optional<int>)) {
     if (!opened) {

@@ -36,6 +36,12 @@ class TGarMain : public QDialog {
     // "Сохранить": the basic information and the meter strips.
     void save();
 
+    // Owners changed outside the owners list (a change of owner): the list is read again
+    // with the cursor on owner kod, and the register learns of it.
+    void ownersChanged(std::optional<int> kod);
+    // The owner under the cursor of the owners list; empty when the list has none.
+    std::optional<int> focusedOwner() const;
+
     GarageState state() const { return state_; }
     QTabWidget* tabs() const { return tabs_; }
     CardListBox* owners() const { return owners_; }

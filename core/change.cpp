@@ -6,13 +6,14 @@
 #include "data/tdm.h"
 
 Change confirmedDelete(Session& session, Right right, std::optional<int> focused,
-                       const std::function<void(UnitOfWork&, int)>& remove) {
+                       const std::function<void(UnitOfWork&, int)>& remove,
+                       Prompter::Buttons buttons) {
     const Outcome refused = checkRight(session.prv, right, editLevel(right));
     if (refused.hasMessage())
         return {refused, false};
     if (!focused)
         return {};
-    if (!session.prompter.confirm(QString::fromUtf8(kConfirmDelete), Prompter::Buttons::YesNo))
+    if (!session.prompter.confirm(QString::fromUtf8(kConfirmDelete), buttons))
         return {};
     const Outcome failed =
         guarded([&] { session.tdm.unitOfWork([&](UnitOfWork& uow) { remove(uow, *focused); }); });

@@ -37,6 +37,8 @@ class TDM {
     void connect(const QString& databaseName);
     void disconnect();
     bool isConnected() const { return att_ != nullptr; }
+    // What it attaches with; the engine's services (online backup) need the same.
+    const DbCredentials& credentials() const { return credentials_; }
     fb::Attachment& attachment();
 
     // Reads, each in a read-only read-committed transaction of its own.

@@ -62,3 +62,13 @@ bool readDecimal(const QString& text, double& value) {
     value = v;
     return true;
 }
+
+bool readSignedDecimal(const QString& text, double& value) {
+    const QString typed = text.trimmed();
+    if (!typed.startsWith(u'-'))
+        return readDecimal(typed, value);
+    if (!readDecimal(typed.mid(1), value))
+        return false;
+    value = -value;
+    return true;
+}

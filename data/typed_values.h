@@ -11,6 +11,9 @@
 // of the default locale, blanks around it ignored. False for an empty text, a lone or
 // second separator, a sign, an exponent and anything else the keyboard filter refuses.
 bool readDecimal(const QString& text, double& value);
+// The same with an optional leading minus: a figure the program itself wrote into a box (a
+// lower new meter reading gives negative units charged).
+bool readSignedDecimal(const QString& text, double& value);
 
 // A box that accepts only digits (share, pass number): the whole text must be digits and
 // fit a 32-bit integer.

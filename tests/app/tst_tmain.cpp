@@ -85,9 +85,14 @@ void TstTMain::rightsAppliedToMenuAndCashTab() {
 
     w.applyLogin(loggedIn(1, 1));
     QVERIFY(w.menuAction("actPaymentReport")->isEnabled());
-    QVERIFY(!w.menuAction("actMeterReport")->isEnabled());  // not built
+    QVERIFY(!w.menuAction("actMeterReport")->isEnabled());  // OS is 0
     QVERIFY(w.tabs()->isTabVisible(w.cashTabIndex()));
     QCOMPARE(w.tabs()->tabText(w.cashTabIndex()), QString("ЖУРНАЛ КАССЫ"));
+    // The report installed for the item opens modally first; close it when it shows.
+    QTimer::singleShot(20, [] {
+        if (QWidget* report = QApplication::activeModalWidget())
+            report->close();
+    });
     w.menuAction("actPaymentReport")->trigger();
     QVERIFY(ran);
 }

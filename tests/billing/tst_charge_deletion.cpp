@@ -16,6 +16,7 @@ class TstChargeDeletion : public QObject {
     void deletion_data();
     void deletion();
     void deletionIsAllOrNothing();
+    void deletionNeedsCashRight();
 };
 
 namespace {
@@ -31,6 +32,7 @@ QDateTime due(int year) {
 // Charge 1 has payments 10 and 11; charge 4 has payment 12.
 struct Deletion : TestSession {
     Deletion() {
+        prv().ZK = 2;
         dm().unitOfWork([](UnitOfWork& uow) {
             garage(uow, 1, "1", 1);
             garage(uow, 2, "2", 2);
@@ -150,6 +152,17 @@ void TstChargeDeletion::deletionIsAllOrNothing() {
     });
     QCOMPARE(t.kods("NACHISL"), (QList<int>{1, 2, 3, 4}));
     QCOMPARE(t.kods("PLATEZ"), (QList<int>{10, 11, 12}));
+}
+
+void TstChargeDeletion::deletionNeedsCashRight() {
+    Deletion t;
+    t.prv().ZK = 1;
+    t.prompter.answers.enqueue(true);
+    const Change c = deleteSelectedCharges(t.session, {1});
+    QVERIFY(!c.changed);
+    QVERIFY(t.prompter.shown().isEmpty());  // refused before the question
+    QCOMPARE(c.outcome.message, QString::fromUtf8(kNoRightsMessage));
+    QCOMPARE(t.kods("NACHISL"), (QList<int>{1, 2, 3, 4}));
 }
 
 QTEST_GUILESS_MAIN(TstChargeDeletion)

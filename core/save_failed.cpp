@@ -1,4 +1,4 @@
-#include "billing/billing_texts.h"
+#include "core/save_failed.h"
 
 Outcome saveFailed(const Outcome& cause) {
     QString text = QString::fromUtf8(kSaveFailedMessage);

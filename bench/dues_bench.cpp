@@ -1,0 +1,186 @@
+// Timing of the membership dues on a generated cooperative: a bulk charge of every garage
+// (one unit of work a garage, the standard-area method), the dues tab of the garage with
+// the most charges, and the charge deletion's search and deletion of the bulk charge.
+// Works on a copy of the database, so the file given stays as it was. Run by hand.
+//
+//   korvel-dues-bench [--garages 2000] [--runs 3] [--dir /tmp/korvel-bench]
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <stdexcept>
+#include "billing/charge_commands.h"
+#include "billing/charge_deletion.h"
+#include "billing/dues_tab.h"
+#include "core/clock.h"
+#include "core/desktop_shell.h"
+#include "core/progress.h"
+#include "core/prompter.h"
+#include "core/session.h"
+#include "data/tdm.h"
+
+namespace {
+
+// Says yes to every question and prints what it would have shown.
+class YesPrompter : public Prompter {
+  public:
+    void information(const QString& t) override { shown(t); }
+    void warning(const QString& t) override { shown(t); }
+    void error(const QString& t) override { shown(t); }
+    bool confirm(const QString&, Buttons) override { return true; }
+    QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
+
+  private:
+    static void shown(const QString& t) { std::printf("  message: %s\n", qPrintable(t)); }
+};
+
+class NoShell : public DesktopShell {
+  public:
+    bool open(const QString&) override { return false; }
+};
+
+struct Timing {
+    double median = 0, min = 0, max = 0;
+};
+
+Timing spread(QVector<double> ms) {
+    std::sort(ms.begin(), ms.end());
+    return {ms[ms.size() / 2], ms.front(), ms.back()};
+}
+
+double elapsed(const std::function<void()>& f) {
+    QElapsedTimer t;
+    t.start();
+    f();
+    return t.nsecsElapsed() / 1e6;
+}
+
+void printRow(const char* what, const Timing& t) {
+    std::printf("  %-46s %10.1f ms  (min %.1f, max %.1f)\n", what, t.median, t.min, t.max);
+}
+
+// The generated cooperative (as korvel-bench makes it), copied to a scratch file.
+QString scratchCopy(const QString& dir, int garages) {
+    const QString source = QDir(dir).filePath(QStringLiteral("bench-%1.fdb").arg(garages));
+    if (!QFileInfo::exists(source)) {
+        const QString gen = QDir(QCoreApplication::applicationDirPath()).filePath("korvel-gen");
+        if (QProcess::execute(
+                gen, {source, "--garages", QString::number(garages), "--today", "2026-12-01"}) != 0)
+            throw std::runtime_error("korvel-gen failed");
+    }
+    const QString copy = QDir(dir).filePath(QStringLiteral("dues-%1.fdb").arg(garages));
+    QFile::remove(copy);
+    if (!QFile::copy(source, copy))
+        throw std::runtime_error("cannot copy the database");
+    QFile(copy).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    return copy;
+}
+
+QList<int> column(const RowSet& rows, const char* name) {
+    QList<int> out;
+    for (int i = 0; i < rows.rowCount(); ++i)
+        out << rows.value(i, QLatin1String(name)).toInt();
+    return out;
+}
+
+void bench(TDM& dm, int runs) {
+    YesPrompter prompter;
+    NoShell shell;
+    SystemClock clock;
+    Session s(dm, prompter, shell, clock, QDir::tempPath() + QLatin1Char('/'));
+    s.prv.ZK = 2;
+    dm.unitOfWork([](UnitOfWork& uow) { uow.exec("update SETT set SPLOS=18 where KOD=1"); });
+    const QList<int> garages = column(dm.select("select KOD from GAR order by NUMGARN"), "KOD");
+    std::printf("  %lld garages\n", qlonglong(garages.size()));
+
+    QVector<double> bulk, search, removal;
+    for (int run = 0; run <= runs; ++run) {
+        ChargeInput in;
+        in.method = ChargeMethod::PerStandardArea;
+        in.amount = QStringLiteral("1200");
+        in.srok = QDateTime(QDate(2030, 1, 31), QTime(0, 0));
+        in.nazn = QStringLiteral("Замер %1").arg(run);
+        NoProgress none;
+        BulkCharge done;
+        const double b = elapsed([&] { done = acceptBulkCharge(s, in, garages, none); });
+        if (done.outcome.hasMessage() || done.charged != garages.size())
+            throw std::runtime_error("bulk charge failed");
+        Result<RowSet> found;
+        const double f = elapsed([&] { found = searchCharges(s, {"2030", in.nazn}); });
+        if (!found || found->rowCount() != garages.size())
+            throw std::runtime_error("search failed");
+        const QList<int> charges = column(*found, "KOD");
+        const double r = elapsed([&] { deleteSelectedCharges(s, charges); });
+        if (run > 0) {  // the first run warms up
+            bulk << b;
+            search << f;
+            removal << r;
+        }
+    }
+    printRow("bulk charge of every garage", spread(bulk));
+    printRow("deletion search, one purpose in one year", spread(search));
+    printRow("deletion of that charge of every garage", spread(removal));
+
+    QVector<double> all;
+    int rows = 0;
+    for (int run = 0; run <= runs; ++run) {
+        Result<RowSet> found;
+        const double f = elapsed([&] { found = searchCharges(s, {}); });
+        rows = found ? found->rowCount() : -1;
+        if (run > 0)
+            all << f;
+    }
+    std::printf("  deletion search without conditions: %d rows\n", rows);
+    printRow("deletion search without conditions", spread(all));
+
+    s.kodGar = dm.scalar(
+                     "select first 1 KOD_GAR from NACHISL group by KOD_GAR "
+                     "order by count(*) desc")
+                   .toInt();
+    const int charges =
+        dm.scalar("select count(*) from NACHISL where KOD_GAR=:G", {{"G", s.kodGar}}).toInt();
+    QVector<double> tab;
+    for (int run = 0; run <= runs; ++run) {
+        const double t = elapsed([&] {
+            if (!loadChargeLines(s) || !loadDuesBalance(s))
+                throw std::runtime_error("dues tab failed");
+        });
+        if (run > 0)
+            tab << t;
+    }
+    std::printf("  dues tab of garage %d: %d charges\n", s.kodGar, charges);
+    printRow("dues tab: charges with what was paid, balance", spread(tab));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCommandLineParser cli;
+    cli.addHelpOption();
+    cli.addOption({"garages", "Size of the cooperative.", "n", "2000"});
+    cli.addOption({"runs", "Timed runs per figure.", "n", "3"});
+    cli.addOption({"dir", "Folder for the generated databases.", "dir", "/tmp/korvel-bench"});
+    cli.process(app);
+    QDir().mkpath(cli.value("dir"));
+    try {
+        const QString path = scratchCopy(cli.value("dir"), cli.value("garages").toInt());
+        TDM dm(loadDbCredentials(QCoreApplication::applicationDirPath()));
+        dm.connect(path);
+        dm.reopenPrices();
+        std::printf("%s\n", qPrintable(path));
+        bench(dm, cli.value("runs").toInt());
+        dm.disconnect();
+        QFile::remove(path);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "korvel-dues-bench: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

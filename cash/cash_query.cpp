@@ -1,0 +1,107 @@
+#include "cash/cash_query.h"
+
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include "data/datasets.h"
+#include "data/resources.h"
+#include "register/register_query.h"
+
+namespace {
+
+// Typed values are cast to the columns' character set with room to spare.
+constexpr int kParamChars = 1000;
+
+// Whether a WIN1251 column can hold the text at all; one it cannot hold matches nothing,
+// and never reaches the database (which would refuse to compare it).
+bool fitsColumns(const QString& text) {
+    if (text.size() > kParamChars)
+        return false;
+    QStringEncoder encode("windows-1251");
+    QStringDecoder decode("windows-1251");
+    const QByteArray bytes = encode(text);
+    return !encode.hasError() && QString(decode(bytes)) == text;
+}
+
+QString param(const char* name) {
+    return QStringLiteral("cast(:%1 as varchar(%2) character set WIN1251)")
+        .arg(QLatin1String(name))
+        .arg(kParamChars);
+}
+
+void appendText(CashCondition& out, const QString& typed, const char* name, const QString& match) {
+    const QString lower = searchLower(typed);
+    if (!fitsColumns(lower)) {
+        out.text += QStringLiteral(" and 1=0");
+        return;
+    }
+    out.text += QStringLiteral(" and ") + match.arg(param(name));
+    out.params.insert(QLatin1String(name), lower);
+}
+
+}  // namespace
+
+int purposeResourceCode(const QString& purpose) {
+    const QString lower = purpose.trimmed().toLower();
+    for (const ResourceDef& r : kResources)
+        if (lower == QString::fromUtf8(r.name).toLower())
+            return r.code;
+    return 0;
+}
+
+CashCondition buildCashCondition(const CashCriteria& c) {
+    CashCondition out;
+    if (!c.numGar.trimmed().isEmpty())
+        appendText(out, c.numGar, "NUMGAR", QStringLiteral("lower(g.NUMGAR)=%1"));
+    if (!c.purpose.trimmed().isEmpty()) {
+        if (const int code = purposeResourceCode(c.purpose)) {
+            out.text += QStringLiteral(" and p.TIPOPER=%1").arg(code);
+        } else {
+            const QString lower = searchLower(c.purpose);
+            if (fitsColumns(lower)) {
+                out.text += QStringLiteral(
+                                " and (lower(p.NAZ) like %1 escape '\\' or lower(n.NAZN) like "
+                                "%1 escape '\\')")
+                                .arg(param("NAZ"));
+                out.params.insert(QStringLiteral("NAZ"), containsPattern(lower));
+            } else {
+                out.text += QStringLiteral(" and 1=0");
+            }
+        }
+    }
+    if (c.kind == CashCriteria::Kind::Cash)
+        out.text += QStringLiteral(" and p.BEZNAL=0");
+    else if (c.kind == CashCriteria::Kind::NonCash)
+        out.text += QStringLiteral(" and p.BEZNAL=1");
+    if (c.flow == CashCriteria::Flow::Income)
+        out.text += QStringLiteral(" and p.SUMMA>=0");
+    else if (c.flow == CashCriteria::Flow::Expense)
+        out.text += QStringLiteral(" and p.SUMMA<0");
+    return out;
+}
+
+QString CashJournalQuery::sql() const {
+    // The data module's journal statement, with the condition before its order.
+    QString statement = ds::Platez().selectSql;
+    const int order = int(statement.lastIndexOf(QStringLiteral("\norder by")));
+    statement.insert(order < 0 ? int(statement.size()) : order, condition.text);
+    return statement;
+}
+
+QVariantMap CashJournalQuery::params() const {
+    QVariantMap p = condition.params;
+    p.insert(QStringLiteral("D1"), period.d1());
+    p.insert(QStringLiteral("D2"), period.d2());
+    return p;
+}
+
+QString cashOperationUpdateSql() {
+    return QStringLiteral(
+        "update PLATEZ set BEZNAL=:BEZNAL, SUMMA=:SUMMA, DATPL=:DATPL, NUMKV=:NUMKV, SUM_ED=0, "
+        "NAZ=:NAZ, PRIM=:PRIM, KTOOPL=:KTOOPL where KOD=:KOD and TIPOPER=6");
+}
+
+QString paymentReportSql() {
+    return QStringLiteral(
+        "select TIPOPER, count(*) as CNT, sum(SUMMA) as SM from PLATEZ "
+        "where DATPL>=:D1 and DATPL<:D2 group by TIPOPER");
+}

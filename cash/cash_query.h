@@ -1,0 +1,43 @@
+#pragma once
+#include <QString>
+#include <QVariantMap>
+#include "app/journal_period.h"
+
+// What the journal's selection panel holds. A text counts when it is not blank; it is then
+// used as typed, lower-cased.
+struct CashCriteria {
+    enum class Kind { All, Cash, NonCash };    // "Вид операции"
+    enum class Flow { All, Income, Expense };  // "Тип операции"
+
+    QString numGar;  // "№ гаража", matched whole
+    QString purpose;  // "Назначение": a resource name selects by type, any other text by part
+    Kind kind = Kind::All;
+    Flow flow = Flow::All;
+};
+
+// " and ..." fragments in the order of the panel; typed text only ever travels in params.
+struct CashCondition {
+    QString text;
+    QVariantMap params;
+};
+CashCondition buildCashCondition(const CashCriteria& criteria);
+
+// The journal's query in force: its condition and the period it was applied with. Refresh,
+// edits and deletes re-open with it; only a select or a reset replaces it.
+struct CashJournalQuery {
+    CashCondition condition;
+    JournalPeriod period;
+
+    QString sql() const;         // the journal statement with the condition
+    QVariantMap params() const;  // the condition's values, D1 and D2
+};
+
+// The resource code (2..5) a purpose text names, trimmed and in any case; 0 for any other.
+int purposeResourceCode(const QString& purpose);
+
+// A cash operation's own columns as the dialog writes them on an edit; KOD and the
+// operation type are in the condition, so no other row can be changed through it.
+QString cashOperationUpdateSql();
+
+// The payment report: count and sum per operation type over [D1, D2).
+QString paymentReportSql();

@@ -1,0 +1,116 @@
+#include "cash/tpayment_report.h"
+
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include "app/journal_period.h"
+#include "cash/cash_commands.h"
+#include "core/clock.h"
+#include "core/session.h"
+#include "data/formatting.h"
+#include "ui/captioned.h"
+#include "ui/icon_button.h"
+#include "ui/wait.h"
+
+namespace {
+
+QDateEdit* datePicker(const char* objectName) {
+    auto* d = new QDateEdit;
+    d->setObjectName(QLatin1String(objectName));
+    d->setCalendarPopup(true);
+    d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    return d;
+}
+
+QTableWidgetItem* cell(const QString& text, Qt::Alignment alignment) {
+    auto* item = new QTableWidgetItem(text);
+    item->setTextAlignment(alignment | Qt::AlignVCenter);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    return item;
+}
+
+}  // namespace
+
+TPaymentReport::TPaymentReport(Session& session, QWidget* parent)
+    : QDialog(parent), session_(session) {
+    setObjectName(QStringLiteral("TPaymentReport"));
+    setWindowTitle(QStringLiteral("Отчёт по отплате"));
+
+    auto* period = new QGroupBox(QStringLiteral("Период формирования"));
+    auto* pl = new QHBoxLayout(period);
+    from_ = datePicker("dtFrom");
+    to_ = datePicker("dtTo");
+    for (auto [caption, picker] : {std::pair{"с", from_}, std::pair{"по", to_}}) {
+        auto* label = new QLabel(QString::fromUtf8(caption));
+        label->setBuddy(picker);
+        nameInput(picker, QString::fromUtf8(caption));
+        pl->addWidget(label);
+        pl->addWidget(picker);
+    }
+    QToolButton* refresh = iconButton(QStringLiteral("btnRefresh"), QStringLiteral("view-refresh"),
+                                      QStringLiteral("Обновить данные"));
+    pl->addWidget(refresh);
+    pl->addStretch(1);
+    connect(refresh, &QToolButton::clicked, this, &TPaymentReport::compute);
+
+    table_ = new QTableWidget(0, 3);
+    table_->setObjectName(QStringLiteral("reportGrid"));
+    table_->setHorizontalHeaderLabels(
+        {QStringLiteral("Вид платежа"), QStringLiteral("Кол-во"), QStringLiteral("Сумма")});
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->verticalHeader()->setVisible(false);
+    table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    table_->setColumnWidth(1, 70);
+    table_->setColumnWidth(2, 110);
+
+    auto* status = new QStatusBar;
+    status->setSizeGripEnabled(false);
+    total_ = new QLabel(QStringLiteral("Итоговая сумма: 0"));
+    total_->setObjectName(QStringLiteral("lblTotal"));
+    status->addWidget(total_, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(period);
+    layout->addWidget(table_, 1);
+    layout->addWidget(status);
+    resize(460, 330);
+
+    const JournalPeriod month = monthPeriod(session_.clock.today());
+    setPeriod(month.from, month.to);
+    compute();
+}
+
+void TPaymentReport::setPeriod(const QDate& from, const QDate& to) {
+    from_->setDate(from);
+    to_->setDate(to);
+}
+
+QString TPaymentReport::totalText() const {
+    return total_->text();
+}
+
+void TPaymentReport::compute() {
+    const Result<PaymentReport> report = [&] {
+        const WaitCursor wait;
+        return paymentReport(session_, JournalPeriod{from_->date(), to_->date()});
+    }();
+    if (!report) {
+        report.outcome.report(session_.prompter);
+        return;
+    }
+    table_->setRowCount(int(report->rows.size()));
+    for (int r = 0; r < int(report->rows.size()); ++r) {
+        const PaymentReportRow& row = report->rows[r];
+        table_->setItem(r, 0, cell(row.title, Qt::AlignLeft));
+        table_->setItem(r, 1, cell(QString::number(row.count), Qt::AlignCenter));
+        table_->setItem(r, 2, cell(decimalText(row.sum), Qt::AlignRight));
+    }
+    total_->setText(report->totalText());
+}

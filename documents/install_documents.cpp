@@ -1,0 +1,50 @@
+#include "documents/install_documents.h"
+
+#include "app/tmain.h"
+#include "card/card_extensions.h"
+#include "card/tgarmain.h"
+#include "core/session.h"
+#include "documents/bank_receipts.h"
+#include "documents/tper.h"
+#include "register/bulk_run.h"
+#include "register/tregistertab.h"
+#include "ui/wait.h"
+
+namespace {
+
+// "Вывод квитанций в банк" over the register's selection. After a failure the register
+// shows the garage the batch stopped at.
+void printBankReceiptsFor(Session& session, TRegisterTab& tab) {
+    const BulkSelection selection = bulkSelection(tab);
+    BankReceiptsRun run;
+    {
+        const WaitCursor wait;
+        DialogProgress progress(&tab, QStringLiteral("Подготовка квитанций в банк..."));
+        run = printBankReceipts(session, selection.garages, progress);
+    }
+    if (run.stoppedAt)
+        tab.focusGarage(*run.stoppedAt);
+    run.outcome.report(session.prompter);
+}
+
+// "Переоформление" for the owner under the cursor of the card's owners list.
+void openTransferFor(Session& session, TGarMain& card) {
+    const Result<TransferDialog> opened = openTransfer(session, card.state(), card.focusedOwner());
+    if (!opened) {
+        opened.outcome.report(session.prompter);
+        return;
+    }
+    TPer dialog(session, *opened, &card);
+    if (dialog.exec() == QDialog::Accepted)
+        card.ownersChanged(dialog.addedKod());
+}
+
+}  // namespace
+
+void installDocuments(TMain& main) {
+    Session& session = main.session();
+    if (TRegisterTab* tab = main.registerTab())
+        tab->setWideCommand(QStringLiteral("btnBankReceipts"),
+                            [&session, tab] { printBankReceiptsFor(session, *tab); });
+    cardExtensions().transfer = [&session](TGarMain& card) { openTransferFor(session, card); };
+}

@@ -1,0 +1,166 @@
+#include "documents/transfer_commands.h"
+
+#include <QLocale>
+#include <cmath>
+#include "card/card_commands.h"
+#include "core/clock.h"
+#include "core/guarded.h"
+#include "core/session.h"
+#include "data/datasets.h"
+#include "data/directory_names.h"
+#include "data/formatting.h"
+#include "data/tdm.h"
+#include "data/typed_values.h"
+#include "documents/document_output.h"
+#include "documents/money_texts.h"
+#include "documents/sum_in_words.h"
+
+namespace {
+
+const QString kCloseSellerSql =
+    QStringLiteral("update VLAD set OTV=0, DATOT=:DATOT, SPOSOT=:SPOSOT where KOD=:KOD");
+
+QString textOf(const QVariant& v) {
+    return v.isNull() ? QString() : v.toString();
+}
+
+// The price as typed, with a dot or a comma before the kopecks whatever the locale.
+std::optional<double> priceOf(const QString& typed) {
+    QString text = typed;
+    const QString separator = QLocale().decimalPoint();
+    text.replace(u'.', separator).replace(u',', separator);
+    double v = 0;
+    if (!readDecimal(text, v))
+        return std::nullopt;
+    return v;
+}
+
+bool shareOk(const QString& typed) {
+    return typed.isEmpty() || typedInteger(typed).has_value();
+}
+
+}  // namespace
+
+Result<TransferDialog> openTransfer(Session& session, GarageState state,
+                                    std::optional<int> sellerKod) {
+    const Outcome refused = checkRight(session.prv, Right::ZG, editLevel(Right::ZG));
+    if (refused.hasMessage())
+        return Result<TransferDialog>::failed(refused);
+    if (state != GarageState::Saved)
+        return Result<TransferDialog>::failed(
+            Outcome::information(QString::fromUtf8(kSaveGarageFirstMessage)));
+    return guarded([&] {
+        TransferDialog dialog;
+        dialog.sellerKod = sellerKod.value_or(0);
+        if (sellerKod)
+            dialog.sellerFio =
+                textOf(session.tdm.rowByKod(ds::VldTab(), *sellerKod).value(QStringLiteral("FIO")));
+        dialog.benefits = directoryNames(session.tdm, ds::Spr_L());
+        dialog.ways = directoryNames(session.tdm, ds::Spr_VP());
+        return dialog;
+    });
+}
+
+Result<ContractFill> contractFill(Session& session, Contract contract, const TransferInput& input) {
+    const std::optional<double> price = priceOf(input.price);
+    if (!price)
+        return Result<ContractFill>::failed(
+            Outcome::error(QString::fromUtf8(kExportFailedMessage)));
+    struct Rows {
+        QVariantMap seller, garage, org;
+    };
+    const Result<Rows> rows = guarded([&] {
+        return Rows{
+            input.sellerKod ? session.tdm.rowByKod(ds::VldTab(), input.sellerKod) : QVariantMap(),
+            session.tdm.rowByKod(ds::Gar(), session.kodGar),
+            session.tdm.select(QStringLiteral("select * from MDAT")).rowMap(0)};
+    });
+    if (!rows)
+        return Result<ContractFill>::failed(rows.outcome);
+    const QVariantMap& seller = rows->seller;
+    const QVariantMap& garage = rows->garage;
+    const OwnerInput& buyer = input.owner;
+
+    const QVariant pasVyd1 = seller.value(QStringLiteral("PASVYD"));
+    const QString vyd1 =
+        (pasVyd1.isNull() ? QString()
+                          : QLocale().toString(pasVyd1.toDateTime().date(), QLocale::ShortFormat)) +
+        u' ' + textOf(seller.value(QStringLiteral("PASVYDKEM")));
+    const QString vyd2 =
+        (buyer.pasVyd ? dateText(*buyer.pasVyd) : QString()) + u' ' + buyer.pasVydKem;
+    const double area = garage.value(QStringLiteral("DLINA")).toDouble() *
+                        garage.value(QStringLiteral("SHIR")).toDouble();
+    // Figures and words tell the same sum: both come from the price rounded to kopecks.
+    const double sum = roundedToKopecks(*price);
+
+    ContractFill fill;
+    fill.templateName = QString::fromUtf8(contract == Contract::Sale ? kSaleContractTemplate
+                                                                     : kGiftContractTemplate);
+    fill.values = {
+        {QStringLiteral("#City#"), input.city},
+        {QStringLiteral("#Data#"), buyer.datPr ? dateText(*buyer.datPr) : QString()},
+        {QStringLiteral("#Fio1#"), textOf(seller.value(QStringLiteral("FIO")))},
+        {QStringLiteral("#Pasp1#"), textOf(seller.value(QStringLiteral("NUMPAS")))},
+        {QStringLiteral("#Vyd1#"), vyd1},
+        {QStringLiteral("#Adr1#"), textOf(seller.value(QStringLiteral("ADRES")))},
+        {QStringLiteral("#Fio2#"), buyer.fio},
+        {QStringLiteral("#Pasp2#"), buyer.numPas},
+        {QStringLiteral("#Vyd2#"), vyd2},
+        {QStringLiteral("#Adr2#"), buyer.adres},
+        {QStringLiteral("#Pl#"), decimalText(area)},
+        {QStringLiteral("#NumGar#"), textOf(garage.value(QStringLiteral("NUMGAR")))},
+        {QStringLiteral("#Stroen#"), textOf(garage.value(QStringLiteral("VIDSTR")))},
+        {QStringLiteral("#Gsk#"), textOf(rows->org.value(QStringLiteral("NAIM")))},
+        {QStringLiteral("#GskAdr#"), textOf(rows->org.value(QStringLiteral("FAKADR")))},
+    };
+    for (int k = 0; k < 6; ++k)
+        fill.values.append({QStringLiteral("#Osn%1#").arg(k + 1), input.grounds[size_t(k)]});
+    fill.values.append({QStringLiteral("#Sum#"), rublesKopecksText(sum)});
+    fill.values.append({QStringLiteral("#SumProp#"), sumInWordsCapitalized(sum)});
+
+    fill.fileName =
+        QString::fromUtf8(contract == Contract::Sale ? "ДКП Гараж_" : "Договор дарения Гараж_") +
+        fileNamePart(textOf(garage.value(QStringLiteral("NUMGAR")))) + u'_' +
+        fileNamePart(textOf(seller.value(QStringLiteral("FIO")))) + u'_' + fileNamePart(buyer.fio) +
+        u'_' + fileStamp(session.clock.now()) + QStringLiteral(".doc");
+    return Result<ContractFill>::of(std::move(fill));
+}
+
+Outcome printContract(Session& session, Contract contract, const TransferInput& input) {
+    const Result<ContractFill> fill = contractFill(session, contract, input);
+    if (!fill)
+        return fill.outcome;
+    RtfDocument doc;
+    if (!doc.load(templatePath(session.trueCurrentDir, fill->templateName)))
+        return Outcome::error(QString::fromUtf8(kExportFailedMessage));
+    doc.replaceAll(fill->values);
+    return saveAndOpen(doc.source(), exportPath(session.trueCurrentDir, fill->fileName),
+                       session.shell, QString::fromUtf8(kDoneMessage));
+}
+
+Result<int> acceptTransfer(Session& session, const TransferInput& input) {
+    const Outcome refused = checkCardEdit(session.prv);
+    if (refused.hasMessage())
+        return Result<int>::failed(refused);
+    // Nothing is written for a transfer that cannot be finished.
+    if (!shareOk(input.owner.dola1) || !shareOk(input.owner.dola2))
+        return Result<int>::failed(badInput());
+
+    const Outcome closed = guarded([&] {
+        session.tdm.unitOfWork([&](UnitOfWork& uow) {
+            uow.exec(kCloseSellerSql, {{QStringLiteral("DATOT"), dateValue(input.owner.datPr)},
+                                       {QStringLiteral("SPOSOT"), input.owner.sposPr},
+                                       {QStringLiteral("KOD"), input.sellerKod}});
+        });
+    });
+    if (closed.hasMessage())
+        return Result<int>::failed(closed);
+
+    OwnerInput owner = input.owner;
+    owner.kod.reset();
+    owner.birthday.reset();
+    owner.numLgot.clear();
+    owner.datOt.reset();
+    owner.sposOt.clear();
+    return acceptOwner(session, owner);
+}

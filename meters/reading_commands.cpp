@@ -1,0 +1,146 @@
+#include "meters/reading_commands.h"
+
+#include "core/clock.h"
+#include "core/guarded.h"
+#include "core/rights.h"
+#include "core/session.h"
+#include "data/datasets.h"
+#include "data/formatting.h"
+#include "data/resources.h"
+#include "data/tdm.h"
+#include "data/typed_values.h"
+#include "meters/meter_tab.h"
+#include "meters/meters_query.h"
+
+namespace {
+
+QVariant dayValue(const QDate& d) {
+    return QDateTime(d, QTime(0, 0));
+}
+
+// The numbers of a reading as typed; nothing when one does not read.
+struct ReadingNumbers {
+    double novpok = 0, predpok = 0, nach = 0;
+};
+std::optional<ReadingNumbers> readNumbers(const ReadingInput& in) {
+    ReadingNumbers n;
+    if (!in.dat.isValid() || !readSignedDecimal(in.novpok, n.novpok) ||
+        !readSignedDecimal(in.predpok, n.predpok) || !readSignedDecimal(in.nach, n.nach))
+        return std::nullopt;
+    return n;
+}
+
+QVariantMap readingRow(int kodGar, int code, const QDate& dat, const ReadingNumbers& n,
+                       const QString& prim) {
+    return {{QStringLiteral("KOD_GAR"), kodGar},    {QStringLiteral("TIPRES"), code},
+            {QStringLiteral("DAT"), dayValue(dat)}, {QStringLiteral("NOVPOK"), n.novpok},
+            {QStringLiteral("PREDPOK"), n.predpok}, {QStringLiteral("NACH"), n.nach},
+            {QStringLiteral("PRIM"), prim}};
+}
+
+}  // namespace
+
+QString readingCaption(int code) {
+    return QString::fromUtf8(resourceOf(code).tabCaption);
+}
+
+QString bulkReadingCaption(int code, int selected) {
+    return bulkCaption(readingCaption(code), selected);
+}
+
+QString chargedUnitsText(const QString& novpok, const QString& predpok, const QString& current) {
+    double n = 0, p = 0;
+    if (!readSignedDecimal(novpok, n) || !readSignedDecimal(predpok, p))
+        return current;
+    return decimalText(n - p);
+}
+
+Result<ReadingDialog> newReading(Session& session, int code) {
+    const Outcome refused = checkMeterEdit(session);
+    if (refused.hasMessage())
+        return Result<ReadingDialog>::failed(refused);
+    Result<double> previous = guarded([&] {
+        return session.tdm.readOnly(
+            [&](UnitOfWork& uow) { return previousReading(uow, session.kodGar, code); });
+    });
+    if (!previous)
+        return Result<ReadingDialog>::failed(previous.outcome);
+    ReadingDialog dialog;
+    dialog.values.dat = session.clock.today();
+    dialog.values.predpok = decimalText(*previous);
+    dialog.canAccept = true;
+    return Result<ReadingDialog>::of(std::move(dialog));
+}
+
+Result<ReadingDialog> openReading(Session& session, int code, int kod) {
+    Result<QVariantMap> row = guarded([&] { return session.tdm.rowByKod(ds::NachRes(code), kod); });
+    if (!row)
+        return Result<ReadingDialog>::failed(row.outcome);
+    if (row->isEmpty())
+        return Result<ReadingDialog>::failed(saveFailed());
+    const auto field = [&](const char* name) { return row->value(QLatin1String(name)); };
+    ReadingDialog dialog;
+    ReadingInput& v = dialog.values;
+    v.kod = kod;
+    v.dat = shownDate(field("DAT")).value_or(session.clock.today());  // never blank on screen
+    v.novpok = decimalText(field("NOVPOK"));
+    v.predpok = decimalText(field("PREDPOK"));
+    v.nach = decimalText(field("NACH"));
+    v.prim = field("PRIM").toString();
+    dialog.canAccept = !checkMeterEdit(session).hasMessage();
+    return Result<ReadingDialog>::of(std::move(dialog));
+}
+
+Result<int> acceptReading(Session& session, int code, const ReadingInput& input) {
+    const Outcome refused = checkMeterEdit(session);
+    if (refused.hasMessage())
+        return Result<int>::failed(refused);
+    const std::optional<ReadingNumbers> numbers = readNumbers(input);
+    if (!numbers)
+        return Result<int>::failed(saveFailed());
+    const QVariantMap row = readingRow(session.kodGar, code, input.dat, *numbers, input.prim);
+    Result<std::optional<int>> saved = asSave(guarded([&] {
+        return session.tdm.unitOfWork([&](UnitOfWork& uow) -> std::optional<int> {
+            if (!input.kod)
+                return uow.insertNew(ds::NachRes(code), row);
+            QVariantMap keyed = row;
+            keyed.insert(QStringLiteral("KOD"), *input.kod);
+            // The reading stays with its garage and resource; one removed meanwhile is gone.
+            const int n = uow.exec(
+                QStringLiteral("update NACHISL_RES set DAT=:DAT, NOVPOK=:NOVPOK, "
+                               "PREDPOK=:PREDPOK, NACH=:NACH, PRIM=:PRIM where KOD=:KOD and "
+                               "KOD_GAR=:KOD_GAR and TIPRES=:TIPRES"),
+                keyed);
+            return n == 0 ? std::nullopt : input.kod;
+        });
+    }));
+    if (!saved)
+        return Result<int>::failed(saved.outcome);
+    if (!*saved)
+        return Result<int>::failed(saveFailed());
+    return Result<int>::of(**saved);
+}
+
+BulkCharge acceptBulkReadings(Session& session, int code, const BulkReadingInput& input,
+                              const QList<int>& garages, Progress& progress) {
+    BulkCharge run;
+    run.outcome = checkMeterEdit(session);
+    if (run.outcome.hasMessage())
+        return run;
+    double units = 0;
+    if (!input.dat.isValid() || !readSignedDecimal(input.nach, units)) {
+        run.outcome = saveFailed();
+        return run;
+    }
+    return chargeEach(garages, progress, [&](int kodGar) {
+        return asSave(guarded([&] {
+                   return session.tdm.unitOfWork([&](UnitOfWork& uow) {
+                       const double p = previousReading(uow, kodGar, code);
+                       const ReadingNumbers n{p + units, p, units};
+                       return uow.insertNew(ds::NachRes(code),
+                                            readingRow(kodGar, code, input.dat, n, input.prim));
+                   });
+               }))
+            .outcome;
+    });
+}

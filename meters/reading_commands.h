@@ -1,0 +1,58 @@
+#pragma once
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <optional>
+#include "core/bulk_charge.h"
+#include "core/outcome.h"
+#include "core/save_failed.h"
+
+class Progress;
+struct Session;
+
+// The reading dialog's caption for resource code: "Электричество", ...; in bulk mode with the
+// number of garages selected.
+QString readingCaption(int code);
+QString bulkReadingCaption(int code, int selected);
+
+// "Начислено" following the two readings: new − previous in the general number format, or
+// current unchanged when either text does not read as a number.
+QString chargedUnitsText(const QString& novpok, const QString& predpok, const QString& current);
+
+// The dialog's controls in single-garage mode.
+struct ReadingInput {
+    std::optional<int> kod;  // the reading edited; empty for a new one
+    QDate dat;               // "Дата"
+    QString novpok;          // "Новое пок-е"
+    QString predpok;         // "Пред-е пок-е"
+    QString nach;            // "Начислено"
+    QString prim;            // "Примечание"
+};
+
+struct ReadingDialog {
+    ReadingInput values;
+    bool canAccept = false;  // "Принять" shown
+};
+
+// Adding a reading of resource code to the session's garage: the cash right at its change
+// level; dated today, the previous reading proposed (0 when the garage has none).
+Result<ReadingDialog> newReading(Session& session, int code);
+// The reading kod as stored; read-only below the cash right's change level.
+Result<ReadingDialog> openReading(Session& session, int code, int kod);
+
+// "Принять" in single-garage mode: the cash right, then the three numbers (any that does
+// not read: kSaveFailedMessage), then the row in one unit of work. Gives the reading's key.
+Result<int> acceptReading(Session& session, int code, const ReadingInput& input);
+
+// The dialog's controls in bulk mode: the readings boxes are disabled there.
+struct BulkReadingInput {
+    QDate dat;
+    QString nach;  // the units charged to every garage
+    QString prim;
+};
+
+// "Принять" in bulk mode: the cash right and the units first (nothing written when they do
+// not read); then each garage in a unit of work of its own: a reading advancing its meter
+// from its previous reading p by the units (NOVPOK p + units, PREDPOK p, NACH units).
+BulkCharge acceptBulkReadings(Session& session, int code, const BulkReadingInput& input,
+                              const QList<int>& garages, Progress& progress);

@@ -1,0 +1,68 @@
+#include "meters/toplatpok.h"
+
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QLineEdit>
+#include "core/session.h"
+#include "ui/amount_edit.h"
+#include "ui/captioned.h"
+
+TOplatPok::TOplatPok(Session& session, int code, const ResourcePaymentDialog& dialog,
+                     QWidget* parent)
+    : RecordDialog(session, resourcePaymentCaption(code), parent),
+      code_(code),
+      values_(dialog.values) {
+    setObjectName(QStringLiteral("TOplatPok"));
+    dat_ = new QDateEdit(values_.datPl);
+    dat_->setCalendarPopup(true);
+    dat_->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    // Ten characters may be typed; the command tells plainly when the number is too long.
+    numKv_ = new QLineEdit(values_.numKv);
+    numKv_->setMaxLength(10);
+    units_ = new AmountEdit;
+    units_->setValue(values_.units.value_or(0));
+    summa_ = new AmountEdit;
+    summa_->setValue(values_.summa.value_or(0));
+    prim_ = new QLineEdit(values_.prim);
+    prim_->setMaxLength(100);
+    prim_->setMinimumWidth(320);
+
+    auto* form = new QFormLayout;
+    addCaptionedRow(form, QStringLiteral("Дата"), dat_);
+    addCaptionedRow(form, QStringLiteral("№ квитанции"), numKv_);
+    addCaptionedRow(form, QStringLiteral("Кол-во ед."), units_);
+    addCaptionedRow(form, QStringLiteral("Сумма"), summa_);
+    addCaptionedRow(form, QStringLiteral("Примечание"), prim_);
+    body()->addLayout(form);
+
+    // Only what the person types converts: a stored payment shows its own two amounts.
+    connect(units_, &AmountEdit::valueEdited, this, &TOplatPok::unitsEdited);
+    connect(summa_, &AmountEdit::valueEdited, this, &TOplatPok::sumEdited);
+    setViewOnly(!dialog.canAccept);
+}
+
+void TOplatPok::unitsEdited() {
+    if (const auto units = units_->value())
+        if (const auto sum = sumForUnits(session(), code_, *units))
+            summa_->setValue(*sum);
+}
+
+void TOplatPok::sumEdited() {
+    if (const auto sum = summa_->value())
+        if (const auto units = unitsForSum(session(), code_, *sum))
+            units_->setValue(*units);
+}
+
+Result<int> TOplatPok::save() {
+    ResourcePaymentInput in = values_;
+    in.datPl = dat_->date();
+    in.numKv = numKv_->text();
+    in.units = units_->value();
+    in.summa = summa_->value();
+    in.prim = prim_->text();
+    const std::optional<bool> cash = askCashPayment(session().prompter, in.numKv);
+    if (!cash)
+        return Result<int>::failed(Outcome::ok());  // cancelled: the dialog stays open
+    in.cash = *cash;
+    return acceptResourcePayment(session(), code_, in);
+}

@@ -1,0 +1,102 @@
+#include "meters/tpokazan.h"
+
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QLineEdit>
+#include "core/clock.h"
+#include "core/session.h"
+#include "register/tregistertab.h"
+#include "ui/captioned.h"
+#include "ui/numeric_edit.h"
+#include "ui/wait.h"
+
+namespace {
+
+QLineEdit* box(int maxLength) {
+    auto* e = new QLineEdit;
+    e->setMaxLength(maxLength);
+    return e;
+}
+
+}  // namespace
+
+TPokazan::TPokazan(Session& session, int code, const ReadingDialog& dialog, QWidget* parent)
+    : RecordDialog(session, readingCaption(code), parent), code_(code), values_(dialog.values) {
+    build();
+    dat_->setDate(values_.dat);
+    novpok_->setText(values_.novpok);
+    predpok_->setText(values_.predpok);
+    nach_->setText(values_.nach);  // as stored, after the readings' own follow-up
+    prim_->setText(values_.prim);
+    setViewOnly(!dialog.canAccept);
+}
+
+TPokazan::TPokazan(Session& session, int code, TRegisterTab& registerTab, QWidget* parent)
+    : RecordDialog(session, QString(), parent),
+      code_(code),
+      registerTab_(&registerTab),
+      selection_(bulkSelection(registerTab)) {
+    build();
+    setWindowTitle(bulkReadingCaption(code, int(selection_.garages.size())));
+    dat_->setDate(session.clock.today());
+    novpok_->setEnabled(false);
+    predpok_->setEnabled(false);
+    nach_->setFocus();
+}
+
+void TPokazan::build() {
+    setObjectName(QStringLiteral("TPokazan"));
+    dat_ = new QDateEdit;
+    dat_->setCalendarPopup(true);
+    dat_->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    novpok_ = box(10);
+    NumericEditFilter::install(novpok_);
+    predpok_ = box(10);
+    nach_ = box(10);
+    NumericEditFilter::install(nach_);
+    prim_ = box(100);
+    prim_->setMinimumWidth(320);
+
+    auto* form = new QFormLayout;
+    addCaptionedRow(form, QStringLiteral("Дата"), dat_);
+    addCaptionedRow(form, QStringLiteral("Новое пок-е"), novpok_);
+    addCaptionedRow(form, QStringLiteral("Пред-е пок-е"), predpok_);
+    addCaptionedRow(form, QStringLiteral("Начислено"), nach_);
+    addCaptionedRow(form, QStringLiteral("Примечание"), prim_);
+    body()->addLayout(form);
+
+    connect(novpok_, &QLineEdit::textChanged, this, &TPokazan::followReadings);
+    connect(predpok_, &QLineEdit::textChanged, this, &TPokazan::followReadings);
+}
+
+void TPokazan::followReadings() {
+    nach_->setText(chargedUnitsText(novpok_->text(), predpok_->text(), nach_->text()));
+}
+
+Result<int> TPokazan::save() {
+    if (bulk())
+        return saveBulk();
+    ReadingInput in = values_;
+    in.dat = dat_->date();
+    in.novpok = novpok_->text();
+    in.predpok = predpok_->text();
+    in.nach = nach_->text();
+    in.prim = prim_->text();
+    return acceptReading(session(), code_, in);
+}
+
+Result<int> TPokazan::saveBulk() {
+    const BulkReadingInput in{dat_->date(), nach_->text(), prim_->text()};
+    const BulkCharge run = [&] {
+        DialogProgress progress(this, windowTitle(), DialogProgress::Cancel::Allowed);
+        return acceptBulkReadings(session(), code_, in, selection_.garages, progress);
+    }();
+    if (run.charged > 0 || run.failedGarage)
+        reloadAfterBulk(*registerTab_, selection_, run.failedGarage);
+    if (!run.outcome.hasMessage())
+        return Result<int>::of(run.charged);
+    // What was charged stays charged: a second "Принять" goes on with the rest only.
+    selection_.dropDone(run.charged);
+    setWindowTitle(bulkReadingCaption(code_, int(selection_.garages.size())));
+    return Result<int>::failed(run.outcome);
+}
