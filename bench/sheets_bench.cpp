@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <stdexcept>
 #include "core/clock.h"
 #include "core/desktop_shell.h"
@@ -22,11 +23,10 @@
 #include "core/prompter.h"
 #include "core/session.h"
 #include "data/tdm.h"
+#include "data/unit_of_work.h"
 #include "sheets/garage_import.h"
 #include "sheets/garage_info.h"
 #include "sheets/xlsx_writer.h"
-#include "data/unit_of_work.h"
-#include <ctime>
 
 namespace {
 
@@ -60,8 +60,8 @@ QString ensureDatabase(const QString& dir, int garages) {
     std::printf("generating %d garages into %s ...\n", garages, qPrintable(path));
     std::fflush(stdout);
     const QString gen = QDir(QCoreApplication::applicationDirPath()).filePath("korvel-gen");
-    if (QProcess::execute(gen, {path, "--garages", QString::number(garages), "--today",
-                                "2026-12-01"}) != 0)
+    if (QProcess::execute(
+            gen, {path, "--garages", QString::number(garages), "--today", "2026-12-01"}) != 0)
         throw std::runtime_error("korvel-gen failed");
     return path;
 }
@@ -118,11 +118,13 @@ int main(int argc, char** argv) {
             Session session(dm, prompter, shell, clock, program.path() + '/');
             session.prv.ZK = 2;
             dm.unitOfWork([](UnitOfWork& uow) {
-                uow.exec("update SETT set CHV_ACT=1, E_ACT=1, HV_ACT=1, GV_ACT=1, O_ACT=1 where KOD=1");
+                uow.exec(
+                    "update SETT set CHV_ACT=1, E_ACT=1, HV_ACT=1, GV_ACT=1, O_ACT=1 where KOD=1");
             });
             dm.reopenSett();
             QList<int> kods;
-            const RowSet rows = dm.select(QStringLiteral("select first %1 KOD from GAR order by KOD").arg(garages));
+            const RowSet rows =
+                dm.select(QStringLiteral("select first %1 KOD from GAR order by KOD").arg(garages));
             for (int r = 0; r < rows.rowCount(); ++r)
                 kods << rows.value(r, 0).toInt();
             GarageInfoOptions all;
@@ -164,7 +166,8 @@ int main(int argc, char** argv) {
             dm.disconnect();
         }
 
-        std::printf("\nimport of %d lines (Windows-1251 text) into a copy of that database\n", lines);
+        std::printf("\nimport of %d lines (Windows-1251 text) into a copy of that database\n",
+                    lines);
         const QString file = writeImportFile(dir, lines);
         for (int run = 0; run < runs; ++run) {
             const QString copy = QDir(dir).filePath(QStringLiteral("sheets-bench-import.fdb"));
