@@ -4,6 +4,7 @@
 // prints a table.
 //
 //   korvel-sheets-bench [--garages 500] [--lines 5000] [--runs 3] [--dir /tmp/korvel-bench]
+//   korvel-sheets-bench --samples DIR   the sheets of a few garages to look at, nothing timed
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
@@ -22,10 +23,15 @@
 #include "core/progress.h"
 #include "core/prompter.h"
 #include "core/session.h"
+#include "data/datasets.h"
 #include "data/tdm.h"
 #include "data/unit_of_work.h"
+#include "register/register_model.h"
+#include "register/register_query.h"
+#include "sheets/cash_export.h"
 #include "sheets/garage_import.h"
 #include "sheets/garage_info.h"
+#include "sheets/register_export.h"
 #include "sheets/xlsx_writer.h"
 
 namespace {
@@ -95,6 +101,7 @@ int main(int argc, char** argv) {
     p.addOption({"lines", "lines of the import file", "N", "5000"});
     p.addOption({"runs", "timed runs of each figure", "N", "3"});
     p.addOption({"dir", "folder for the generated files", "DIR", "/tmp/korvel-bench"});
+    p.addOption({"samples", "write sample sheets into DIR and stop", "DIR"});
     p.process(app);
     const int garages = p.value("garages").toInt();
     const int lines = p.value("lines").toInt();
@@ -109,6 +116,44 @@ int main(int argc, char** argv) {
         QuietPrompter prompter;
         KeepShell shell;
         SystemClock clock;
+
+        if (p.isSet("samples")) {
+            const QString out = p.value("samples");
+            QDir().mkpath(out);
+            dm.connect(db);
+            dm.unitOfWork([](UnitOfWork& uow) {
+                uow.exec(
+                    "update SETT set CHV_ACT=1, E_ACT=1, HV_ACT=1, GV_ACT=1, O_ACT=1 where KOD=1");
+            });
+            dm.reopenSett();
+            dm.reopenPrices();
+            Session session(dm, prompter, shell, clock, program.path() + '/');
+            session.prv.ZK = 2;
+            auto keep = [&](const char* name) {
+                QFile::remove(QDir(out).filePath(name));
+                QFile::copy(shell.last, QDir(out).filePath(name));
+            };
+            GarageInfoOptions all;
+            all.passes = all.dues = true;
+            all.meters = {true, true, true, true};
+            const RowSet two = dm.select(
+                "select first 2 g.KOD from GAR g where exists (select 1 "
+                "from PROP p where p.KOD_GAR=g.KOD) order by g.KOD");
+            NoProgress progress;
+            garageInfoSheets(session, all, {two.value(0, 0).toInt(), two.value(1, 0).toInt()},
+                             progress);
+            keep("sheets-info.xlsx");
+            RowSet reg = loadRegister(dm, registerResetQuery(), SpotUnits);
+            exportRegister(session, reg);
+            keep("sheets-register.xlsx");
+            const QDate to(2026, 12, 1);
+            const RowSet journal =
+                dm.open(ds::Platez(), {{"D1", QDateTime(to.addDays(-6), QTime())},
+                                       {"D2", QDateTime(to.addDays(1), QTime())}});
+            exportCashJournal(session, journal, to.addDays(-6), to);
+            keep("sheets-cash.xlsx");
+            return 0;
+        }
 
         std::printf("\ninformation sheets, %d garages, every option\n", garages);
         {
