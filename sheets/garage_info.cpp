@@ -89,8 +89,14 @@ class Writer {
     int row_;
 };
 
+// A column's text form: numbers in the general format, dates (moments too) as the short
+// date alone.
 QString text(const QVariantMap& row, const char* field) {
-    return valueText(row.value(QLatin1String(field)));
+    const QVariant v = row.value(QLatin1String(field));
+    const int type = v.metaType().id();
+    if (type == QMetaType::QDateTime || type == QMetaType::QDate)
+        return dateText(v);
+    return valueText(v);
 }
 
 QString label(const char* text) {
@@ -438,6 +444,11 @@ GarageInfoRun garageInfoSheets(Session& session, const GarageInfoOptions& asked,
 
     Sheet sheet;
     sheet.setColumnWidth(1, kLastColumn, kHalfCharacter);
+    // The hundred columns on one page's width; a scale, not fitting, keeps the page breaks.
+    Sheet::PageSetup page;
+    page.scale = 85;
+    page.sideMargins = 0.4;
+    sheet.setPageSetup(page);
     progress.setTotal(garages.size());
     int next = 1;
     Outcome failed = guarded([&] {

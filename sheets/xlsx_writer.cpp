@@ -157,6 +157,14 @@ bool saveXlsx(const Sheet& sheet, const QString& path, QString* error) {
         worksheet_set_h_pagebreaks(ws, breaks.data());
     }
     worksheet_set_paper(ws, 9);  // A4
+    const Sheet::PageSetup& page = sheet.pageSetup();
+    if (page.landscape)
+        worksheet_set_landscape(ws);
+    worksheet_set_margins(ws, page.sideMargins, page.sideMargins, 0.75, 0.75);
+    if (page.fitToWidth)
+        worksheet_fit_to_pages(ws, 1, 0);
+    else if (page.scale != 100)
+        worksheet_set_print_scale(ws, uint16_t(page.scale));
 
     const lxw_error rc = workbook_close(book);
     if (rc != LXW_NO_ERROR) {
