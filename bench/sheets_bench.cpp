@@ -3,7 +3,8 @@
 // the import of a 5,000-line text file into a copy of the same database. Run by hand;
 // prints a table.
 //
-//   korvel-sheets-bench [--garages 500] [--lines 5000] [--runs 3] [--dir /tmp/korvel-bench]
+//   korvel-sheets-bench [--garages 500] [--years 10] [--lines 5000] [--runs 3]
+//                       [--dir /tmp/korvel-bench]
 //   korvel-sheets-bench --samples DIR   the sheets of a few garages to look at, nothing timed
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -59,8 +60,9 @@ double elapsedMs(const QElapsedTimer& t) {
     return t.nsecsElapsed() / 1e6;
 }
 
-QString ensureDatabase(const QString& dir, int garages) {
-    const QString path = QDir(dir).filePath(QStringLiteral("sheets-bench-%1.fdb").arg(garages));
+QString ensureDatabase(const QString& dir, int garages, int years) {
+    const QString path =
+        QDir(dir).filePath(QStringLiteral("sheets-bench-%1-%2y.fdb").arg(garages).arg(years));
     if (QFileInfo::exists(path))
         return path;
     std::printf("generating %d garages into %s ...\n", garages, qPrintable(path));
@@ -98,6 +100,7 @@ int main(int argc, char** argv) {
     QCommandLineParser p;
     p.addHelpOption();
     p.addOption({"garages", "garages in the cooperative and on the sheets", "N", "500"});
+    p.addOption({"years", "years of history of the generated cooperative", "Y", "10"});
     p.addOption({"lines", "lines of the import file", "N", "5000"});
     p.addOption({"runs", "timed runs of each figure", "N", "3"});
     p.addOption({"dir", "folder for the generated files", "DIR", "/tmp/korvel-bench"});
@@ -110,7 +113,7 @@ int main(int argc, char** argv) {
     QDir().mkpath(dir);
 
     try {
-        const QString db = ensureDatabase(dir, garages);
+        const QString db = ensureDatabase(dir, garages, p.value("years").toInt());
         QTemporaryDir program;
         TDM dm;
         QuietPrompter prompter;
@@ -182,10 +185,10 @@ int main(int argc, char** argv) {
                 QElapsedTimer t;
                 t.start();
                 dm.readOnly([&](UnitOfWork& uow) {
-                    int next = 1;
-                    for (int kod : kods)
-                        next = writeGarageInfo(uow, sheet, kod, next, all);
-                    return next;
+                    NoProgress none;
+                    GarageInfoRun run;
+                    writeGarageInfo(uow, sheet, kods, all, none, run);
+                    return run.written;
                 });
                 std::printf("  layout   %8.0f ms wall, %8.0f ms cpu, %d rows\n", elapsedMs(t),
                             (std::clock() - c0) * 1000.0 / CLOCKS_PER_SEC, sheet.lastRow());

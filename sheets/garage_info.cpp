@@ -427,9 +427,23 @@ GarageInfoOptions allowedGarageInfoOptions(const Session& session) {
     return o;
 }
 
-int writeGarageInfo(UnitOfWork& uow, Sheet& sheet, int kodGar, int first,
-                    const GarageInfoOptions& options) {
-    return writeGarage(readGroup(uow, {kodGar}, options), sheet, kodGar, first, options);
+void writeGarageInfo(UnitOfWork& uow, Sheet& sheet, const QList<int>& garages,
+                     const GarageInfoOptions& options, Progress& progress, GarageInfoRun& run) {
+    int next = sheet.lastRow() + 1;
+    for (int from = 0; from < garages.size() && !progress.cancelled(); from += kGroupSize) {
+        const QList<int> kods = garages.mid(from, kGroupSize);
+        run.failedGarage = kods.first();
+        const GarageGroup group = readGroup(uow, kods, options);
+        for (int kod : kods) {
+            if (progress.cancelled())
+                break;
+            run.failedGarage = kod;
+            next = writeGarage(group, sheet, kod, next, options);
+            sheet.addPageBreak(next);  // the next garage starts a new page
+            run.failedGarage.reset();
+            progress.setDone(++run.written);
+        }
+    }
 }
 
 GarageInfoRun garageInfoSheets(Session& session, const GarageInfoOptions& asked,
@@ -450,23 +464,9 @@ GarageInfoRun garageInfoSheets(Session& session, const GarageInfoOptions& asked,
     page.sideMargins = 0.4;
     sheet.setPageSetup(page);
     progress.setTotal(garages.size());
-    int next = 1;
     Outcome failed = guarded([&] {
         session.tdm.readOnly([&](UnitOfWork& uow) {
-            for (int from = 0; from < garages.size() && !progress.cancelled(); from += kGroupSize) {
-                const QList<int> kods = garages.mid(from, kGroupSize);
-                run.failedGarage = kods.first();
-                const GarageGroup group = readGroup(uow, kods, options);
-                for (int kod : kods) {
-                    if (progress.cancelled())
-                        break;
-                    run.failedGarage = kod;
-                    next = writeGarage(group, sheet, kod, next, options);
-                    sheet.addPageBreak(next);  // the next garage starts a new page
-                    run.failedGarage.reset();
-                    progress.setDone(++run.written);
-                }
-            }
+            writeGarageInfo(uow, sheet, garages, options, progress, run);
             return 0;
         });
     });
