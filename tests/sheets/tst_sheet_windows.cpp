@@ -66,15 +66,27 @@ void TstSheetWindows::boxesClearedAndEnabledEachTime() {
 }
 
 void TstSheetWindows::importAsksThenReportsEachBadLine_data() {
+    QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QList<bool>>("answers");
     QTest::addColumn<bool>("fileChosen");
     QTest::addColumn<QStringList>("shownAfterQuestion");
     QTest::addColumn<int>("garages");
-    QTest::newRow("declined") << QList<bool>{false} << true << QStringList{} << 1;
+    const QByteArray lines("\xEF\xBB\xBFheader\n1;1;1;;А;\nbad\n2;2;1;;Б;\n3;3\n");
+    QTest::newRow("declined") << lines << QList<bool>{false} << true << QStringList{} << 1;
     QTest::newRow("no file chosen")
-        << QList<bool>{true} << false << QStringList{kImportChooseFile} << 1;
+        << lines << QList<bool>{true} << false << QStringList{kImportChooseFile} << 1;
+    QStringList many{kImportChooseFile};
+    for (int n = 2; n <= 11; ++n)
+        many << QStringLiteral(
+                    "Ошибка в даных, строка №%1. Данные из этой строки загружены не полностью.")
+                    .arg(n);
+    many << "Ошибки в данных ещё в 5 строках. Данные из этих строк не загружены." << kImportDone;
+    // Commas where semicolons belong: every line is refused.
+    QTest::newRow("a file wrong throughout")
+        << QByteArray("header\n") + QByteArray("1,1,1,,А,\n").repeated(15) << QList<bool>{true}
+        << true << many << 1;
     QTest::newRow("imported")
-        << QList<bool>{true} << true
+        << lines << QList<bool>{true} << true
         << QStringList{kImportChooseFile,
                        "Ошибка в даных, строка №3. Данные из этой строки загружены не полностью.",
                        "Ошибка в даных, строка №5. Данные из этой строки загружены не полностью.",
@@ -83,6 +95,7 @@ void TstSheetWindows::importAsksThenReportsEachBadLine_data() {
 }
 
 void TstSheetWindows::importAsksThenReportsEachBadLine() {
+    QFETCH(QByteArray, file);
     QFETCH(QList<bool>, answers);
     QFETCH(bool, fileChosen);
     QFETCH(QStringList, shownAfterQuestion);
@@ -91,7 +104,7 @@ void TstSheetWindows::importAsksThenReportsEachBadLine() {
     const QString path = dir.filePath("g.txt");
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("\xEF\xBB\xBFheader\n1;1;1;;А;\nbad\n2;2;1;;Б;\n3;3\n");
+    f.write(file);
     f.close();
     for (bool a : answers)
         s_->prompter.answers.enqueue(a);
