@@ -1,5 +1,6 @@
 #include "sheets/garage_import.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 
 #include "card/num_to_int.h"
@@ -18,6 +19,9 @@
 namespace {
 
 constexpr int kSeparators = 5;
+// Lines are committed in groups of at most this many, or of what half a second loads.
+constexpr int kLinesPerCommit = 500;
+constexpr qint64 kMaxCommitDelayMs = 500;
 
 // Keys for the next garage and owner: the largest key plus one is read once, then counted
 // on, so a long list does not search the table for every line. When another copy took
@@ -108,31 +112,48 @@ ImportReport importGarageLines(Session& session, ImportSource source,
     ImportReport report;
     KeyHints hints;
     progress.setTotal(lines.size());
-    int done = 0;
-    for (const ImportLine& line : lines) {
-        if (progress.cancelled()) {
-            report.stopped = true;
-            break;
+    int next = 0;  // the first line not yet taken
+    try {
+        while (next < lines.size() && !report.stopped) {
+            // A group of lines per transaction, each line behind a savepoint of its own: a
+            // refused line is undone alone, and the disk is not made to wait for every line.
+            session.tdm.unitOfWork([&](UnitOfWork& uow) {
+                QElapsedTimer group;
+                group.start();
+                for (int n = 0; n < kLinesPerCommit && next < lines.size(); ++n) {
+                    if (progress.cancelled()) {
+                        report.stopped = true;
+                        break;
+                    }
+                    const ImportLine& line = lines[next++];
+                    if (!line.fields) {
+                        report.lineErrors << importLineError(source, line.number);
+                    } else {
+                        uow.exec(QStringLiteral("savepoint IMPORT_LINE"));
+                        try {
+                            const auto [gar, vlad] = loadLine(uow, *line.fields, hints);
+                            uow.exec(QStringLiteral("release savepoint IMPORT_LINE"));
+                            hints.gar = gar + 1;
+                            hints.vlad = vlad + 1;
+                            ++report.loaded;
+                        } catch (const fb::DbError& e) {
+                            if (e.kind() == fb::ErrorKind::ConnectionLost)
+                                throw;
+                            uow.exec(QStringLiteral("rollback to savepoint IMPORT_LINE"));
+                            report.lineErrors << importLineError(source, line.number);
+                        }
+                    }
+                    progress.setDone(next);
+                    if (group.elapsed() > kMaxCommitDelayMs)
+                        break;
+                }
+            });
         }
-        if (!line.fields) {
-            report.lineErrors << importLineError(source, line.number);
-            progress.setDone(++done);
-            continue;
-        }
-        try {
-            const auto [gar, vlad] = session.tdm.unitOfWork(
-                [&](UnitOfWork& uow) { return loadLine(uow, *line.fields, hints); });
-            hints.gar = gar + 1;
-            hints.vlad = vlad + 1;
-            ++report.loaded;
-        } catch (const fb::DbError& e) {
-            if (e.kind() == fb::ErrorKind::ConnectionLost) {
-                report.outcome = databaseFailure(e);
-                return report;
-            }
-            report.lineErrors << importLineError(source, line.number);
-        }
-        progress.setDone(++done);
+    } catch (const fb::DbError& e) {
+        // The connection is gone: the group in hand is lost, the groups before it stay.
+        ImportReport lost;
+        lost.outcome = databaseFailure(e);
+        return lost;
     }
     report.outcome =
         report.stopped

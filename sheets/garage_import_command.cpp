@@ -8,6 +8,8 @@
 
 namespace {
 
+constexpr int kBadLinesOneByOne = 10;
+
 QString formatQuestion(ImportSource source) {
     QStringList lines{QStringLiteral("Загружаемый файл должен соответвовать формату:"),
                       QString::fromUtf8(kImportColumnsHint),
@@ -38,8 +40,16 @@ void runGarageImport(QWidget* parent, Session& session, ImportSource source,
         report = source == ImportSource::Workbook ? importWorkbook(session, path, progress)
                                                   : importTextFile(session, path, progress);
     }
-    for (const QString& line : report.lineErrors)
-        prompter.warning(line);
+    // Each bad line is told in a box of its own; a file that is wrong throughout (another
+    // separator, another layout) would bring thousands, so beyond the first few the rest are
+    // told together.
+    const QStringList& errors = report.lineErrors;
+    for (int i = 0; i < errors.size() && i < kBadLinesOneByOne; ++i)
+        prompter.warning(errors[i]);
+    if (errors.size() > kBadLinesOneByOne)
+        prompter.warning(
+            QStringLiteral("Ошибки в данных ещё в %1 строках. Данные из этих строк не загружены.")
+                .arg(errors.size() - kBadLinesOneByOne));
     if (registerTab && (report.loaded > 0 || !report.lineErrors.isEmpty())) {
         registerTab->reload();
         registerTab->countRefresh();

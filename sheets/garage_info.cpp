@@ -89,25 +89,120 @@ class Writer {
     int row_;
 };
 
+// A column's text form: numbers in the general format, dates (moments too) as the short
+// date alone.
 QString text(const QVariantMap& row, const char* field) {
-    return valueText(row.value(QLatin1String(field)));
+    const QVariant v = row.value(QLatin1String(field));
+    const int type = v.metaType().id();
+    if (type == QMetaType::QDateTime || type == QMetaType::QDate)
+        return dateText(v);
+    return valueText(v);
 }
 
 QString label(const char* text) {
     return QString::fromUtf8(text);
 }
 
-double sumOf(const RowSet& rows, const char* field) {
-    return rows.sum(QLatin1String(field)).toDouble();
+double sumOf(const QVector<QVariantMap>& rows, const char* field) {
+    double sum = 0;
+    for (const QVariantMap& m : rows)
+        sum += m.value(QLatin1String(field)).toDouble();
+    return sum;
 }
 
-// Rows of a set grouped by one column, each group in the set's order.
-QHash<int, QVector<QVariantMap>> groupBy(const RowSet& rows, const char* field) {
-    QHash<int, QVector<QVariantMap>> out;
-    for (int r = 0; r < rows.rowCount(); ++r) {
-        QVariantMap m = rows.rowMap(r);
-        out[m.value(QLatin1String(field)).toInt()].append(std::move(m));
+// Rows of one query over a group of garages, by the key they belong to, each list in the
+// query's order.
+using Grouped = QHash<int, QVector<QVariantMap>>;
+
+Grouped selectGrouped(UnitOfWork& uow, const QString& sql, const QList<int>& garages,
+                      const char* byField) {
+    // The garages go in as bound values: ":G0, :G1, ...".
+    QStringList marks;
+    QVariantMap params;
+    for (int i = 0; i < garages.size(); ++i) {
+        const QString name = QStringLiteral("G%1").arg(i);
+        marks << QLatin1Char(':') + name;
+        params.insert(name, garages[i]);
     }
+    const RowSet rows = uow.select(sql.arg(marks.join(QStringLiteral(", "))), params);
+    Grouped out;
+    const int by = rows.columnIndex(QLatin1String(byField));
+    for (int r = 0; r < rows.rowCount(); ++r)
+        out[rows.value(r, by).toInt()].append(rows.rowMap(r));
+    return out;
+}
+
+// Everything the sheets show of a group of garages, read with one statement a table.
+struct GarageGroup {
+    Grouped garages;
+    Grouped owners;         // by garage, newest acquisition first
+    Grouped passes;         // by owner, latest issue first
+    Grouped cars;           // by pass, in key order
+    Grouped charges;        // by garage, newest first
+    Grouped duesPayments;   // by charge, newest first
+    Grouped readings;       // by garage, newest first, every resource
+    Grouped meterPayments;  // by garage, newest first, every resource
+};
+
+GarageGroup readGroup(UnitOfWork& uow, const QList<int>& kods, const GarageInfoOptions& options) {
+    GarageGroup g;
+    g.garages = selectGrouped(uow,
+                              QStringLiteral("select KOD, INV, NUMGAR, VIDSTR, DLINA, SHIR, VYS, "
+                                             "RESH, DATRESH, REGORG from GAR where KOD in (%1)"),
+                              kods, "KOD");
+    g.owners = selectGrouped(
+        uow,
+        QStringLiteral("select KOD, KOD_GAR, OTV, INN, FIO, DATPR, SPOSPR, DOLA1, DOLA2, NUMPAS, "
+                       "LNUMPAS, PASVYDKEM, PASVYD, ADRES, TELDOM, TELKON, RABOTA, ADRESRAB, "
+                       "TELRAB, DOLZN, LGOTA, DATOT from VLAD where KOD_GAR in (%1) "
+                       "order by DATPR desc"),
+        kods, "KOD_GAR");
+    if (options.passes) {
+        g.passes = selectGrouped(
+            uow,
+            QStringLiteral("select p.KOD, p.KOD_VLAD, p.NUM, p.DATOT, p.DATDO from PROP p "
+                           "join VLAD v on v.KOD=p.KOD_VLAD where v.KOD_GAR in (%1) "
+                           "order by p.DATOT desc"),
+            kods, "KOD_VLAD");
+        g.cars = selectGrouped(
+            uow,
+            QStringLiteral("select a.KOD, a.KOD_PROP, a.GOSNOM, a.MARKA, a.CVET from AVTO a "
+                           "join PROP p on p.KOD=a.KOD_PROP join VLAD v on v.KOD=p.KOD_VLAD "
+                           "where v.KOD_GAR in (%1) order by a.KOD"),
+            kods, "KOD_PROP");
+    }
+    if (options.dues) {
+        g.charges = selectGrouped(uow,
+                                  QStringLiteral("select KOD, KOD_GAR, SROK, SUMMA, NAZN from "
+                                                 "NACHISL where KOD_GAR in (%1) order by KOD desc"),
+                                  kods, "KOD_GAR");
+        g.duesPayments = selectGrouped(
+            uow,
+            QStringLiteral("select p.KOD, p.KOD_NACH, p.NUMKV, p.DATPL, p.SUMMA from PLATEZ p "
+                           "join NACHISL n on n.KOD=p.KOD_NACH where n.KOD_GAR in (%1) "
+                           "order by p.KOD desc"),
+            kods, "KOD_NACH");
+    }
+    if (std::any_of(options.meters.begin(), options.meters.end(), [](bool b) { return b; })) {
+        g.readings = selectGrouped(
+            uow,
+            QStringLiteral("select KOD, KOD_GAR, TIPRES, DAT, NOVPOK, NACH from NACHISL_RES "
+                           "where KOD_GAR in (%1) and TIPRES between 2 and 5 order by KOD desc"),
+            kods, "KOD_GAR");
+        g.meterPayments = selectGrouped(
+            uow,
+            QStringLiteral("select KOD, KOD_GAR, TIPOPER, NUMKV, DATPL, SUM_ED, SUMMA from PLATEZ "
+                           "where KOD_GAR in (%1) and TIPOPER between 2 and 5 order by KOD desc"),
+            kods, "KOD_GAR");
+    }
+    return g;
+}
+
+QVector<QVariantMap> ofType(const QVector<QVariantMap>& rows, const char* field, int code) {
+    QVector<QVariantMap> out;
+    for (const QVariantMap& m : rows)
+        if (m.value(QLatin1String(field)).toInt() == code)
+            out << m;
     return out;
 }
 
@@ -211,25 +306,19 @@ void writePasses(Writer& w, const QVector<QVariantMap>& passes,
     }
 }
 
-void writeDues(Writer& w, UnitOfWork& uow, int kodGar) {
-    const QVariantMap g{{QStringLiteral("G"), kodGar}};
-    const RowSet charges =
-        uow.select(QStringLiteral("select * from NACHISL where KOD_GAR=:G order by KOD desc"), g);
-    // The payments of all the garage's charges at once, newest first, then by charge.
-    const RowSet payments =
-        uow.select(QStringLiteral("select p.* from PLATEZ p join NACHISL n on n.KOD=p.KOD_NACH "
-                                  "where n.KOD_GAR=:G order by p.KOD desc"),
-                   g);
-    const QHash<int, QVector<QVariantMap>> byCharge = groupBy(payments, "KOD_NACH");
+void writeDues(Writer& w, const QVector<QVariantMap>& charges, const Grouped& byCharge) {
     w.heading("Членские взносы:");
     w.next();
-    for (int r = 0; r < charges.rowCount(); ++r) {
-        const QVariantMap c = charges.rowMap(r);
+    double paid = 0;
+    for (const QVariantMap& c : charges) {
         w.put("A:AL", label("Начисленно по сроку: ") + text(c, "SROK"), Style::Value);
         w.put("AM:BB", text(c, "SUMMA"), Style::Amount);
         w.put("BC:CV", text(c, "NAZN"), Style::Value);
         w.next();
-        for (const QVariantMap& p : byCharge.value(c.value(QStringLiteral("KOD")).toInt())) {
+        const QVector<QVariantMap> payments =
+            byCharge.value(c.value(QStringLiteral("KOD")).toInt());
+        paid += sumOf(payments, "SUMMA");
+        for (const QVariantMap& p : payments) {
             w.put("C:AL",
                   label("Квитанция №:") + text(p, "NUMKV") + QStringLiteral(" от ") +
                       text(p, "DATPL"),
@@ -239,7 +328,6 @@ void writeDues(Writer& w, UnitOfWork& uow, int kodGar) {
         }
     }
     const double charged = sumOf(charges, "SUMMA");
-    const double paid = sumOf(payments, "SUMMA");
     w.put("A:S", label("Итого начислено:"), Style::Label);
     w.put("T:AH", decimalText(charged), Style::Total);
     w.put("AI:BB", label("Итого уплачено:"), Style::Label);
@@ -262,7 +350,8 @@ const char* meterTitle(int code) {
     }
 }
 
-void writeMeter(Writer& w, const ResourceDef& res, const RowSet& readings, const RowSet& payments) {
+void writeMeter(Writer& w, const ResourceDef& res, const QVector<QVariantMap>& readings,
+                const QVector<QVariantMap>& payments) {
     w.heading(meterTitle(res.code));
     w.next();
     w.line({{"A:AP", label("Показания счётчика")}, {"AQ:CV", label("Платежи")}}, Style::Label);
@@ -276,16 +365,14 @@ void writeMeter(Writer& w, const ResourceDef& res, const RowSet& readings, const
            Style::Label);
     // Readings on the left, payments on the right, side by side from row h + 1.
     Writer left(w);
-    for (int r = 0; r < readings.rowCount(); ++r) {
-        const QVariantMap m = readings.rowMap(r);
+    for (const QVariantMap& m : readings) {
         left.put("A:N", text(m, "DAT"), Style::Value);
         left.put("O:AA", text(m, "NOVPOK"), Style::Value);
         left.put("AB:AP", text(m, "NACH"), Style::Amount);
         left.next();
     }
     Writer right(w);
-    for (int r = 0; r < payments.rowCount(); ++r) {
-        const QVariantMap m = payments.rowMap(r);
+    for (const QVariantMap& m : payments) {
         right.put("AQ:BB", text(m, "NUMKV"), Style::Value);
         right.put("BC:BO", text(m, "DATPL"), Style::Value);
         right.put("BP:CD", text(m, "SUM_ED"), Style::Value);
@@ -302,40 +389,30 @@ void writeMeter(Writer& w, const ResourceDef& res, const RowSet& readings, const
     w.next();
 }
 
-void writeMeters(Writer& w, UnitOfWork& uow, int kodGar, const std::array<bool, 4>& meters) {
-    if (std::none_of(meters.begin(), meters.end(), [](bool b) { return b; }))
-        return;
-    const QVariantMap g{{QStringLiteral("G"), kodGar}};
-    const RowSet readings = uow.select(
-        QStringLiteral("select * from NACHISL_RES where KOD_GAR=:G and TIPRES between 2 and 5 "
-                       "order by KOD desc"),
-        g);
-    const RowSet payments = uow.select(
-        QStringLiteral("select * from PLATEZ where KOD_GAR=:G and TIPOPER between 2 and 5 "
-                       "order by KOD desc"),
-        g);
+// One garage from its group's rows; returns the row after its last one.
+int writeGarage(const GarageGroup& g, Sheet& sheet, int kodGar, int first,
+                const GarageInfoOptions& options) {
+    Writer w(sheet, first);
+    writeHeader(w, g.garages.value(kodGar).value(0));
+    for (const QVariantMap& o : g.owners.value(kodGar)) {
+        writeOwner(w, o);
+        if (options.passes)
+            writePasses(w, g.passes.value(o.value(QStringLiteral("KOD")).toInt()), g.cars);
+    }
+    if (options.dues)
+        writeDues(w, g.charges.value(kodGar), g.duesPayments);
     for (size_t i = 0; i < kResources.size(); ++i) {
-        if (!meters[i])
+        if (!options.meters[i])
             continue;
         const ResourceDef& res = kResources[i];
-        auto only = [&res](const RowSet& all, const char* typeField) {
-            RowSet out;
-            for (const QString& c : all.columnNames())
-                out.addColumn(c, all.columnType(all.columnIndex(c)));
-            const int t = all.columnIndex(QLatin1String(typeField));
-            for (int r = 0; r < all.rowCount(); ++r) {
-                if (all.value(r, t).toInt() != res.code)
-                    continue;
-                QVector<QVariant> values;
-                for (int c = 0; c < all.columnCount(); ++c)
-                    values << all.value(r, c);
-                out.appendRow(std::move(values));
-            }
-            return out;
-        };
-        writeMeter(w, res, only(readings, "TIPRES"), only(payments, "TIPOPER"));
+        writeMeter(w, res, ofType(g.readings.value(kodGar), "TIPRES", res.code),
+                   ofType(g.meterPayments.value(kodGar), "TIPOPER", res.code));
     }
+    return w.row();
 }
+
+// Garages are read this many at a time.
+constexpr int kGroupSize = 100;
 
 }  // namespace
 
@@ -350,41 +427,23 @@ GarageInfoOptions allowedGarageInfoOptions(const Session& session) {
     return o;
 }
 
-int writeGarageInfo(UnitOfWork& uow, Sheet& sheet, int kodGar, int first,
-                    const GarageInfoOptions& options) {
-    const QVariantMap g{{QStringLiteral("G"), kodGar}};
-    const RowSet garRows = uow.select(QStringLiteral("select * from GAR where KOD=:G"), g);
-    const QVariantMap gar = garRows.rowCount() ? garRows.rowMap(0) : QVariantMap();
-    Writer w(sheet, first);
-    writeHeader(w, gar);
-
-    const RowSet owners =
-        uow.select(QStringLiteral("select * from VLAD where KOD_GAR=:G order by DATPR desc"), g);
-    QHash<int, QVector<QVariantMap>> passesByOwner;
-    QHash<int, QVector<QVariantMap>> carsByPass;
-    if (options.passes && owners.rowCount() > 0) {
-        passesByOwner = groupBy(
-            uow.select(QStringLiteral("select p.* from PROP p join VLAD v on v.KOD=p.KOD_VLAD "
-                                      "where v.KOD_GAR=:G order by p.DATOT desc"),
-                       g),
-            "KOD_VLAD");
-        carsByPass = groupBy(
-            uow.select(QStringLiteral("select a.* from AVTO a join PROP p on p.KOD=a.KOD_PROP "
-                                      "join VLAD v on v.KOD=p.KOD_VLAD where v.KOD_GAR=:G "
-                                      "order by a.KOD"),
-                       g),
-            "KOD_PROP");
+void writeGarageInfo(UnitOfWork& uow, Sheet& sheet, const QList<int>& garages,
+                     const GarageInfoOptions& options, Progress& progress, GarageInfoRun& run) {
+    int next = sheet.lastRow() + 1;
+    for (int from = 0; from < garages.size() && !progress.cancelled(); from += kGroupSize) {
+        const QList<int> kods = garages.mid(from, kGroupSize);
+        run.failedGarage = kods.first();
+        const GarageGroup group = readGroup(uow, kods, options);
+        for (int kod : kods) {
+            if (progress.cancelled())
+                break;
+            run.failedGarage = kod;
+            next = writeGarage(group, sheet, kod, next, options);
+            sheet.addPageBreak(next);  // the next garage starts a new page
+            run.failedGarage.reset();
+            progress.setDone(++run.written);
+        }
     }
-    for (int r = 0; r < owners.rowCount(); ++r) {
-        const QVariantMap o = owners.rowMap(r);
-        writeOwner(w, o);
-        if (options.passes)
-            writePasses(w, passesByOwner.value(o.value(QStringLiteral("KOD")).toInt()), carsByPass);
-    }
-    if (options.dues)
-        writeDues(w, uow, kodGar);
-    writeMeters(w, uow, kodGar, options.meters);
-    return w.row();
 }
 
 GarageInfoRun garageInfoSheets(Session& session, const GarageInfoOptions& asked,
@@ -399,19 +458,15 @@ GarageInfoRun garageInfoSheets(Session& session, const GarageInfoOptions& asked,
 
     Sheet sheet;
     sheet.setColumnWidth(1, kLastColumn, kHalfCharacter);
+    // The hundred columns on one page's width; a scale, not fitting, keeps the page breaks.
+    Sheet::PageSetup page;
+    page.scale = 85;
+    page.sideMargins = 0.4;
+    sheet.setPageSetup(page);
     progress.setTotal(garages.size());
-    int next = 1;
     Outcome failed = guarded([&] {
         session.tdm.readOnly([&](UnitOfWork& uow) {
-            for (int kod : garages) {
-                if (progress.cancelled())
-                    break;
-                run.failedGarage = kod;
-                next = writeGarageInfo(uow, sheet, kod, next, options);
-                sheet.addPageBreak(next);  // the next garage starts a new page
-                run.failedGarage.reset();
-                progress.setDone(++run.written);
-            }
+            writeGarageInfo(uow, sheet, garages, options, progress, run);
             return 0;
         });
     });

@@ -21,17 +21,18 @@ struct GarageInfoOptions {
 // user with the cash right to view and a service switched on (its flag not 0).
 GarageInfoOptions allowedGarageInfoOptions(const Session& session);
 
-// Writes one garage at the sheet's row first; returns the row after its last one.
-// Throws fb::DbError.
-int writeGarageInfo(UnitOfWork& uow, Sheet& sheet, int kodGar, int first,
-                    const GarageInfoOptions& options);
-
 // How the information sheets ended.
 struct GarageInfoRun {
     Outcome outcome;                  // "Готово", or why not
     int written = 0;                  // garages written
     std::optional<int> failedGarage;  // the garage being written when it failed
 };
+
+// The garages, in the order given, below what the sheet holds, each followed by a page
+// break; read a hundred garages at a time. Stops between garages when asked. Throws
+// fb::DbError, with run telling how far it got.
+void writeGarageInfo(UnitOfWork& uow, Sheet& sheet, const QList<int>& garages,
+                     const GarageInfoOptions& options, Progress& progress, GarageInfoRun& run);
 
 // "Принять": every garage in the order given, each from a new printed page, on a sheet
 // whose 100 columns are half a character wide. Options the user may not tick are left

@@ -1,10 +1,15 @@
 #include "sheets/install_sheets.h"
 
+#include <QDateEdit>
+
 #include "app/tmain.h"
+#include "cash/cash_journal.h"
+#include "cash/tcashtab.h"
 #include "register/bulk_run.h"
 #include "register/register_commands.h"
 #include "register/register_model.h"
 #include "register/tregistertab.h"
+#include "sheets/cash_export.h"
 #include "sheets/garage_import_command.h"
 #include "sheets/register_export.h"
 #include "sheets/tgarinfo.h"
@@ -31,6 +36,19 @@ void installSheets(TMain& main) {
             {
                 WaitCursor wait;
                 done = exportRegister(session, tab->model()->rows());
+            }
+            done.report(session.prompter);
+        });
+    }
+    if (auto* cash = main.findChild<TCashTab*>()) {
+        // The title takes the dates the pickers show, the rows are the last selection's.
+        auto* from = cash->findChild<QDateEdit*>(QStringLiteral("dtFrom"));
+        auto* to = cash->findChild<QDateEdit*>(QStringLiteral("dtTo"));
+        cash->setWideCommand(QStringLiteral("btnExport"), [cash, from, to, &session] {
+            Outcome done;
+            {
+                WaitCursor wait;
+                done = exportCashJournal(session, cash->model()->rows(), from->date(), to->date());
             }
             done.report(session.prompter);
         });

@@ -2,6 +2,6 @@
 
 class TMain;
 
-// The register's "Вывод сведений о выбранных гаражах" and "Экспорт таблицы" buttons and the
-// two garage import items of the "Сервис" menu.
+// The register's "Вывод сведений о выбранных гаражах" and "Экспорт таблицы" buttons, the
+// cash journal's export button and the two garage import items of the "Сервис" menu.
 void installSheets(TMain& main);

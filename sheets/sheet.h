@@ -70,6 +70,17 @@ class Sheet {
     };
     void insertData(const SheetRange& range, const QString& text, const BlockStyle& style);
 
+    // How the sheet prints. Fitting to the page's width overrides the scale (and a
+    // spreadsheet then ignores manual page breaks, so sheets with breaks use a scale).
+    struct PageSetup {
+        bool landscape = false;
+        bool fitToWidth = false;
+        int scale = 100;           // per cent
+        double sideMargins = 0.7;  // inches, left and right
+    };
+    void setPageSetup(const PageSetup& setup) { page_ = setup; }
+    const PageSetup& pageSetup() const { return page_; }
+
     // What the writer walks.
     struct Run {
         int left;
@@ -102,4 +113,5 @@ class Sheet {
     QHash<qint64, int> mergeByCorner_;  // row * kMaxColumn + col -> index into merges_
     QVector<int> breaks_;
     QMap<int, double> widths_;
+    PageSetup page_;
 };

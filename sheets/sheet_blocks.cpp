@@ -8,6 +8,11 @@ constexpr int kHeaderRow = 4;
 }  // namespace
 
 void writeExportTitle(Sheet& sheet, const QString& title, const QString& lastTitleColumn) {
+    Sheet::PageSetup page;
+    page.landscape = true;  // a table as wide as the register's prints across the page
+    page.fitToWidth = true;
+    page.sideMargins = 0.4;
+    sheet.setPageSetup(page);
     sheet.setCell(kTitleRow, 1, title);
     const SheetRange titleRow =
         SheetRange::parse(QStringLiteral("A2:") + lastTitleColumn + QStringLiteral("2"));

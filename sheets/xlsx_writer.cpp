@@ -78,7 +78,11 @@ class Formats {
 
 bool saveXlsx(const Sheet& sheet, const QString& path, QString* error) {
     const QByteArray file = QFile::encodeName(path);
-    lxw_workbook* book = workbook_new(file.constData());
+    // Rows go to the file as they are written, in row order: a sheet of a hundred thousand
+    // rows needs no tree of every cell in memory.
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    lxw_workbook* book = workbook_new_opt(file.constData(), &options);
     if (!book) {
         if (error)
             *error = QStringLiteral("не удалось создать файл");
@@ -99,8 +103,8 @@ bool saveXlsx(const Sheet& sheet, const QString& path, QString* error) {
         it = end;
     }
 
-    // Merges first: the library pads them with blank cells of no format (which it drops);
-    // the cells written below then carry the formats.
+    // Merges first: given no format the library records them and writes no cell; the
+    // cells written below, row by row, carry the formats.
     for (const SheetRange& m : sheet.merges())
         worksheet_merge_range(ws, lxw_row_t(m.top - 1), lxw_col_t(m.left - 1),
                               lxw_row_t(m.bottom - 1), lxw_col_t(m.right - 1), "", nullptr);
@@ -153,6 +157,14 @@ bool saveXlsx(const Sheet& sheet, const QString& path, QString* error) {
         worksheet_set_h_pagebreaks(ws, breaks.data());
     }
     worksheet_set_paper(ws, 9);  // A4
+    const Sheet::PageSetup& page = sheet.pageSetup();
+    if (page.landscape)
+        worksheet_set_landscape(ws);
+    worksheet_set_margins(ws, page.sideMargins, page.sideMargins, 0.75, 0.75);
+    if (page.fitToWidth)
+        worksheet_fit_to_pages(ws, 1, 0);
+    else if (page.scale != 100)
+        worksheet_set_print_scale(ws, uint16_t(page.scale));
 
     const lxw_error rc = workbook_close(book);
     if (rc != LXW_NO_ERROR) {

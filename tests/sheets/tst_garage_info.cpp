@@ -203,8 +203,7 @@ void TstGarageInfo::duesWithPayments() {
              (QStringList{"Начисленно по сроку: 31.03.2024", "500,5", "Взнос 2024"}));
     QCOMPARE(r.style(10, col("AM")).hAlign, HAlign::Right);
     QCOMPARE(rowTexts(r, 11, {"A", "AM"}), (QStringList{"Начисленно по сроку: ", "1000"}));
-    QCOMPARE(rowTexts(r, 12, {"C", "AM"}),
-             (QStringList{"Квитанция №:15 от 01.02.2024 10:00", "100"}));
+    QCOMPARE(rowTexts(r, 12, {"C", "AM"}), (QStringList{"Квитанция №:15 от 01.02.2024", "100"}));
     QCOMPARE(r.text(13, col("AM")), QStringLiteral("400"));
     QCOMPARE(
         rowTexts(r, 14, {"A", "T", "AI", "BC", "BS", "CB"}),
@@ -231,8 +230,9 @@ void TstGarageInfo::meterSideBySide() {
     const int h = 11;
     QCOMPARE(rowTexts(r, h, {"A", "O", "AB", "AQ", "BC", "BP", "CE"}),
              (QStringList{"Дата снятия", "Показание", "Кол-во", "№", "Дата", "Кол-во", "Сумма"}));
-    QCOMPARE(rowTexts(r, h + 1, {"A", "O", "AB", "AQ", "BP", "CE"}),
-             (QStringList{"01.03.2024", "300", "30", "5", "5", "10"}));
+    // Payment moments read as dates alone, as every date of the sheets.
+    QCOMPARE(rowTexts(r, h + 1, {"A", "O", "AB", "AQ", "BC", "BP", "CE"}),
+             (QStringList{"01.03.2024", "300", "30", "5", "01.02.2024", "5", "10"}));
     QCOMPARE(rowTexts(r, h + 3, {"A", "AB", "AQ"}), (QStringList{"01.01.2024", "10", "3"}));
     // Rows h+4 and h+5 carry payments only.
     for (int row : {h + 4, h + 5}) {
