@@ -1,5 +1,6 @@
 #include "billing/install_billing.h"
 
+#include <QPointer>
 #include "app/tmain.h"
 #include "billing/dues_page.h"
 #include "billing/tfmdelnachisl.h"
@@ -28,9 +29,14 @@ void openBulkCharge(TMain& main, TRegisterTab& tab) {
 }  // namespace
 
 void installBilling(TMain& main) {
-    cardExtensions().pages[TabDues] = [&main](Session& session) -> CardPage* {
+    // The factory outlives this window when another one installs after it: it holds the
+    // window weakly.
+    cardExtensions().pages[TabDues] = [main =
+                                           QPointer<TMain>(&main)](Session& session) -> CardPage* {
         auto* page = new DuesPage(session);
-        QObject::connect(page, &DuesPage::purposesChanged, &main, &TMain::purposesChanged);
+        if (main)
+            QObject::connect(page, &DuesPage::purposesChanged, main.data(),
+                             &TMain::purposesChanged);
         return page;
     };
 
