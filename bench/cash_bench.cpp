@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <functional>
 #include <stdexcept>
+#include "bench/bench_support.h"
 #include "cash/cash_commands.h"
 #include "cash/cash_journal.h"
 #include "core/clock.h"
@@ -24,40 +25,9 @@
 
 namespace {
 
-struct Timing {
-    double median = 0, min = 0, max = 0;
-};
-
-Timing measure(int runs, const std::function<void()>& f) {
-    f();  // warm-up
-    QVector<double> ms;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        ms << t.nsecsElapsed() / 1e6;
-    }
-    std::sort(ms.begin(), ms.end());
-    return {ms[ms.size() / 2], ms.front(), ms.back()};
-}
-
 void printRow(const char* what, int rows, const Timing& t) {
     std::printf("  %-36s %7d rows %10.1f ms  (min %.1f, max %.1f)\n", what, rows, t.median, t.min,
                 t.max);
-}
-
-// The same cooperatives as korvel-bench: korvel-gen beside this program, a fixed day.
-QString ensureDatabase(const QString& dir, int garages) {
-    const QString path = QDir(dir).filePath(QStringLiteral("bench-%1.fdb").arg(garages));
-    if (QFileInfo::exists(path))
-        return path;
-    std::printf("generating %d garages into %s ...\n", garages, qPrintable(path));
-    std::fflush(stdout);
-    const QString gen = QDir(QCoreApplication::applicationDirPath()).filePath("korvel-gen");
-    if (QProcess::execute(
-            gen, {path, "--garages", QString::number(garages), "--today", "2026-12-01"}) != 0)
-        throw std::runtime_error("korvel-gen failed");
-    return path;
 }
 
 // Nobody at the screen: the commands measured ask nothing.

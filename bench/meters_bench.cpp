@@ -96,8 +96,8 @@ int main(int argc, char** argv) {
         bulk << t.nsecsElapsed() / 1e6;
         if (done.charged != all.size())
             throw std::runtime_error("the bulk reading stopped after " +
-                                     std::to_string(done.charged) + " garages: " +
-                                     done.outcome.message.toStdString());
+                                     std::to_string(done.charged) +
+                                     " garages: " + done.outcome.message.toStdString());
 
         session.kodGar = all.value(all.size() / 2);
         t.restart();

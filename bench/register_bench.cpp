@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <functional>
 #include <stdexcept>
+#include "bench/bench_support.h"
 #include "data/fb/attachment.h"
 #include "data/fb/statement.h"
 #include "data/schema_upgrade.h"
@@ -22,43 +23,6 @@
 #include "register/register_query.h"
 
 namespace {
-
-struct Timing {
-    double median = 0, min = 0, max = 0;
-};
-
-// Runs f `runs` times (after one warm-up run) and returns the spread in milliseconds.
-Timing measure(int runs, const std::function<void()>& f) {
-    f();
-    QVector<double> ms;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        ms << t.nsecsElapsed() / 1e6;
-    }
-    std::sort(ms.begin(), ms.end());
-    return {ms[ms.size() / 2], ms.front(), ms.back()};
-}
-
-void printRow(const char* what, const Timing& t) {
-    std::printf("  %-44s %10.1f ms  (min %.1f, max %.1f)\n", what, t.median, t.min, t.max);
-}
-
-// The cooperative comes from korvel-gen beside this program (no synchronous writes while
-// it loads), with a fixed day so every run measures the same rows.
-QString ensureDatabase(const QString& dir, int garages) {
-    const QString path = QDir(dir).filePath(QStringLiteral("bench-%1.fdb").arg(garages));
-    if (QFileInfo::exists(path))
-        return path;
-    std::printf("generating %d garages into %s ...\n", garages, qPrintable(path));
-    std::fflush(stdout);
-    const QString gen = QDir(QCoreApplication::applicationDirPath()).filePath("korvel-gen");
-    if (QProcess::execute(
-            gen, {path, "--garages", QString::number(garages), "--today", "2026-12-01"}) != 0)
-        throw std::runtime_error("korvel-gen failed");
-    return path;
-}
 
 // Later opens of the register on an attachment of its own; the first attachment to a file
 // sets its cache, so each one opens the file anew.
