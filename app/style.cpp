@@ -36,6 +36,8 @@ void applyKorvelStyle(QApplication& app) {
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         p.setColor(QPalette::Disabled, role, QColor(0x8c, 0x9a, 0x99));
     p.setColor(QPalette::Disabled, QPalette::Button, window);
+    // A disabled box takes the window's tone, so it does not look like one to type in.
+    p.setColor(QPalette::Disabled, QPalette::Base, window.lighter(104));
     app.setPalette(p);
 
     // Some platform plugins (offscreen, minimal) do not look in the system icon folder.
