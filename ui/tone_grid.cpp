@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QSettings>
 #include <QWheelEvent>
 #include <algorithm>
@@ -10,12 +11,40 @@
 namespace {
 const QString kFontSizeKey = QStringLiteral("FontSize");
 const QString kWidthsKey = QStringLiteral("Widths");
+
+// The narrow column left of the rows marks the row with the cursor; it shows no row numbers,
+// which would not fit it once a list passes nine rows.
+class RowIndicator : public QHeaderView {
+  public:
+    explicit RowIndicator(QTableView* grid) : QHeaderView(Qt::Vertical, grid), grid_(grid) {}
+
+  protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
+        QStyleOptionHeader option;
+        initStyleOption(&option);
+        option.rect = rect;
+        option.section = logicalIndex;
+        style()->drawControl(QStyle::CE_Header, &option, painter, this);
+        if (grid_->currentIndex().row() != logicalIndex)
+            return;
+        const QPointF c = QRectF(rect).center();
+        const QPointF arrow[] = {c + QPointF(-2.5, -4), c + QPointF(2.5, 0), c + QPointF(-2.5, 4)};
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(palette().color(QPalette::WindowText));
+        painter->drawPolygon(arrow, 3);
+        painter->restore();
+    }
+
+  private:
+    QTableView* grid_;
+};
 }  // namespace
 
 void ToneDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
     QStyledItemDelegate::initStyleOption(option, index);
-    if (index.data(RowSetModel::GreyRole).toBool() &&
-        !(option->state & QStyle::State_Selected)) {
+    if (index.data(RowSetModel::GreyRole).toBool() && !(option->state & QStyle::State_Selected)) {
         option->backgroundBrush = QColor(220, 220, 220);
         option->palette.setColor(QPalette::Text, Qt::black);
     }
@@ -42,6 +71,7 @@ ToneGrid::ToneGrid(QWidget* parent) : QTableView(parent) {
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     horizontalHeader()->setMinimumSectionSize(16);
+    setVerticalHeader(new RowIndicator(this));
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setFixedWidth(12);  // the narrow row indicator
     setFontPointSize(fontPointSize());
@@ -63,6 +93,11 @@ void ToneGrid::setFontPointSize(int points) {
     f.setPointSize(points);
     setFont(f);
     verticalHeader()->setDefaultSectionSize(QFontMetrics(f).height() + 6);
+}
+
+void ToneGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTableView::currentChanged(current, previous);
+    verticalHeader()->viewport()->update();  // the row mark follows the cursor
 }
 
 void ToneGrid::keyPressEvent(QKeyEvent* event) {
