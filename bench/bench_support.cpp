@@ -28,6 +28,7 @@ void printRow(const char* what, const Timing& t) {
 }
 
 QString ensureDatabase(const QString& dir, int garages) {
+    QDir().mkpath(dir);
     const QString path = QDir(dir).filePath(QStringLiteral("bench-%1.fdb").arg(garages));
     if (QFileInfo::exists(path))
         return path;

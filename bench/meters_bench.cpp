@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <stdexcept>
+#include "bench/bench_support.h"
 #include "core/clock.h"
 #include "core/desktop_shell.h"
 #include "core/progress.h"
@@ -35,20 +36,6 @@ struct SilentPrompter : Prompter {
 struct NoShell : DesktopShell {
     bool open(const QString&) override { return false; }
 };
-
-QString ensureDatabase(const QString& dir, int garages) {
-    QDir().mkpath(dir);
-    const QString path = QDir(dir).filePath(QStringLiteral("bench-%1.fdb").arg(garages));
-    if (QFileInfo::exists(path))
-        return path;
-    std::printf("generating %d garages into %s ...\n", garages, qPrintable(path));
-    std::fflush(stdout);
-    const QString gen = QDir(QCoreApplication::applicationDirPath()).filePath("korvel-gen");
-    if (QProcess::execute(
-            gen, {path, "--garages", QString::number(garages), "--today", "2026-12-01"}) != 0)
-        throw std::runtime_error("korvel-gen failed");
-    return path;
-}
 
 double median(QVector<double> ms) {
     std::sort(ms.begin(), ms.end());

@@ -4,6 +4,7 @@
 #include <QtTest>
 #include "app/connection_file.h"
 #include "data/tdm.h"
+#include "tests/support/tool_run.h"
 
 // korvel-cli as a schedule runs it: a new program folder's database, then copies of it.
 class TstKorvelCli : public QObject {
@@ -17,21 +18,8 @@ class TstKorvelCli : public QObject {
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QString out, err;
-};
-
-Run cli(const QStringList& args) {
-    QProcess p;
-    p.start(QStringLiteral(KORVEL_BINARY_DIR "/bin/korvel-cli"), args);
-    Run r;
-    if (!p.waitForFinished(120000))
-        return r;
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+ToolRun cli(const QStringList& args) {
+    return runTool(QStringLiteral("korvel-cli"), args);
 }
 
 }  // namespace
@@ -39,17 +27,17 @@ Run cli(const QStringList& args) {
 void TstKorvelCli::initdbThenBackup() {
     QTemporaryDir dir;
     const QString folder = dir.path() + "/";
-    const Run created = cli({"initdb", "--dir", dir.path()});
+    const ToolRun created = cli({"initdb", "--dir", dir.path()});
     QVERIFY2(created.exitCode == 0, qPrintable(created.err));
     QVERIFY(QFileInfo::exists(folder + "KORVEL.FDB"));
     const ConnectionSettings connection = readConnectionFile(folder);
     QVERIFY(connection.ok());
     QCOMPARE(connection.vers, QString("local"));
 
-    const Run again = cli({"initdb", "--dir", dir.path()});
+    const ToolRun again = cli({"initdb", "--dir", dir.path()});
     QCOMPARE(again.exitCode, 1);  // never over an existing database
 
-    const Run backup = cli({"backup", "--dir", dir.path()});
+    const ToolRun backup = cli({"backup", "--dir", dir.path()});
     QVERIFY2(backup.exitCode == 0, qPrintable(backup.err));
     const QStringList copies = QDir(folder + "Backup").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     QCOMPARE(copies.size(), 1);
@@ -74,7 +62,7 @@ void TstKorvelCli::withoutConnectionFile() {
     QTemporaryDir dir;
     if (!args.endsWith("--dir"))
         args << "--dir" << dir.path();
-    const Run r = cli(args);
+    const ToolRun r = cli(args);
     QCOMPARE(r.exitCode, exitCode);
     QVERIFY(!r.err.isEmpty());
     QVERIFY(!QFileInfo::exists(dir.path() + "/Backup"));

@@ -8,6 +8,7 @@
 #include "data/tdm.h"
 #include "tests/support/legacy_db.h"
 #include "tests/support/test_db.h"
+#include "tests/support/tool_run.h"
 
 #include <QProcess>
 #include <QtTest>
@@ -87,21 +88,8 @@ QString usrPasswordDeclaration(fb::Attachment& att) {
         .toString();
 }
 
-struct ToolRun {
-    int exitCode = -1;
-    QString out, err;
-};
-
 ToolRun runInitdb(const QStringList& args) {
-    QProcess p;
-    p.start(QStringLiteral(KORVEL_BINARY_DIR "/bin/korvel-initdb"), args);
-    ToolRun r;
-    if (!p.waitForFinished(120000))
-        return r;
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    return runTool(QStringLiteral("korvel-initdb"), args);
 }
 
 }  // namespace
