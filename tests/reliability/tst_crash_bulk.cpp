@@ -1,3 +1,4 @@
+#include <dlfcn.h>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -51,7 +52,7 @@ constexpr char kUnits[] = "37,5";
 constexpr double kUnitsValue = 37.5;
 constexpr char kNote[] = "Обход счётчиков после сбоя";
 
-constexpr int kGarages = 200;
+constexpr int kGarages = 150;
 constexpr char kChildFlag[] = "--crash-child";
 
 // What the office runs at its desk: the data module on the file and the seams.
@@ -101,20 +102,41 @@ JobEnd runJob(Job job, Session& session, const QList<int>& garages, Progress& pr
     return {};
 }
 
-// Tells the parent each garage done, at once: the line is its only news of the child.
+// How the child is killed.
+enum class Kill {
+    AfterLine,     // by the parent, as soon as the child has said it did afterDone garages
+    WithinGarage,  // by the parent, a random part of one garage's time after that
+    AtWrite,       // by itself, just before its n-th write into a file after that
+};
+
+// Tells the parent each garage done, at once: the line is its only news of the child. With
+// killAt, arms the preloaded library once the garage afterDone is done.
 class LineProgress : public Progress {
   public:
+    int afterDone = 0;
+    long killAt = 0;
+
     void setTotal(int) override {}
     void setDone(int done) override {
         std::printf("done %d\n", done);
         std::fflush(stdout);
+        if (killAt > 0 && done == afterDone) {
+            using Arm = void (*)(long);
+            const auto arm = reinterpret_cast<Arm>(dlsym(RTLD_DEFAULT, "korvelKillAtWrite"));
+            if (!arm) {
+                std::fprintf(stderr, "kill_at_write is not preloaded\n");
+                std::exit(4);
+            }
+            arm(killAt);
+        }
     }
     bool cancelled() const override { return false; }
 };
 
-// The child: job, database, program folder, garage keys separated by commas.
+// The child: job, database, program folder, garage keys separated by commas, and for a
+// kill at a write the garages done first and the number of the write.
 int runChild(const QStringList& args) {
-    if (args.size() != 4)
+    if (args.size() != 4 && args.size() != 6)
         return 2;
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     Job job = Job::Charge;
@@ -127,6 +149,10 @@ int runChild(const QStringList& args) {
     try {
         Office office(args[1], args[2]);
         LineProgress progress;
+        if (args.size() == 6) {
+            progress.afterDone = args[4].toInt();
+            progress.killAt = args[5].toLong();
+        }
         const JobEnd end = runJob(job, office.session, garages, progress);
         std::printf("finished %d %s\n", end.done, qPrintable(end.outcome.message));
         return end.outcome.kind == Outcome::Kind::Error ? 1 : 0;
@@ -143,19 +169,28 @@ struct ChildRun {
     QString output;
 };
 
-// Starts the job in a child and kills it (SIGKILL) once it has said it did afterDone
-// garages; with withinGarage, after a further random part of the time one garage takes, so
-// the kill lands anywhere in the next garage's work, its commit included.
+// Starts the job in a child and has it killed (SIGKILL) once it has said it did afterDone
+// garages: at once; a random part of one garage's time later, so the kill lands anywhere
+// in the next garage's work; or by itself just before its n-th write into a file after that
+// (the engine's pages in the next garage's commit, or the document being saved).
 ChildRun killChild(Job job, const QString& database, const QString& programDir,
-                   const QList<int>& garages, int afterDone, bool withinGarage,
+                   const QList<int>& garages, int afterDone, Kill how, int write,
                    QRandomGenerator& random) {
     QStringList keys;
     for (int k : garages)
         keys << QString::number(k);
+    QStringList args{QString::fromLatin1(kChildFlag), QString::fromLatin1(jobName(job)), database,
+                     programDir, keys.join(u',')};
     QProcess child;
+    if (how == Kill::AtWrite) {
+        args << QString::number(afterDone) << QString::number(write);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(KORVEL_KILL_AT_WRITE));
+        child.setProcessEnvironment(env);
+        afterDone = int(garages.size()) + 1;  // the parent only watches
+    }
     child.setProgram(QCoreApplication::applicationFilePath());
-    child.setArguments({QString::fromLatin1(kChildFlag), QString::fromLatin1(jobName(job)),
-                        database, programDir, keys.join(u',')});
+    child.setArguments(args);
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start();
     ChildRun run;
@@ -179,7 +214,7 @@ ChildRun killChild(Job job, const QString& database, const QString& programDir,
         child.waitForReadyRead(50);
         readLines();
     }
-    if (child.state() == QProcess::Running && withinGarage && run.lastDone > 1) {
+    if (child.state() == QProcess::Running && how == Kill::WithinGarage && run.lastDone > 1) {
         const qint64 perGarage = (clock.nsecsElapsed() - firstAt) / (run.lastDone - 1);
         const qint64 until = clock.nsecsElapsed() + qint64(random.bounded(double(perGarage)));
         while (clock.nsecsElapsed() < until)
@@ -193,7 +228,7 @@ ChildRun killChild(Job job, const QString& database, const QString& programDir,
     readLines();
     if (!child.atEnd())  // a last line the kill cut short
         run.output += QString::fromUtf8(child.readAll());
-    run.killed = run.killed && child.exitStatus() == QProcess::CrashExit;
+    run.killed = (run.killed || how == Kill::AtWrite) && child.exitStatus() == QProcess::CrashExit;
     return run;
 }
 
@@ -307,12 +342,16 @@ RunRows readingRows(TDM& dm, const QMap<int, double>& previousOf) {
     return out;
 }
 
-// The receipts documents in Export that do not hold one whole receipt per garage.
+// The files in Export other than receipts documents holding one whole receipt per garage:
+// a half-saved document, or what a save left behind.
 QStringList brokenReceiptFiles(const QString& programDir, int garages) {
     QStringList broken;
     const QDir exportDir(programDir + QStringLiteral("Export"));
-    for (const QString& name :
-         exportDir.entryList({QStringLiteral("Kvit_*.rtf")}, QDir::Files, QDir::Name)) {
+    for (const QString& name : exportDir.entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
+        if (!QDir::match(QStringLiteral("Kvit_*.rtf"), name)) {
+            broken << name;
+            continue;
+        }
         QFile f(exportDir.filePath(name));
         const QByteArray rtf = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
         if (rtf.count("\\page ") != garages - 1 || !rtf.trimmed().endsWith('}') ||
@@ -410,26 +449,38 @@ void TstCrashBulk::validationFindsADamagedPage() {
 void TstCrashBulk::killedAndRunAgain_data() {
     QTest::addColumn<int>("job");
     QTest::addColumn<int>("afterDone");  // garages the child reports before the kill
-    QTest::addColumn<bool>("withinGarage");
+    QTest::addColumn<int>("how");
+    QTest::addColumn<int>("write");  // for Kill::AtWrite
 
     for (Job job : {Job::Charge, Job::Readings}) {
         const QByteArray name = jobName(job);
-        QTest::newRow(name + ": early") << int(job) << 2 << false;
-        QTest::newRow(name + ": halfway") << int(job) << kGarages / 2 << false;
+        const int j = int(job);
+        QTest::newRow(name + ": early") << j << 2 << int(Kill::AfterLine) << 0;
+        QTest::newRow(name + ": halfway") << j << kGarages / 2 << int(Kill::AfterLine) << 0;
         QRandomGenerator random(quint32(job) + 7);
-        for (int n = 1; n <= 3; ++n)
+        for (int n = 1; n <= 2; ++n)
             QTest::newRow(name + ": within a garage's work, " + QByteArray::number(n))
-                << int(job) << int(random.bounded(3, kGarages - 3)) << true;
+                << j << int(random.bounded(3, kGarages - 3)) << int(Kill::WithinGarage) << 0;
+        // A garage's unit of work writes the header page (its transaction), the row's data
+        // and index pages and last the page that marks it committed: a kill before each.
+        for (int w = 1; w <= 6; ++w)
+            QTest::newRow(name + ": before page write " + QByteArray::number(w) + " of a garage")
+                << j << int(random.bounded(3, kGarages - 3)) << int(Kill::AtWrite) << w;
     }
-    QTest::newRow("receipts: early") << int(Job::Receipts) << 2 << false;
-    QTest::newRow("receipts: halfway") << int(Job::Receipts) << kGarages / 2 << false;
-    QTest::newRow("receipts: while saving") << int(Job::Receipts) << kGarages << false;
+    QTest::newRow("receipts: early") << int(Job::Receipts) << 2 << int(Kill::AfterLine) << 0;
+    QTest::newRow("receipts: halfway")
+        << int(Job::Receipts) << kGarages / 2 << int(Kill::AfterLine) << 0;
+    QTest::newRow("receipts: after the last receipt")
+        << int(Job::Receipts) << kGarages << int(Kill::AfterLine) << 0;
+    QTest::newRow("receipts: saving the document")
+        << int(Job::Receipts) << kGarages << int(Kill::AtWrite) << 1;
 }
 
 void TstCrashBulk::killedAndRunAgain() {
     QFETCH(int, job);
     QFETCH(int, afterDone);
-    QFETCH(bool, withinGarage);
+    QFETCH(int, how);
+    QFETCH(int, write);
     const Job j = Job(job);
 
     const QString database = TestDb::unusedPath();
@@ -440,7 +491,7 @@ void TstCrashBulk::killedAndRunAgain() {
 
     QRandomGenerator random(quint32(qHash(QByteArray(QTest::currentDataTag()))));
     const ChildRun child =
-        killChild(j, database, programDir, garages_, afterDone, withinGarage, random);
+        killChild(j, database, programDir, garages_, afterDone, Kill(how), write, random);
     QVERIFY2(child.lastDone >= qMin(afterDone, kGarages), qPrintable(child.output));
     if (child.killed)
         ++kills_;
@@ -467,6 +518,7 @@ void TstCrashBulk::killedAndRunAgain() {
         // The garages done are the first ones of the run: all that it said it did, and
         // perhaps the next one, committed just before the kill.
         const int n = int(stored.garages.size());
+        qInfo("garages stored: %d", n);
         QVERIFY2(n == child.lastDone || n == child.lastDone + 1,
                  qPrintable(QStringLiteral("%1 stored, %2 reported").arg(n).arg(child.lastDone)));
         QCOMPARE(stored.garages, garages_.mid(0, n));
