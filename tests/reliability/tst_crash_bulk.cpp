@@ -462,8 +462,10 @@ void TstCrashBulk::killedAndRunAgain_data() {
             QTest::newRow(name + ": within a garage's work, " + QByteArray::number(n))
                 << j << int(random.bounded(3, kGarages - 3)) << int(Kill::WithinGarage) << 0;
         // A garage's unit of work writes the header page (its transaction), the row's data
-        // and index pages and last the page that marks it committed: a kill before each.
-        for (int w = 1; w <= 6; ++w)
+        // page, its index pages (two for a charge, three for a reading) and last the page
+        // that marks it committed: a kill just before each of them.
+        const int writes = job == Job::Charge ? 5 : 6;
+        for (int w = 1; w <= writes; ++w)
             QTest::newRow(name + ": before page write " + QByteArray::number(w) + " of a garage")
                 << j << int(random.bounded(3, kGarages - 3)) << int(Kill::AtWrite) << w;
     }
@@ -522,6 +524,12 @@ void TstCrashBulk::killedAndRunAgain() {
         QVERIFY2(n == child.lastDone || n == child.lastDone + 1,
                  qPrintable(QStringLiteral("%1 stored, %2 reported").arg(n).arg(child.lastDone)));
         QCOMPARE(stored.garages, garages_.mid(0, n));
+        if (Kill(how) == Kill::AtWrite) {
+            // Killed inside the next garage's unit of work before the page marking it
+            // committed was written: its rows are not there.
+            QCOMPARE(child.lastDone, afterDone);
+            QCOMPARE(n, afterDone);
+        }
         remaining = garages_.mid(n);
         QMap<QString, qlonglong> counts = countsBefore_;
         counts[j == Job::Charge ? QStringLiteral("NACHISL") : QStringLiteral("NACHISL_RES")] += n;
