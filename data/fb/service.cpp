@@ -161,6 +161,9 @@ void restoreDatabase(const ConnectionParams& params, const QString& backupFile,
 }
 
 QStringList validateDatabase(const ConnectionParams& params) {
+    // The engine ends a validation that found faults with an error whose first message is
+    // gfix's "Summary of validation errors" and the rest its counts of faults by kind.
+    constexpr long kValidationSummary = 335740952;
     ServiceAttachment svc(params);
     Spb action(IXpbBuilder::SPB_START);
     action.tag(isc_action_svc_repair);
@@ -170,11 +173,14 @@ QStringList validateDatabase(const ConnectionParams& params) {
     try {
         svc.run(action, nullptr, &report);
     } catch (const DbError& e) {
-        // The engine ends a validation that found faults with its summary as an error;
-        // any other failure (no access, the file held elsewhere) means it could not run.
-        if (report.isEmpty())
-            throw;
-        report << e.message();
+        if (!e.hasCode(kValidationSummary))
+            throw;  // it could not run: no access, the file missing or held elsewhere
+        // The message's lines after the first start with "-".
+        for (QString line : e.message().split(u'\n', Qt::SkipEmptyParts)) {
+            if (line.startsWith(u'-'))
+                line.remove(0, 1);
+            report << line.simplified();
+        }
     }
     return report;
 }

@@ -443,7 +443,9 @@ void TstCrashBulk::validationFindsADamagedPage() {
         bytes[page + k] = char(0xff);
     QVERIFY(file.seek(0) && file.write(bytes) == bytes.size());
     file.close();
-    QVERIFY(!validationReport(db.path()).isEmpty());
+    const QStringList report = fb::validateDatabase(DbCredentials{}.connectionParams(db.path()));
+    QVERIFY(!report.isEmpty());
+    QCOMPARE(report.first(), QStringLiteral("Summary of validation errors"));
 }
 
 void TstCrashBulk::killedAndRunAgain_data() {
