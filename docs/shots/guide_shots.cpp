@@ -172,7 +172,7 @@ void shootMenu(Shooter& shots, TMain& w, const char* menuName, const QString& pi
 
 void shootCard(Shooter& shots, TMain& w) {
     TRegisterTab* reg = w.registerTab();
-    reg->focusRow(2);
+    reg->focusRow(5);  // a garage with debts and readings
     shots.withDialog(
         QStringLiteral("card"), [&] { click(reg, "btnEdit"); },
         [&](QDialog* card) {
