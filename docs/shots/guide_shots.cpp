@@ -32,6 +32,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <functional>
 
@@ -120,6 +121,9 @@ class Shooter {
             act(dialog);
             if (dialog->isVisible())
                 dialog->reject();
+            // A window that asks before it closes is closed without asking.
+            if (dialog->isVisible())
+                dialog->QDialog::done(QDialog::Rejected);
         });
         poll.start();
         open();
@@ -268,7 +272,12 @@ void tour(Shooter& shots, TMain& w) {
     shootMenuWindow(shots, w, "actOrgDetails", QStringLiteral("org_details"));
     shootMenuWindow(shots, w, "actPrices", QStringLiteral("prices"));
     shootMenuWindow(shots, w, "actDirSprNv", QStringLiteral("directory"));
-    shootMenuWindow(shots, w, "actSettings", QStringLiteral("settings"));
+    shootMenuWindow(shots, w, "actSettings", QStringLiteral("settings"), [&](QDialog* d) {
+        if (auto* tabs = d->findChild<QTabWidget*>()) {
+            tabs->setCurrentIndex(1);
+            shots.save(d, QStringLiteral("settings_connection"));
+        }
+    });
     shootMenuWindow(shots, w, "actDeleteCharges", QStringLiteral("delete_charges"));
     shootMenuWindow(shots, w, "actUsers", QStringLiteral("users"), [&](QDialog* users) {
         shots.withDialog(
@@ -329,6 +338,11 @@ int main(int argc, char* argv[]) {
         return 1;
     }
 
+    // A window that never closes must not hold up the build.
+    QTimer::singleShot(180000, [] {
+        std::fprintf(stderr, "korvel-guide-shots: gave up after three minutes\n");
+        std::_Exit(1);
+    });
     Shooter shots(outDir);
     {
         TDM tdm(loadDbCredentials(dir));
