@@ -6,7 +6,7 @@
 string(REPLACE "," ";" pages "${PAGES}")
 
 function(page_title name out)
-  file(STRINGS "${SOURCE_DIR}/${name}.md" heading REGEX "^# " LIMIT_COUNT 1)
+  file(STRINGS "${SOURCE_DIR}/${name}.md" heading REGEX "^# " LIMIT_COUNT 1 ENCODING UTF-8)
   string(REGEX REPLACE "^# +" "" heading "${heading}")
   set(${out} "${heading}" PARENT_SCOPE)
 endfunction()
@@ -16,7 +16,7 @@ execute_process(COMMAND "${CMARK}" --smart "${SOURCE_DIR}/${PAGE}.md"
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "cmark failed on ${PAGE}.md")
 endif()
-string(REGEX REPLACE "href=\"([A-Za-z0-9_-]+)\\.md(#[^\"]*)?\"" "href=\"\\1.html\\2\"" body "${body}")
+string(REGEX REPLACE "href=\"([A-Za-z0-9_-]+)\\.md" "href=\"\\1.html" body "${body}")
 
 set(contents "<ul class=\"contents\">\n")
 foreach(p ${pages})

@@ -16,7 +16,7 @@ THelp::THelp(DesktopShell& shell, QWidget* parent) : QDialog(parent), shell_(she
     // A reference window beside the work, not a question that blocks it.
     setModal(false);
     setWindowFlag(Qt::WindowMaximizeButtonHint);
-    resize(980, 760);
+    resize(1240, 820);  // the pictures of the main window are about 1200 wide
 
     browser_ = new QTextBrowser;
     browser_->setObjectName(QStringLiteral("browser"));

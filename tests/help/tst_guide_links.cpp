@@ -54,6 +54,11 @@ void TstGuideLinks::everyLinkAndPictureResolves() {
         reached.insert(page);
         const QString html = read(kHelp + page);
         QVERIFY2(!html.isEmpty(), qPrintable(page));
+        // Every page is named, and so is every link to it.
+        static const QRegularExpression title(QStringLiteral("<title>\\S[^<]*</title>"));
+        QVERIFY2(title.match(html).hasMatch(), qPrintable(page + QStringLiteral(": no title")));
+        QVERIFY2(!html.contains(QStringLiteral("\"></a>")),
+                 qPrintable(page + QStringLiteral(": a link without text")));
         for (const QString& target : localTargets(html)) {
             const QString where = page + QStringLiteral(" → ") + target;
             QVERIFY2(QFile::exists(kHelp + target), qPrintable(where));
