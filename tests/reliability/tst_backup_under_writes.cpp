@@ -173,6 +173,7 @@ void TstBackupUnderWrites::menuCopyWhileAnotherCopyWrites() {
     const int during = writer.lastCommitted() - before;
     writer.stop();
     QVERIFY2(writer.failures() == 0, qPrintable(writer.firstFailure()));
+    QVERIFY2(during > 0, "the writer committed nothing while the copy was made");
 
     const QString folder = backupFolder(trueCurrentDir, program.clock.now());
     QCOMPARE(done.message,
@@ -216,6 +217,7 @@ void TstBackupUnderWrites::cliCopyThroughTheServerWhileOthersWrite() {
     writer.stop();
     QVERIFY2(writer.failures() == 0, qPrintable(writer.firstFailure()));
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QVERIFY2(during > 0, "the writer committed nothing while the copy was made");
 
     const QStringList folders = QDir(programDir.path() + "/" + kBackupFolderName)
                                     .entryList(QDir::Dirs | QDir::NoDotAndDotDot);
