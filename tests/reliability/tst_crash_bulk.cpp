@@ -102,41 +102,45 @@ JobEnd runJob(Job job, Session& session, const QList<int>& garages, Progress& pr
     return {};
 }
 
+// Kinds of the engine's pages (a page's first byte), and any write into a file.
+constexpr int kHeaderPage = 1, kInventoryPage = 3, kDataPage = 5, kIndexPage = 7, kAnyWrite = -1;
+
 // How the child is killed.
 enum class Kill {
     AfterLine,     // by the parent, as soon as the child has said it did afterDone garages
     WithinGarage,  // by the parent, a random part of one garage's time after that
-    AtWrite,       // by itself, just before its n-th write into a file after that
+    AtWrite,       // by itself, just before a chosen write into a file after that
 };
 
 // Tells the parent each garage done, at once: the line is its only news of the child. With
-// killAt, arms the preloaded library once the garage afterDone is done.
+// a page to kill at, arms the preloaded library once the garage afterDone is done.
 class LineProgress : public Progress {
   public:
     int afterDone = 0;
-    long killAt = 0;
+    int pageKind = 0;  // as korvelKillAtWrite takes them; 0: no kill
+    long nth = 0;
 
     void setTotal(int) override {}
     void setDone(int done) override {
         std::printf("done %d\n", done);
         std::fflush(stdout);
-        if (killAt > 0 && done == afterDone) {
-            using Arm = void (*)(long);
+        if (pageKind != 0 && done == afterDone) {
+            using Arm = void (*)(int, long);
             const auto arm = reinterpret_cast<Arm>(dlsym(RTLD_DEFAULT, "korvelKillAtWrite"));
             if (!arm) {
                 std::fprintf(stderr, "kill_at_write is not preloaded\n");
                 std::exit(4);
             }
-            arm(killAt);
+            arm(pageKind, nth);
         }
     }
     bool cancelled() const override { return false; }
 };
 
 // The child: job, database, program folder, garage keys separated by commas, and for a
-// kill at a write the garages done first and the number of the write.
+// kill at a write the garages done first, the kind of page and which one of that kind.
 int runChild(const QStringList& args) {
-    if (args.size() != 4 && args.size() != 6)
+    if (args.size() != 4 && args.size() != 7)
         return 2;
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     Job job = Job::Charge;
@@ -149,9 +153,10 @@ int runChild(const QStringList& args) {
     try {
         Office office(args[1], args[2]);
         LineProgress progress;
-        if (args.size() == 6) {
+        if (args.size() == 7) {
             progress.afterDone = args[4].toInt();
-            progress.killAt = args[5].toLong();
+            progress.pageKind = args[5].toInt();
+            progress.nth = args[6].toLong();
         }
         const JobEnd end = runJob(job, office.session, garages, progress);
         std::printf("finished %d %s\n", end.done, qPrintable(end.outcome.message));
@@ -171,10 +176,10 @@ struct ChildRun {
 
 // Starts the job in a child and has it killed (SIGKILL) once it has said it did afterDone
 // garages: at once; a random part of one garage's time later, so the kill lands anywhere
-// in the next garage's work; or by itself just before its n-th write into a file after that
-// (the engine's pages in the next garage's commit, or the document being saved).
+// in the next garage's work; or by itself just before the nth write of a page of pageKind
+// after that (in the next garage's unit of work), or for kAnyWrite of anything into a file.
 ChildRun killChild(Job job, const QString& database, const QString& programDir,
-                   const QList<int>& garages, int afterDone, Kill how, int write,
+                   const QList<int>& garages, int afterDone, Kill how, int pageKind, int nth,
                    QRandomGenerator& random) {
     QStringList keys;
     for (int k : garages)
@@ -183,7 +188,7 @@ ChildRun killChild(Job job, const QString& database, const QString& programDir,
                      programDir, keys.join(u',')};
     QProcess child;
     if (how == Kill::AtWrite) {
-        args << QString::number(afterDone) << QString::number(write);
+        args << QString::number(afterDone) << QString::number(pageKind) << QString::number(nth);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(KORVEL_KILL_AT_WRITE));
         child.setProcessEnvironment(env);
@@ -452,39 +457,49 @@ void TstCrashBulk::killedAndRunAgain_data() {
     QTest::addColumn<int>("job");
     QTest::addColumn<int>("afterDone");  // garages the child reports before the kill
     QTest::addColumn<int>("how");
-    QTest::addColumn<int>("write");  // for Kill::AtWrite
+    QTest::addColumn<int>("pageKind");  // for Kill::AtWrite
+    QTest::addColumn<int>("nth");
 
     for (Job job : {Job::Charge, Job::Readings}) {
         const QByteArray name = jobName(job);
         const int j = int(job);
-        QTest::newRow(name + ": early") << j << 2 << int(Kill::AfterLine) << 0;
-        QTest::newRow(name + ": halfway") << j << kGarages / 2 << int(Kill::AfterLine) << 0;
+        QTest::newRow(name + ": early") << j << 2 << int(Kill::AfterLine) << 0 << 0;
+        QTest::newRow(name + ": halfway") << j << kGarages / 2 << int(Kill::AfterLine) << 0 << 0;
         QRandomGenerator random(quint32(job) + 7);
         for (int n = 1; n <= 2; ++n)
             QTest::newRow(name + ": within a garage's work, " + QByteArray::number(n))
-                << j << int(random.bounded(3, kGarages - 3)) << int(Kill::WithinGarage) << 0;
+                << j << int(random.bounded(3, kGarages - 3)) << int(Kill::WithinGarage) << 0 << 0;
         // A garage's unit of work writes the header page (its transaction), the row's data
-        // page, its index pages (two for a charge, three for a reading) and last the page
-        // that marks it committed: a kill just before each of them.
-        const int writes = job == Job::Charge ? 5 : 6;
-        for (int w = 1; w <= writes; ++w)
-            QTest::newRow(name + ": before page write " + QByteArray::number(w) + " of a garage")
-                << j << int(random.bounded(3, kGarages - 3)) << int(Kill::AtWrite) << w;
+        // page, its index pages and last the page of the transaction inventory that marks
+        // it committed: a kill just before each.
+        const struct {
+            const char* page;
+            int kind, nth;
+        } pages[] = {{"header", kHeaderPage, 1},
+                     {"data", kDataPage, 1},
+                     {"first index", kIndexPage, 1},
+                     {"second index", kIndexPage, 2},
+                     {"commit", kInventoryPage, 1}};
+        for (const auto& p : pages)
+            QTest::newRow(name + ": before a garage's " + p.page + " page")
+                << j << int(random.bounded(3, kGarages - 3)) << int(Kill::AtWrite) << p.kind
+                << p.nth;
     }
-    QTest::newRow("receipts: early") << int(Job::Receipts) << 2 << int(Kill::AfterLine) << 0;
-    QTest::newRow("receipts: halfway")
-        << int(Job::Receipts) << kGarages / 2 << int(Kill::AfterLine) << 0;
+    const int r = int(Job::Receipts);
+    QTest::newRow("receipts: early") << r << 2 << int(Kill::AfterLine) << 0 << 0;
+    QTest::newRow("receipts: halfway") << r << kGarages / 2 << int(Kill::AfterLine) << 0 << 0;
     QTest::newRow("receipts: after the last receipt")
-        << int(Job::Receipts) << kGarages << int(Kill::AfterLine) << 0;
+        << r << kGarages << int(Kill::AfterLine) << 0 << 0;
     QTest::newRow("receipts: saving the document")
-        << int(Job::Receipts) << kGarages << int(Kill::AtWrite) << 1;
+        << r << kGarages << int(Kill::AtWrite) << kAnyWrite << 1;
 }
 
 void TstCrashBulk::killedAndRunAgain() {
     QFETCH(int, job);
     QFETCH(int, afterDone);
     QFETCH(int, how);
-    QFETCH(int, write);
+    QFETCH(int, pageKind);
+    QFETCH(int, nth);
     const Job j = Job(job);
 
     const QString database = TestDb::unusedPath();
@@ -495,7 +510,7 @@ void TstCrashBulk::killedAndRunAgain() {
 
     QRandomGenerator random(quint32(qHash(QByteArray(QTest::currentDataTag()))));
     const ChildRun child =
-        killChild(j, database, programDir, garages_, afterDone, Kill(how), write, random);
+        killChild(j, database, programDir, garages_, afterDone, Kill(how), pageKind, nth, random);
     QVERIFY2(child.lastDone >= qMin(afterDone, kGarages), qPrintable(child.output));
     if (child.killed)
         ++kills_;
@@ -527,8 +542,8 @@ void TstCrashBulk::killedAndRunAgain() {
                  qPrintable(QStringLiteral("%1 stored, %2 reported").arg(n).arg(child.lastDone)));
         QCOMPARE(stored.garages, garages_.mid(0, n));
         if (Kill(how) == Kill::AtWrite) {
-            // Killed inside the next garage's unit of work before the page marking it
-            // committed was written: its rows are not there.
+            // Killed inside the next garage's unit of work, at the latest just before the
+            // page marking it committed was written: its row is not there.
             QCOMPARE(child.lastDone, afterDone);
             QCOMPARE(n, afterDone);
         }
