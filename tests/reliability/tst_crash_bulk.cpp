@@ -112,8 +112,19 @@ enum class Kill {
     AtWrite,       // by itself, just before a chosen write into a file after that
 };
 
+// Arms the preloaded library to kill this process at the nth write of a page of pageKind.
+void killAtWrite(int pageKind, long nth) {
+    using Arm = void (*)(int, long);
+    const auto arm = reinterpret_cast<Arm>(dlsym(RTLD_DEFAULT, "korvelKillAtWrite"));
+    if (!arm) {
+        std::fprintf(stderr, "kill_at_write is not preloaded\n");
+        std::exit(4);
+    }
+    arm(pageKind, nth);
+}
+
 // Tells the parent each garage done, at once: the line is its only news of the child. With
-// a page to kill at, arms the preloaded library once the garage afterDone is done.
+// a page to kill at, arms the kill once the garage afterDone is done (0: before the first).
 class LineProgress : public Progress {
   public:
     int afterDone = 0;
@@ -124,15 +135,8 @@ class LineProgress : public Progress {
     void setDone(int done) override {
         std::printf("done %d\n", done);
         std::fflush(stdout);
-        if (pageKind != 0 && done == afterDone) {
-            using Arm = void (*)(int, long);
-            const auto arm = reinterpret_cast<Arm>(dlsym(RTLD_DEFAULT, "korvelKillAtWrite"));
-            if (!arm) {
-                std::fprintf(stderr, "kill_at_write is not preloaded\n");
-                std::exit(4);
-            }
-            arm(pageKind, nth);
-        }
+        if (pageKind != 0 && done == afterDone)
+            killAtWrite(pageKind, nth);
     }
     bool cancelled() const override { return false; }
 };
@@ -157,6 +161,8 @@ int runChild(const QStringList& args) {
             progress.afterDone = args[4].toInt();
             progress.pageKind = args[5].toInt();
             progress.nth = args[6].toLong();
+            if (progress.afterDone == 0)
+                killAtWrite(progress.pageKind, progress.nth);
         }
         const JobEnd end = runJob(job, office.session, garages, progress);
         std::printf("finished %d %s\n", end.done, qPrintable(end.outcome.message));
@@ -318,12 +324,15 @@ RunRows chargeRows(TDM& dm, const QMap<int, double>& areaOf) {
             rows.value(r, "SROK").toDateTime().date() != kDay.addDays(30))
             out.faults << QStringLiteral("garage %1: charge not as written").arg(kodGar);
     }
-    const int purposes = dm.scalar(QStringLiteral("select count(*) from SPR_NV where NAZV=:N"),
-                                   {{QStringLiteral("N"), QString::fromUtf8(kPurpose)}})
-                             .toInt();
-    if (purposes != 1)
-        out.faults << QStringLiteral("the purpose is %1 times in its directory").arg(purposes);
     return out;
+}
+
+// How often the run's purpose is in the purpose directory.
+int purposeCount(TDM& dm) {
+    return dm
+        .scalar(QStringLiteral("select count(*) from SPR_NV where NAZV=:N"),
+                {{QStringLiteral("N"), QString::fromUtf8(kPurpose)}})
+        .toInt();
 }
 
 RunRows readingRows(TDM& dm, const QMap<int, double>& previousOf) {
@@ -460,6 +469,9 @@ void TstCrashBulk::killedAndRunAgain_data() {
     QTest::addColumn<int>("pageKind");  // for Kill::AtWrite
     QTest::addColumn<int>("nth");
 
+    // The purpose of a bulk charge is committed first, on its own.
+    QTest::newRow("charge: before the purpose's commit page")
+        << int(Job::Charge) << 0 << int(Kill::AtWrite) << kInventoryPage << 1;
     for (Job job : {Job::Charge, Job::Readings}) {
         const QByteArray name = jobName(job);
         const int j = int(job);
@@ -550,8 +562,13 @@ void TstCrashBulk::killedAndRunAgain() {
         remaining = garages_.mid(n);
         QMap<QString, qlonglong> counts = countsBefore_;
         counts[j == Job::Charge ? QStringLiteral("NACHISL") : QStringLiteral("NACHISL_RES")] += n;
-        if (j == Job::Charge)
-            counts[QStringLiteral("SPR_NV")] += 1;
+        if (j == Job::Charge) {
+            // The purpose joins its directory in a commit of its own before any garage.
+            const int purposes = purposeCount(dm);
+            QVERIFY2(purposes == 1 || (purposes == 0 && n == 0),
+                     qPrintable(QString::number(purposes)));
+            counts[QStringLiteral("SPR_NV")] += purposes;
+        }
         QCOMPARE(tableCounts(dm), counts);
     }
 
@@ -570,6 +587,8 @@ void TstCrashBulk::killedAndRunAgain() {
             j == Job::Charge ? chargeRows(dm, areaOf_) : readingRows(dm, previousOf_);
         QCOMPARE(stored.faults, QStringList());
         QCOMPARE(stored.garages, garages_);
+        if (j == Job::Charge)
+            QCOMPARE(purposeCount(dm), 1);
     }
     dm.disconnect();
     QCOMPARE(validationReport(database), QString());
