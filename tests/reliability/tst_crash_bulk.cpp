@@ -424,7 +424,7 @@ void TstCrashBulk::initTestCase() {
     }
     QVERIFY(QFile::copy(db.path(), cooperative_));
     QCOMPARE(garages_.size(), kGarages);
-    // Garages with and without readings, or the previous-reading check proves little.
+    // Garages with earlier readings, or the previous-reading check proves little.
     QVERIFY(!previousOf_.isEmpty());
 }
 
@@ -452,12 +452,12 @@ void TstCrashBulk::validationFindsADamagedPage() {
     const qsizetype at = bytes.indexOf(marker);
     QVERIFY(pageSize >= 1024 && at > 0);
     const qsizetype page = at / pageSize * pageSize;
-    QCOMPARE(int(bytes[page]), 5);  // a data page
-    for (int k = 24; k < 64; ++k)   // its row index, after the page and data page headers
+    QCOMPARE(int(bytes[page]), kDataPage);
+    for (int k = 24; k < 64; ++k)  // its row index, after the page and data page headers
         bytes[page + k] = char(0xff);
     QVERIFY(file.seek(0) && file.write(bytes) == bytes.size());
     file.close();
-    const QStringList report = fb::validateDatabase(DbCredentials{}.connectionParams(db.path()));
+    const QStringList report = fb::validateDatabase(paramsOf(db.path()));
     QVERIFY(!report.isEmpty());
     QCOMPARE(report.first(), QStringLiteral("Summary of validation errors"));
 }
