@@ -16,6 +16,8 @@
 namespace {
 
 const char kResourcesFolder[] = "Resources";
+// The program's own read-only files that the program looks for in its working folder.
+const char kGuideFolder[] = "Help";
 
 FolderSetup failed(FolderSetup s, FolderSetup::Status status, const QString& message) {
     s.status = status;
@@ -91,6 +93,12 @@ FolderSetup prepareUserDataFolder(const QString& installDir, const QString& data
         if (!error.isEmpty())
             return failed({}, Status::Failed, error);
     }
+    // The guide stays the installed one: a link follows every upgrade of the package. Without
+    // it the program only says the guide is missing, so a failed link stops nothing.
+    const QString guide = QLatin1String(kGuideFolder);
+    if (QFileInfo(installDir + guide).isDir() && !QFileInfo::exists(dataDir + guide))
+        QFile::link(installDir + guide, dataDir + guide);
+
     // What an administrator prepared for every user of this machine (a server's address,
     // the database password) is the starting point of each user's own copy.
     const QString connection = QLatin1String(kConnectionFileName);

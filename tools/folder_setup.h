@@ -31,7 +31,8 @@ enum class CreateDatabase {
 FolderSetup prepareProgramFolder(const QString& dir, CreateDatabase where);
 
 // The user's data folder made ready from the installed program folder: created; the files
-// of Resources/ it lacks copied (templates the staff edited stay as they are); Connection
+// of Resources/ it lacks copied (templates the staff edited stay as they are); a link to the
+// installed guide (Help/); Connection
 // and korvel.ini copied from the program folder when an administrator left them there and
 // the data folder has none (korvel.ini readable by the user alone, it may hold the
 // database password); then prepareProgramFolder. Both folders end with a separator.

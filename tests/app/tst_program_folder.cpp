@@ -43,6 +43,7 @@ QString installedFolder(const QTemporaryDir& tmp) {
     writeFile(dir + "Resources/extra/kvitb.rtf", "{\\rtf1 receipt}");
     QFile::setPermissions(dir + "Resources/ko-1.rtf",
                           QFileDevice::ReadOwner | QFileDevice::ReadOther);
+    writeFile(dir + "Help/index.html", "<html></html>");
     writeFile(dir + kInstalledMarker, "");
     return dir;
 }
@@ -79,8 +80,8 @@ void TstProgramFolder::choice() {
     QCOMPARE(folder.path, userData ? tmp.path() + "/data/" : program + "/");
 }
 
-// First start: templates copied and editable, a local Connection and a new database; the
-// second start changes nothing and keeps what the staff edited.
+// First start: templates copied and editable, the installed guide linked, a local Connection
+// and a new database; the second start changes nothing and keeps what the staff edited.
 void TstProgramFolder::firstStartFillsTheDataFolder() {
     QTemporaryDir tmp;
     const QString install = installedFolder(tmp);
@@ -91,6 +92,9 @@ void TstProgramFolder::firstStartFillsTheDataFolder() {
     QVERIFY(first.databaseCreated);
     QCOMPARE(readFile(data + "Resources/extra/kvitb.rtf"), QByteArray("{\\rtf1 receipt}"));
     QVERIFY(QFileInfo(data + "Resources/ko-1.rtf").isWritable());
+    QCOMPARE(QFileInfo(data + "Help").symLinkTarget(),
+             QFileInfo(install + "Help").absoluteFilePath());
+    QVERIFY(QFileInfo::exists(data + "Help/index.html"));
     const ConnectionSettings connection = readConnectionFile(data);
     QVERIFY2(connection.ok(), qPrintable(connection.message));
     QCOMPARE(connection.databaseName, data + "KORVEL.FDB");

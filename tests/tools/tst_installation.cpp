@@ -63,6 +63,7 @@ void TstInstallation::layout() {
     for (const char* rtf : {"ko-1.rtf", "ko-2.rtf", "kvitb.rtf", "DKP.rtf", "DogDar.rtf"})
         QVERIFY2(QFileInfo::exists(program + "Resources/" + rtf), rtf);
     QVERIFY(!QFileInfo::exists(program + "Resources/.gitkeep"));
+    QVERIFY(QFileInfo::exists(program + "Help/index.html"));
 
     const QString icons = prefix_ + "/share/icons/hicolor/";
     QVERIFY(QFileInfo::exists(icons + "scalable/apps/korvel.svg"));
