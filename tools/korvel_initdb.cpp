@@ -1,12 +1,16 @@
-// korvel-initdb: makes the program folder ready, as korvel-cli initdb does: a Connection for
-// KORVEL.FDB beside the program when there is none, and the database it names when missing.
-// The program folder is the one this executable is in, or the user's data folder where the
-// program is installed.
-// korvel-initdb PATH (or HOST:PATH through a server): creates a new database file with the schema,
-// the seed rows and the administrator admin / 649. korvel-initdb --upgrade PATH: brings a file of
-// an office's earlier installation up to this schema, as the program does when it opens one, and
-// says what it changed. Database user and password come from korvel.ini in the program folder or
-// from the environment, as for the program.
+// korvel-initdb                  makes the program folder ready, as korvel-cli initdb does:
+//                                 a Connection for KORVEL.FDB beside the program when there is
+//                                 none, and the database it names when missing. The folder is
+//                                 this executable's, or the user's data folder where the
+//                                 program is installed.
+// korvel-initdb PATH              a new database file with the schema, the seed rows and the
+//                                 administrator admin / 649; HOST:PATH (or HOST/PORT:PATH)
+//                                 has a server create it.
+// korvel-initdb --upgrade PATH    brings a file of an office's earlier installation up to this
+//                                 schema, as the program does when it opens one, and says what
+//                                 it changed.
+// Database user and password come from korvel.ini in the program folder or from the
+// environment, as for the program.
 #include "app/program_folder.h"
 #include "data/db_credentials.h"
 #include "data/fb/attachment.h"
