@@ -201,7 +201,10 @@ class Parser {
         else if (word == "ansicpg" && hasNumber)
             page_ = codePage(number);
         else if (word == "bin" && hasNumber) {
-            add(Kind::Control, 0, from, qMin(length + number, n_ - from));
+            // The data runs to the file's end at most; a negative length holds none (it
+            // must never take the reader back over what it read).
+            const qint64 data = qBound(0, number, n_ - from - length);
+            add(Kind::Control, 0, from, int(length + data));
             return;
         }
         if (const char16_t ch = characterOf(word))

@@ -1,6 +1,10 @@
 #include "sheets/text_file.h"
 
+#include <QFile>
 #include <QStringDecoder>
+#include <algorithm>
+
+#include "sheets/sheets_texts.h"
 
 QString decodeText(const QByteArray& bytes) {
     if (bytes.startsWith("\xEF\xBB\xBF"))
@@ -12,6 +16,14 @@ QString decodeText(const QByteArray& bytes) {
     if (bytes.startsWith("\xFE\xFF")) {
         QStringDecoder d(QStringDecoder::Utf16BE);
         return d.decode(bytes.mid(2));
+    }
+    if (std::any_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) >= 0x80; })) {
+        // A sequence cut by the file's end is no error here: a truncated file loses its
+        // last character, not its encoding.
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        const QString text = utf8.decode(bytes);
+        if (!utf8.hasError())
+            return text;
     }
     QStringDecoder d("windows-1251");
     return d.decode(bytes);
@@ -33,4 +45,24 @@ QStringList textLines(const QString& text) {
     if (start < n)
         lines << text.mid(start);
     return lines;
+}
+
+std::optional<QString> readImportText(const QString& path, QString* error) {
+    auto fail = [error](const QString& why) -> std::optional<QString> {
+        if (error)
+            *error = why;
+        return std::nullopt;
+    };
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return fail(f.errorString());
+    if (f.size() > kMaxImportTextBytes)
+        return fail(QString::fromUtf8(kImportFileTooLarge));
+    const QByteArray bytes = f.read(kMaxImportTextBytes + 1);
+    if (bytes.size() > kMaxImportTextBytes)  // a device that did not tell its size
+        return fail(QString::fromUtf8(kImportFileTooLarge));
+    QString text = decodeText(bytes);
+    if (text.contains(QChar(0)))
+        return fail(QString::fromUtf8(kImportNotText));
+    return text;
 }
