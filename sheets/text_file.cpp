@@ -7,8 +7,12 @@
 #include "sheets/sheets_texts.h"
 
 QString decodeText(const QByteArray& bytes) {
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes.mid(3));
+    // The decoders keep a sequence cut by the file's end to themselves: a truncated file
+    // loses its last character, not its last line.
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        QStringDecoder d(QStringDecoder::Utf8);
+        return d.decode(bytes.mid(3));
+    }
     if (bytes.startsWith("\xFF\xFE")) {
         QStringDecoder d(QStringDecoder::Utf16LE);
         return d.decode(bytes.mid(2));
@@ -18,8 +22,6 @@ QString decodeText(const QByteArray& bytes) {
         return d.decode(bytes.mid(2));
     }
     if (std::any_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) >= 0x80; })) {
-        // A sequence cut by the file's end is no error here: a truncated file loses its
-        // last character, not its encoding.
         QStringDecoder utf8(QStringDecoder::Utf8);
         const QString text = utf8.decode(bytes);
         if (!utf8.hasError())
