@@ -1,8 +1,8 @@
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 #include "documents/rtf_document.h"
 #include "tests/support/hang_guard.h"
+#include "tests/support/noise.h"
 
 // Broken and hostile templates, each made by the test: the reader ends quickly, refusing
 // the file (the document commands then give their message) or filling it; and a
@@ -29,14 +29,6 @@ constexpr int kHangSeconds = 60;
 enum class Expect { Refused, Filled, Either };
 
 const QString kValue = QStringLiteral("Сто рублей 00 копеек");
-
-QByteArray noise(int size, quint32 seed) {
-    QRandomGenerator random(seed);
-    QByteArray out(size, Qt::Uninitialized);
-    for (char& c : out)
-        c = char(random.bounded(256));
-    return out;
-}
 
 QByteArray templateFile() {
     QFile f(QStringLiteral(KORVEL_SOURCE_DIR "/tests/documents/data/kvitb-edited.rtf"));
@@ -75,8 +67,8 @@ void TstRtfCorpus::brokenSources_data() {
     add("backslash at the end", head + "\\", Expect::Refused);
     add("hex escape cut short", head + "\\'e", Expect::Refused);
     add("unicode escape at the end", head + "\\u1055", Expect::Refused);
-    add("noise", noise(65536, 1), Expect::Refused);
-    add("noise inside the document", head + noise(65536, 2) + "}", Expect::Either);
+    add("noise", noiseBytes(65536, 1), Expect::Refused);
+    add("noise inside the document", head + noiseBytes(65536, 2) + "}", Expect::Either);
     add("nothing", QByteArray(), Expect::Refused);
     // \binN: N bytes of data follow, braces among them.
     add("bin holding braces", head + "{\\pict\\bin6 {}{{}}}}", Expect::Filled);

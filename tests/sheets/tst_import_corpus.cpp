@@ -1,4 +1,3 @@
-#include <QRandomGenerator>
 #include <QtTest>
 #include "core/progress.h"
 #include "sheets/garage_import.h"
@@ -8,6 +7,7 @@
 #include "sheets/xlsx_writer.h"
 #include "tests/sheets/import_files.h"
 #include "tests/support/hang_guard.h"
+#include "tests/support/noise.h"
 #include "tests/support/test_session.h"
 
 // Broken files brought for the garage import, each made by the test: the import ends
@@ -24,6 +24,7 @@ class TstImportCorpus : public QObject {
     void workbooks_data();
     void workbooks();
     void formulasAreStoredAsText();
+    void textBeyondAnyListIsNotRead();
 
   private:
     // Runs the import on the file, checks its message, the lines stored and refused, and
@@ -44,14 +45,6 @@ constexpr int kHangSeconds = 60;
 
 const QString kDone = QString::fromUtf8(kImportDone);
 const QString kFailed = QString::fromUtf8(kImportFailed);
-
-QByteArray noise(int size, quint32 seed) {
-    QRandomGenerator random(seed);
-    QByteArray out(size, Qt::Uninitialized);
-    for (char& c : out)
-        c = char(random.bounded(256));
-    return out;
-}
 
 // The uncompressed size an entry of a zip claims, set in its local and central headers:
 // the archive then lies about what its entry inflates to.
@@ -102,7 +95,8 @@ void TstImportCorpus::importAndCheck(ImportSource source, const QString& path,
     NoProgress progress;
     ImportReport r;
     {
-        HangGuard guard(kHangSeconds, QTest::currentDataTag());
+        HangGuard guard(kHangSeconds, QByteArray(QTest::currentTestFunction()) + ' ' +
+                                          QByteArray(QTest::currentDataTag()));
         r = source == ImportSource::Text ? importTextFile(s_->session, path, progress)
                                          : importWorkbook(s_->session, path, progress);
     }
@@ -143,9 +137,10 @@ void TstImportCorpus::textFiles_data() {
     // UTF-16 without its mark has a NUL in every Latin character: no text the import reads.
     QTest::newRow("utf-16 without its mark")
         << encodedLines(good, "utf-16le") << notText << 0 << 0 << QString();
-    QTest::newRow("binary noise") << noise(64 * 1024, 1) << notText << 0 << 0 << QString();
+    QTest::newRow("binary noise") << noiseBytes(64 * 1024, 1) << notText << 0 << 0 << QString();
     QTest::newRow("noise after a good line")
-        << encodedLines(good, "windows-1251") + noise(4096, 2) << notText << 0 << 0 << QString();
+        << encodedLines(good, "windows-1251") + noiseBytes(4096, 2) << notText << 0 << 0
+        << QString();
     QTest::newRow("empty file") << QByteArray() << kDone << 0 << 0 << QString();
     // A name of some megabytes: that line is refused by its column, the next one stored.
     QTest::newRow("cell of megabytes")
@@ -209,7 +204,7 @@ void TstImportCorpus::workbooks_data() {
 
     add("xlsx that is text", bytesFile("text.xlsx", encodedLines({kGarageHeader}, "utf-8")),
         kFailed, 0, 0);
-    add("xlsx that is noise", bytesFile("noise.xlsx", noise(20000, 3)), kFailed, 0, 0);
+    add("xlsx that is noise", bytesFile("noise.xlsx", noiseBytes(20000, 3)), kFailed, 0, 0);
     add("zip cut in half", bytesFile("half.xlsx", own.left(own.size() / 2)), kFailed, 0, 0);
     add("zip cut before its directory ends", bytesFile("cut.xlsx", own.left(own.size() - 10)),
         kFailed, 0, 0);
@@ -288,12 +283,12 @@ void TstImportCorpus::workbooks_data() {
 
     const QByteArray xls =
         readAll(QStringLiteral(KORVEL_SOURCE_DIR "/tests/sheets/data/garages.xls"));
-    add("xls that is noise", bytesFile("noise.xls", noise(6144, 4)), kFailed, 0, 0);
+    add("xls that is noise", bytesFile("noise.xls", noiseBytes(6144, 4)), kFailed, 0, 0);
     add("xls cut at its second sector", bytesFile("cut1.xls", xls.left(1024)), kFailed, 0, 0);
     add("xls cut in half", bytesFile("cut2.xls", xls.left(xls.size() / 2)), kFailed, 0, 0);
     {
         QByteArray scrambled = xls;
-        scrambled.replace(2048, 2048, noise(2048, 5));
+        scrambled.replace(2048, 2048, noiseBytes(2048, 5));
         add("xls with its sheet scrambled", bytesFile("scrambled.xls", scrambled), kFailed, 0, 0);
     }
 
@@ -304,7 +299,7 @@ void TstImportCorpus::workbooks_data() {
         quoted << QStringLiteral("%1;%1;1;Кирпич;Владелец %1;").arg(i);
     add("csv with a quote left open", bytesFile("quote.csv", encodedLines(quoted, "utf-8")), kDone,
         0, 1);
-    add("csv that is noise", bytesFile("noise.csv", noise(4096, 6)), kFailed, 0, 0);
+    add("csv that is noise", bytesFile("noise.csv", noiseBytes(4096, 6)), kFailed, 0, 0);
 }
 
 void TstImportCorpus::workbooks() {
@@ -342,6 +337,17 @@ void TstImportCorpus::formulasAreStoredAsText() {
     QCOMPARE(g.value(1, "INV").toString(), QStringLiteral("2"));
     QCOMPARE(g.value(1, "FIO").toString(), QStringLiteral("#N/A"));
     QVERIFY(g.value(1, "TELKON").toString().isEmpty());
+}
+
+// A text file larger than any list is refused by its size, before it is read: by the
+// text import with its own message, by the workbook import as a workbook it cannot open.
+void TstImportCorpus::textBeyondAnyListIsNotRead() {
+    const QString path = file(QStringLiteral("huge.csv"));
+    writeBytes(path, encodedLines({kGarageHeader, "1;1;1;Кирпич;Иванов;"}, "utf-8"));
+    QFile f(path);
+    QVERIFY(f.resize(kMaxImportTextBytes + 1));
+    importAndCheck(ImportSource::Text, path, QString::fromUtf8(kImportFileTooLarge), 0, 0);
+    importAndCheck(ImportSource::Workbook, path, kFailed, 0, 0);
 }
 
 QTEST_GUILESS_MAIN(TstImportCorpus)
