@@ -5,6 +5,7 @@
 #include "card/install_card.h"
 #include "cash/install_cash.h"
 #include "documents/install_documents.h"
+#include "help/install_help.h"
 #include "meters/install_meters.h"
 #include "reference/install_reference.h"
 #include "register/install_register.h"
@@ -20,4 +21,5 @@ void installSubsystems(TMain& main) {
     installAdmin(main);
     installDocuments(main);
     installSheets(main);
+    installHelp(main);
 }

@@ -31,13 +31,17 @@ const std::vector<MenuDef>& mainMenu() {
           {nullptr, nullptr, nullptr},
           {"actImportXls", "Импорт гаражей (XLS)", "document-import"},
           {"actImportCsv", "Импорт гаражей (CSV, TXT)", "document-import"}}},
-        {"menuHelp", "Помощь", {{"actAbout", "О программе", "help-about"}}},
+        {"menuHelp",
+         "Помощь",
+         {{"actGuide", "Руководство пользователя", "help-contents"},
+          {"actAbout", "О программе", "help-about"}}},
     };
     return menu;
 }
 
 bool menuItemOpenWithoutLogin(const QString& objectName) {
-    return objectName == QLatin1String("actExit") || objectName == QLatin1String("actAbout");
+    return objectName == QLatin1String("actExit") || objectName == QLatin1String("actAbout") ||
+           objectName == QLatin1String("actGuide");
 }
 
 const std::vector<MenuRightDef>& menuRights() {

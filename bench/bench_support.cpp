@@ -1,5 +1,6 @@
 #include "bench/bench_support.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -27,16 +28,27 @@ void printRow(const char* what, const Timing& t) {
     std::printf("  %-44s %10.1f ms  (min %.1f, max %.1f)\n", what, t.median, t.min, t.max);
 }
 
-QString ensureDatabase(const QString& dir, int garages) {
+QString ensureDatabase(const QString& dir, int garages, int years) {
     QDir().mkpath(dir);
-    const QString path = QDir(dir).filePath(QStringLiteral("bench-%1.fdb").arg(garages));
+    const QString name = years > 0 ? QStringLiteral("bench-%1-%2y.fdb").arg(garages).arg(years)
+                                   : QStringLiteral("bench-%1.fdb").arg(garages);
+    const QString path = QDir(dir).filePath(name);
     if (QFileInfo::exists(path))
         return path;
     std::printf("generating %d garages into %s ...\n", garages, qPrintable(path));
     std::fflush(stdout);
     const QString gen = QDir(QCoreApplication::applicationDirPath()).filePath("korvel-gen");
-    if (QProcess::execute(
-            gen, {path, "--garages", QString::number(garages), "--today", "2026-12-01"}) != 0)
+    QStringList args{path, "--garages", QString::number(garages), "--today", "2026-12-01"};
+    if (years > 0)
+        args << "--years" << QString::number(years);
+    if (QProcess::execute(gen, args) != 0)
         throw std::runtime_error("korvel-gen failed");
     return path;
+}
+
+void addSizeOptions(QCommandLineParser& cli) {
+    cli.addHelpOption();
+    cli.addOption({"garages", "Comma-separated sizes.", "list", "2000,20000"});
+    cli.addOption({"runs", "Timed runs per figure.", "n", "5"});
+    cli.addOption({"dir", "Folder for the generated databases.", "dir", "/tmp/korvel-bench"});
 }

@@ -1,5 +1,7 @@
 #pragma once
 #include <QString>
+
+class QCommandLineParser;
 #include <functional>
 
 // What every benchmark here shares: timing a piece of work over several runs, printing the
@@ -14,6 +16,11 @@ Timing measure(int runs, const std::function<void()>& f);
 
 void printRow(const char* what, const Timing& t);
 
+// --help, --garages (comma-separated sizes, 2000 and 20000), --runs (5) and --dir (the
+// folder of the generated databases) for a benchmark that measures several cooperatives.
+void addSizeOptions(QCommandLineParser& cli);
+
 // The cooperative comes from korvel-gen beside the benchmark (no synchronous writes while it
 // loads), with a fixed day so every run measures the same rows; a file made earlier is reused.
-QString ensureDatabase(const QString& dir, int garages);
+// years: how many years of history (the generator's default when 0).
+QString ensureDatabase(const QString& dir, int garages, int years = 0);

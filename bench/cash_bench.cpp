@@ -73,10 +73,7 @@ void bench(const QString& path, int garages, int runs) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCommandLineParser cli;
-    cli.addHelpOption();
-    cli.addOption({"garages", "Comma-separated sizes.", "list", "2000,20000"});
-    cli.addOption({"runs", "Timed runs per figure.", "n", "5"});
-    cli.addOption({"dir", "Folder for the generated databases.", "dir", "/tmp/korvel-bench"});
+    addSizeOptions(cli);
     cli.process(app);
     QDir().mkpath(cli.value("dir"));
     try {

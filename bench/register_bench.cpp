@@ -103,10 +103,7 @@ void benchOne(const QString& path, int runs, const Timing& open, const DbCredent
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCommandLineParser cli;
-    cli.addHelpOption();
-    cli.addOption({"garages", "Comma-separated sizes.", "list", "2000,20000"});
-    cli.addOption({"runs", "Timed runs per figure.", "n", "5"});
-    cli.addOption({"dir", "Folder for the generated databases.", "dir", "/tmp/korvel-bench"});
+    addSizeOptions(cli);
     cli.addOption({"cache-only", "Only the register open with either page cache."});
     cli.process(app);
     QDir().mkpath(cli.value("dir"));

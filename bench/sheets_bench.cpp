@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <ctime>
 #include <stdexcept>
+#include "bench/bench_support.h"
 #include "core/clock.h"
 #include "core/desktop_shell.h"
 #include "core/progress.h"
@@ -58,20 +59,6 @@ class KeepShell : public DesktopShell {
 
 double elapsedMs(const QElapsedTimer& t) {
     return t.nsecsElapsed() / 1e6;
-}
-
-QString ensureDatabase(const QString& dir, int garages, int years) {
-    const QString path =
-        QDir(dir).filePath(QStringLiteral("sheets-bench-%1-%2y.fdb").arg(garages).arg(years));
-    if (QFileInfo::exists(path))
-        return path;
-    std::printf("generating %d garages into %s ...\n", garages, qPrintable(path));
-    std::fflush(stdout);
-    const QString gen = QDir(QCoreApplication::applicationDirPath()).filePath("korvel-gen");
-    if (QProcess::execute(
-            gen, {path, "--garages", QString::number(garages), "--today", "2026-12-01"}) != 0)
-        throw std::runtime_error("korvel-gen failed");
-    return path;
 }
 
 // A garage list in the office's code page: every line a garage, a few building types.

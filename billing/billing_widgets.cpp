@@ -1,6 +1,5 @@
 #include "billing/billing_widgets.h"
 
-#include <QDateEdit>
 #include "data/row_set_model.h"
 #include "ui/tone_grid.h"
 
@@ -19,12 +18,4 @@ ToneGrid* columnGrid(const char* objectName, const QString& caption,
 
 RowSetModel* gridModel(const ToneGrid* grid) {
     return static_cast<RowSetModel*>(grid->model());
-}
-
-QDateEdit* dateBox(const char* objectName) {
-    auto* box = new QDateEdit;
-    box->setObjectName(QLatin1String(objectName));
-    box->setCalendarPopup(true);
-    box->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    return box;
 }

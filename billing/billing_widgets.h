@@ -2,7 +2,6 @@
 #include <vector>
 #include "card/card_columns.h"
 
-class QDateEdit;
 class QObject;
 class RowSetModel;
 class ToneGrid;
@@ -11,6 +10,3 @@ class ToneGrid;
 ToneGrid* columnGrid(const char* objectName, const QString& caption,
                      const std::vector<CardColumn>& columns, QObject* owner);
 RowSetModel* gridModel(const ToneGrid* grid);
-
-// A date picker that is never blank: "Срок платежа", "Дата".
-QDateEdit* dateBox(const char* objectName);

@@ -13,6 +13,7 @@
 #include "core/session.h"
 #include "ui/captioned.h"
 #include "ui/numeric_edit.h"
+#include "ui/plain_inputs.h"
 #include "ui/wait.h"
 
 namespace {

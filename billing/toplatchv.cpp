@@ -10,6 +10,7 @@
 #include "data/formatting.h"
 #include "ui/captioned.h"
 #include "ui/numeric_edit.h"
+#include "ui/plain_inputs.h"
 
 TOplatCHV::TOplatCHV(Session& session, int kodNach, const PaymentProposal& proposal,
                      QWidget* parent)
@@ -62,26 +63,18 @@ void TOplatCHV::build(const QString& charge) {
     charge_->setMinimumWidth(380);
     charge_->setCursorPosition(0);
 
-    numKv_ = new QLineEdit;
-    numKv_->setObjectName(QStringLiteral("edNumKv"));
-    numKv_->setMaxLength(6);
+    numKv_ = lineBox(6, "edNumKv");
     datPl_ = dateBox("deDatPl");
-    summa_ = new QLineEdit;
-    summa_->setObjectName(QStringLiteral("edSumma"));
-    summa_->setMaxLength(10);
+    summa_ = lineBox(10, "edSumma");
     NumericEditFilter::install(summa_, NumericEditFilter::Kind::Decimal);
-    prim_ = new QLineEdit;
-    prim_->setObjectName(QStringLiteral("edPrim"));
-    prim_->setMaxLength(100);
+    prim_ = lineBox(100, "edPrim");
 
-    auto* form = new QFormLayout;
-    addCaptionedRow(form, QStringLiteral("Членский взнос"), charge_);
-    addCaptionedRow(form, QStringLiteral("№ квитанции"), numKv_);
-    addCaptionedRow(form, QStringLiteral("Дата"), datPl_);
-    addCaptionedRow(form, QStringLiteral("Сумма"), summa_);
-    addCaptionedRow(form, QStringLiteral("Примечание"), prim_);
     body()->addWidget(link_);
-    body()->addLayout(form);
+    body()->addLayout(captionedForm({{QStringLiteral("Членский взнос"), charge_},
+                                     {QStringLiteral("№ квитанции"), numKv_},
+                                     {QStringLiteral("Дата"), datPl_},
+                                     {QStringLiteral("Сумма"), summa_},
+                                     {QStringLiteral("Примечание"), prim_}}));
 }
 
 void TOplatCHV::takeOffered() {

@@ -1,40 +1,19 @@
 #include "cash/cash_query.h"
 
-#include <QStringDecoder>
-#include <QStringEncoder>
 #include "data/datasets.h"
 #include "data/resources.h"
+#include "data/text_param.h"
 #include "register/register_query.h"
 
 namespace {
 
-// Typed values are cast to the columns' character set with room to spare.
-constexpr int kParamChars = 1000;
-
-// Whether a WIN1251 column can hold the text at all; one it cannot hold matches nothing,
-// and never reaches the database (which would refuse to compare it).
-bool fitsColumns(const QString& text) {
-    if (text.size() > kParamChars)
-        return false;
-    QStringEncoder encode("windows-1251");
-    QStringDecoder decode("windows-1251");
-    const QByteArray bytes = encode(text);
-    return !encode.hasError() && QString(decode(bytes)) == text;
-}
-
-QString param(const char* name) {
-    return QStringLiteral("cast(:%1 as varchar(%2) character set WIN1251)")
-        .arg(QLatin1String(name))
-        .arg(kParamChars);
-}
-
 void appendText(CashCondition& out, const QString& typed, const char* name, const QString& match) {
     const QString lower = searchLower(typed);
-    if (!fitsColumns(lower)) {
+    if (!fitsWin1251Columns(lower)) {
         out.text += QStringLiteral(" and 1=0");
         return;
     }
-    out.text += QStringLiteral(" and ") + match.arg(param(name));
+    out.text += QStringLiteral(" and ") + match.arg(win1251Param(name));
     out.params.insert(QLatin1String(name), lower);
 }
 
@@ -57,11 +36,11 @@ CashCondition buildCashCondition(const CashCriteria& c) {
             out.text += QStringLiteral(" and p.TIPOPER=%1").arg(code);
         } else {
             const QString lower = searchLower(c.purpose);
-            if (fitsColumns(lower)) {
+            if (fitsWin1251Columns(lower)) {
                 out.text += QStringLiteral(
                                 " and (lower(p.NAZ) like %1 escape '\\' or lower(n.NAZN) like "
                                 "%1 escape '\\')")
-                                .arg(param("NAZ"));
+                                .arg(win1251Param("NAZ"));
                 out.params.insert(QStringLiteral("NAZ"), containsPattern(lower));
             } else {
                 out.text += QStringLiteral(" and 1=0");

@@ -21,20 +21,13 @@
 #include "core/session.h"
 #include "ui/captioned.h"
 #include "ui/icon_button.h"
+#include "ui/plain_inputs.h"
 #include "ui/tone_grid.h"
 #include "ui/wait.h"
 
 namespace {
 
 const char kHint[] = "Двойной клик - открытие подробностей";
-
-QDateEdit* datePicker(const char* objectName) {
-    auto* d = new QDateEdit;
-    d->setObjectName(QLatin1String(objectName));
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    return d;
-}
 
 QComboBox* fixedList(const char* objectName, std::initializer_list<const char*> items) {
     auto* c = new QComboBox;
@@ -86,8 +79,8 @@ QWidget* TCashTab::buildSelectionPanel() {
     auto* period = new QGroupBox(QStringLiteral("Период формирования"));
     auto* pl = new QHBoxLayout(period);
     pl->setContentsMargins(4, 2, 4, 4);
-    from_ = datePicker("dtFrom");
-    to_ = datePicker("dtTo");
+    from_ = dateBox("dtFrom");
+    to_ = dateBox("dtTo");
     for (auto [caption, picker] : {std::pair{"с", from_}, std::pair{"по", to_}}) {
         auto* label = new QLabel(QString::fromUtf8(caption));
         label->setBuddy(picker);

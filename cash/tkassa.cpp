@@ -10,13 +10,12 @@
 #include <QVBoxLayout>
 #include "ui/captioned.h"
 #include "ui/numeric_edit.h"
+#include "ui/plain_inputs.h"
 
 namespace {
 
 QLineEdit* edit(const char* objectName, int maxLength, bool centred = false) {
-    auto* e = new QLineEdit;
-    e->setObjectName(QLatin1String(objectName));
-    e->setMaxLength(maxLength);
+    QLineEdit* e = lineBox(maxLength, objectName);
     if (centred)
         e->setAlignment(Qt::AlignCenter);
     return e;
@@ -59,10 +58,7 @@ TKassa::TKassa(Session& session, const KassaForm& form, QWidget* parent)
     body()->addLayout(kinds);
     connect(income_, &QRadioButton::toggled, this, &TKassa::showPayerForFlow);
 
-    date_ = new QDateEdit;
-    date_->setObjectName(QStringLiteral("dtDate"));
-    date_->setCalendarPopup(true);
-    date_->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    date_ = dateBox("dtDate");
     numKv_ = edit("edNumKv", 6, true);
     summa_ = edit("edSumma", 10, true);
     NumericEditFilter::install(summa_);

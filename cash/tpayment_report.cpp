@@ -16,17 +16,10 @@
 #include "data/formatting.h"
 #include "ui/captioned.h"
 #include "ui/icon_button.h"
+#include "ui/plain_inputs.h"
 #include "ui/wait.h"
 
 namespace {
-
-QDateEdit* datePicker(const char* objectName) {
-    auto* d = new QDateEdit;
-    d->setObjectName(QLatin1String(objectName));
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    return d;
-}
 
 QTableWidgetItem* cell(const QString& text, Qt::Alignment alignment) {
     auto* item = new QTableWidgetItem(text);
@@ -44,8 +37,8 @@ TPaymentReport::TPaymentReport(Session& session, QWidget* parent)
 
     auto* period = new QGroupBox(QStringLiteral("Период формирования"));
     auto* pl = new QHBoxLayout(period);
-    from_ = datePicker("dtFrom");
-    to_ = datePicker("dtTo");
+    from_ = dateBox("dtFrom");
+    to_ = dateBox("dtTo");
     for (auto [caption, picker] : {std::pair{"с", from_}, std::pair{"по", to_}}) {
         auto* label = new QLabel(QString::fromUtf8(caption));
         label->setBuddy(picker);

@@ -6,6 +6,7 @@
 #include "core/session.h"
 #include "ui/amount_edit.h"
 #include "ui/captioned.h"
+#include "ui/plain_inputs.h"
 
 TOplatPok::TOplatPok(Session& session, int code, const ResourcePaymentDialog& dialog,
                      QWidget* parent)
@@ -13,27 +14,21 @@ TOplatPok::TOplatPok(Session& session, int code, const ResourcePaymentDialog& di
       code_(code),
       values_(dialog.values) {
     setObjectName(QStringLiteral("TOplatPok"));
-    dat_ = new QDateEdit(values_.datPl);
-    dat_->setCalendarPopup(true);
-    dat_->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    dat_ = dateBox(nullptr, values_.datPl);
     // Ten characters may be typed; the command tells plainly when the number is too long.
-    numKv_ = new QLineEdit(values_.numKv);
-    numKv_->setMaxLength(10);
+    numKv_ = lineBox(10, nullptr, values_.numKv);
     units_ = new AmountEdit;
     units_->setValue(values_.units.value_or(0));
     summa_ = new AmountEdit;
     summa_->setValue(values_.summa.value_or(0));
-    prim_ = new QLineEdit(values_.prim);
-    prim_->setMaxLength(100);
+    prim_ = lineBox(100, nullptr, values_.prim);
     prim_->setMinimumWidth(320);
 
-    auto* form = new QFormLayout;
-    addCaptionedRow(form, QStringLiteral("Дата"), dat_);
-    addCaptionedRow(form, QStringLiteral("№ квитанции"), numKv_);
-    addCaptionedRow(form, QStringLiteral("Кол-во ед."), units_);
-    addCaptionedRow(form, QStringLiteral("Сумма"), summa_);
-    addCaptionedRow(form, QStringLiteral("Примечание"), prim_);
-    body()->addLayout(form);
+    body()->addLayout(captionedForm({{QStringLiteral("Дата"), dat_},
+                                     {QStringLiteral("№ квитанции"), numKv_},
+                                     {QStringLiteral("Кол-во ед."), units_},
+                                     {QStringLiteral("Сумма"), summa_},
+                                     {QStringLiteral("Примечание"), prim_}}));
 
     // Only what the person types converts: a stored payment shows its own two amounts.
     connect(units_, &AmountEdit::valueEdited, this, &TOplatPok::unitsEdited);

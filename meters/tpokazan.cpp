@@ -8,17 +8,8 @@
 #include "register/tregistertab.h"
 #include "ui/captioned.h"
 #include "ui/numeric_edit.h"
+#include "ui/plain_inputs.h"
 #include "ui/wait.h"
-
-namespace {
-
-QLineEdit* box(int maxLength) {
-    auto* e = new QLineEdit;
-    e->setMaxLength(maxLength);
-    return e;
-}
-
-}  // namespace
 
 TPokazan::TPokazan(Session& session, int code, const ReadingDialog& dialog, QWidget* parent)
     : RecordDialog(session, readingCaption(code), parent), code_(code), values_(dialog.values) {
@@ -46,24 +37,20 @@ TPokazan::TPokazan(Session& session, int code, TRegisterTab& registerTab, QWidge
 
 void TPokazan::build() {
     setObjectName(QStringLiteral("TPokazan"));
-    dat_ = new QDateEdit;
-    dat_->setCalendarPopup(true);
-    dat_->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    novpok_ = box(10);
+    dat_ = dateBox();
+    novpok_ = lineBox(10);
     NumericEditFilter::install(novpok_);
-    predpok_ = box(10);
-    nach_ = box(10);
+    predpok_ = lineBox(10);
+    nach_ = lineBox(10);
     NumericEditFilter::install(nach_);
-    prim_ = box(100);
+    prim_ = lineBox(100);
     prim_->setMinimumWidth(320);
 
-    auto* form = new QFormLayout;
-    addCaptionedRow(form, QStringLiteral("Дата"), dat_);
-    addCaptionedRow(form, QStringLiteral("Новое пок-е"), novpok_);
-    addCaptionedRow(form, QStringLiteral("Пред-е пок-е"), predpok_);
-    addCaptionedRow(form, QStringLiteral("Начислено"), nach_);
-    addCaptionedRow(form, QStringLiteral("Примечание"), prim_);
-    body()->addLayout(form);
+    body()->addLayout(captionedForm({{QStringLiteral("Дата"), dat_},
+                                     {QStringLiteral("Новое пок-е"), novpok_},
+                                     {QStringLiteral("Пред-е пок-е"), predpok_},
+                                     {QStringLiteral("Начислено"), nach_},
+                                     {QStringLiteral("Примечание"), prim_}}));
 
     connect(novpok_, &QLineEdit::textChanged, this, &TPokazan::followReadings);
     connect(predpok_, &QLineEdit::textChanged, this, &TPokazan::followReadings);

@@ -1,7 +1,5 @@
 #include "register/register_query.h"
 
-#include <QStringDecoder>
-#include <QStringEncoder>
 #include "data/balance_sql.h"
 #include "data/balances.h"
 #include "data/datasets.h"
@@ -9,28 +7,9 @@
 #include "data/resources.h"
 #include "data/row_set.h"
 #include "data/tdm.h"
+#include "data/text_param.h"
 
 namespace {
-
-// Search values are cast to the columns' character set with room to spare; a text that
-// does not fit can match nothing, so it never reaches the database.
-constexpr int kParamChars = 1000;
-
-// Whether WIN1251 can hold the text: only then can a WIN1251 column contain it.
-bool fitsColumns(const QString& text) {
-    if (text.size() > kParamChars)
-        return false;
-    QStringEncoder encode("windows-1251");
-    QStringDecoder decode("windows-1251");
-    const QByteArray bytes = encode(text);
-    return !encode.hasError() && QString(decode(bytes)) == text;
-}
-
-QString param(int n) {
-    return QStringLiteral("cast(:P%1 as varchar(%2) character set WIN1251)")
-        .arg(n)
-        .arg(kParamChars);
-}
 
 struct TextCriterion {
     const QString& typed;
@@ -120,12 +99,13 @@ RegisterCondition buildRegisterCondition(const RegisterCriteria& c) {
         if (t.typed.trimmed().isEmpty())
             continue;
         const QString lower = searchLower(t.typed);
-        if (!fitsColumns(lower)) {
+        if (!fitsWin1251Columns(lower)) {
             out.text += QStringLiteral(" and 1=0");
             continue;
         }
-        out.text += QStringLiteral(" and ") + QString::fromUtf8(t.match).arg(param(n));
-        out.params.insert(QStringLiteral("P%1").arg(n), t.whole ? lower : containsPattern(lower));
+        const QString name = QStringLiteral("P%1").arg(n);
+        out.text += QStringLiteral(" and ") + QString::fromUtf8(t.match).arg(win1251Param(name));
+        out.params.insert(name, t.whole ? lower : containsPattern(lower));
     }
     // The debtor and owner checks were made once, when the search set was filled.
     if (c.debtors || c.noResponsible)

@@ -83,6 +83,21 @@ class Writer {
             put(cols, text, style);
         next();
     }
+    // One row of captioned values: each caption in its columns, its value in the next ones.
+    struct Field {
+        const char* captionCols;
+        const char* caption;
+        const char* valueCols;
+        QString value;
+        Style valueStyle = Style::Value;
+    };
+    void fields(std::initializer_list<Field> fields) {
+        for (const Field& f : fields) {
+            put(f.captionCols, QString::fromUtf8(f.caption), Style::Label);
+            put(f.valueCols, f.value, f.valueStyle);
+        }
+        next();
+    }
 
   private:
     Sheet* sheet_;
@@ -214,16 +229,10 @@ void writeHeader(Writer& w, const QVariantMap& gar) {
     w.next();
     w.heading("Основные сведения:");
     w.next();
-    w.put("A:N", label("Вид гаража:"), Style::Label);
-    w.put("O:CV", text(gar, "VIDSTR"), Style::Value);
-    w.next();
-    w.put("A:N", label("Длина:"), Style::Label);
-    w.put("O:AB", text(gar, "DLINA"), Style::Value);
-    w.put("AC:AP", label("Ширина:"), Style::Label);
-    w.put("AQ:BD", text(gar, "SHIR"), Style::Value);
-    w.put("BE:BS", label("Высота:"), Style::Label);
-    w.put("BT:CV", text(gar, "VYS"), Style::Value);
-    w.next();
+    w.fields({{"A:N", "Вид гаража:", "O:CV", text(gar, "VIDSTR")}});
+    w.fields({{"A:N", "Длина:", "O:AB", text(gar, "DLINA")},
+              {"AC:AP", "Ширина:", "AQ:BD", text(gar, "SHIR")},
+              {"BE:BS", "Высота:", "BT:CV", text(gar, "VYS")}});
     w.heading("Решение о выделении гаража:");
     w.next();
     w.put("A:J", label("№ реш.:"), Style::Label);
@@ -260,11 +269,8 @@ void writeOwner(Writer& w, const QVariantMap& o) {
     w.heading("Адресные данные:");
     w.next();
     w.line({{"A:CV", text(o, "ADRES")}}, Style::Value);
-    w.put("A:H", label("Д. тел.:"), Style::Label);
-    w.put("I:AN", text(o, "TELDOM"), Style::Value);
-    w.put("AO:AV", label("К. тел.:"), Style::Label);
-    w.put("AW:CV", text(o, "TELKON"), Style::Value);
-    w.next();
+    w.fields({{"A:H", "Д. тел.:", "I:AN", text(o, "TELDOM")},
+              {"AO:AV", "К. тел.:", "AW:CV", text(o, "TELKON")}});
     w.heading("Место работы:");
     w.next();
     w.line({{"A:AN", label("Название:")}, {"AO:CJ", label("Адрес:")}, {"CK:CV", label("Телефон:")}},
@@ -272,14 +278,9 @@ void writeOwner(Writer& w, const QVariantMap& o) {
     w.line(
         {{"A:AN", text(o, "RABOTA")}, {"AO:CJ", text(o, "ADRESRAB")}, {"CK:CV", text(o, "TELRAB")}},
         Style::Value);
-    w.put("A:M", label("Должность:"), Style::Label);
-    w.put("N:CV", text(o, "DOLZN"), Style::Value);
-    w.next();
-    w.put("A:H", label("Льгота:"), Style::Label);
-    w.put("I:AN", text(o, "LGOTA"), Style::Value);
-    w.put("AO:AW", label("Продан:"), Style::Label);
-    w.put("AX:CV", text(o, "DATOT"), Style::Value);
-    w.next();
+    w.fields({{"A:M", "Должность:", "N:CV", text(o, "DOLZN")}});
+    w.fields({{"A:H", "Льгота:", "I:AN", text(o, "LGOTA")},
+              {"AO:AW", "Продан:", "AX:CV", text(o, "DATOT")}});
 }
 
 void writePasses(Writer& w, const QVector<QVariantMap>& passes,
@@ -328,13 +329,9 @@ void writeDues(Writer& w, const QVector<QVariantMap>& charges, const Grouped& by
         }
     }
     const double charged = sumOf(charges, "SUMMA");
-    w.put("A:S", label("Итого начислено:"), Style::Label);
-    w.put("T:AH", decimalText(charged), Style::Total);
-    w.put("AI:BB", label("Итого уплачено:"), Style::Label);
-    w.put("BC:BR", decimalText(paid), Style::Total);
-    w.put("BS:CA", label("Долг:"), Style::Label);
-    w.put("CB:CV", decimalText(charged - paid), Style::Total);
-    w.next();
+    w.fields({{"A:S", "Итого начислено:", "T:AH", decimalText(charged), Style::Total},
+              {"AI:BB", "Итого уплачено:", "BC:BR", decimalText(paid), Style::Total},
+              {"BS:CA", "Долг:", "CB:CV", decimalText(charged - paid), Style::Total}});
 }
 
 const char* meterTitle(int code) {

@@ -29,3 +29,10 @@ void addCaptionedRow(QFormLayout* form, const QString& caption, QWidget* control
     form->addRow(label, control);
     nameInput(control, caption);
 }
+
+QFormLayout* captionedForm(std::initializer_list<CaptionedRow> rows) {
+    auto* form = new QFormLayout;
+    for (const CaptionedRow& row : rows)
+        addCaptionedRow(form, row.caption, row.control);
+    return form;
+}

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <initializer_list>
 
 class QFormLayout;
 class QGroupBox;
@@ -15,3 +16,10 @@ QGroupBox* captioned(const QString& caption, QWidget* control, int minWidth = 0)
 
 // A labelled row of a form; the label names the input and is its buddy (Alt + letter).
 void addCaptionedRow(QFormLayout* form, const QString& caption, QWidget* control);
+
+// A form of such rows, top to bottom.
+struct CaptionedRow {
+    QString caption;
+    QWidget* control;
+};
+QFormLayout* captionedForm(std::initializer_list<CaptionedRow> rows);

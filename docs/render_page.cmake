@@ -1,0 +1,61 @@
+# Renders one page of the user guide: cmake -DCMARK=... -DSOURCE_DIR=... -DPAGE=name
+#   -DPAGES=a,b,c -DTEMPLATE=page_template.html -DOUTPUT=.../name.html -P render_page.cmake
+# The Markdown body goes into the page template with the links above and below it (the
+# contents, the previous and the next page); links to other pages' .md become .html, and
+# the paragraph %CONTENTS% on a page becomes the list of every page.
+string(REPLACE "," ";" pages "${PAGES}")
+
+function(page_title name out)
+  file(STRINGS "${SOURCE_DIR}/${name}.md" heading REGEX "^# " LIMIT_COUNT 1 ENCODING UTF-8)
+  string(REGEX REPLACE "^# +" "" heading "${heading}")
+  set(${out} "${heading}" PARENT_SCOPE)
+endfunction()
+
+execute_process(COMMAND "${CMARK}" --smart "${SOURCE_DIR}/${PAGE}.md"
+                OUTPUT_VARIABLE body RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "cmark failed on ${PAGE}.md")
+endif()
+string(REGEX REPLACE "href=\"([A-Za-z0-9_-]+)\\.md" "href=\"\\1.html" body "${body}")
+
+set(contents "<ul class=\"contents\">\n")
+foreach(p ${pages})
+  if(NOT p STREQUAL "index")
+    page_title(${p} t)
+    string(APPEND contents "<li><a href=\"${p}.html\">${t}</a></li>\n")
+  endif()
+endforeach()
+string(APPEND contents "</ul>")
+string(REPLACE "<p>%CONTENTS%</p>" "${contents}" body "${body}")
+
+page_title(${PAGE} title)
+list(FIND pages ${PAGE} at)
+list(LENGTH pages count)
+set(top "")
+set(bottom "")
+if(NOT PAGE STREQUAL "index")
+  set(top "<p class=\"nav\"><a href=\"index.html\">Руководство пользователя</a> › ${title}</p>")
+  set(links)
+  if(at GREATER 1)
+    math(EXPR prev "${at} - 1")
+    list(GET pages ${prev} p)
+    page_title(${p} t)
+    list(APPEND links "<a href=\"${p}.html\">← ${t}</a>")
+  endif()
+  list(APPEND links "<a href=\"index.html\">Содержание</a>")
+  math(EXPR next "${at} + 1")
+  if(next LESS count)
+    list(GET pages ${next} p)
+    page_title(${p} t)
+    list(APPEND links "<a href=\"${p}.html\">${t} →</a>")
+  endif()
+  list(JOIN links " &nbsp;|&nbsp; " joined)
+  set(bottom "<hr/>\n<p class=\"nav\">${joined}</p>")
+endif()
+
+file(READ "${TEMPLATE}" page)
+string(REPLACE "%TITLE%" "${title}" page "${page}")
+string(REPLACE "%TOP%" "${top}" page "${page}")
+string(REPLACE "%BOTTOM%" "${bottom}" page "${page}")
+string(REPLACE "%BODY%" "${body}" page "${page}")
+file(WRITE "${OUTPUT}" "${page}")
