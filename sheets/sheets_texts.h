@@ -13,4 +13,5 @@ inline constexpr char kImportColumnsHint[] =
 inline constexpr char kImportNotText[] =
     "Файл не является текстовым (CSV, TXT): в нём двоичные данные. Данные не загружены.";
 inline constexpr char kImportFileTooLarge[] =
-    "Файл слишком велик для списка гаражей (больше 64 МБ). Данные не загружены.";
+    "Файл слишком велик для списка гаражей (больше 64 МБ или миллиона строк). Данные не "
+    "загружены.";

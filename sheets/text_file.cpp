@@ -31,21 +31,32 @@ QString decodeText(const QByteArray& bytes) {
     return d.decode(bytes);
 }
 
-QStringList textLines(const QString& text) {
-    QStringList lines;
+namespace {
+
+// Calls line(start, length) for each line of the text, ended by CR LF, LF or CR; a final
+// line end opens no further line.
+template <class OnLine>
+void forEachLine(const QString& text, OnLine line) {
     qsizetype start = 0;
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = text[i];
         if (c != QLatin1Char('\n') && c != QLatin1Char('\r'))
             continue;
-        lines << text.mid(start, i - start);
+        line(start, i - start);
         if (c == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n'))
             ++i;
         start = i + 1;
     }
     if (start < n)
-        lines << text.mid(start);
+        line(start, n - start);
+}
+
+}  // namespace
+
+QStringList textLines(const QString& text) {
+    QStringList lines;
+    forEachLine(text, [&](qsizetype start, qsizetype length) { lines << text.mid(start, length); });
     return lines;
 }
 
@@ -66,5 +77,9 @@ std::optional<QString> readImportText(const QString& path, QString* error) {
     QString text = decodeText(bytes);
     if (text.contains(QChar(0)))
         return fail(QString::fromUtf8(kImportNotText));
+    qsizetype lines = 0;
+    forEachLine(text, [&](qsizetype, qsizetype) { ++lines; });
+    if (lines > kMaxImportLines)
+        return fail(QString::fromUtf8(kImportFileTooLarge));
     return text;
 }

@@ -14,7 +14,9 @@ QString decodeText(const QByteArray& bytes);
 QStringList textLines(const QString& text);
 
 // The text of a file brought for import. Nullopt, with the message for the person in
-// error, when the file cannot be read, is larger than any list (kMaxImportTextBytes), or
-// holds binary data (a NUL character no text file has).
+// error, when the file cannot be read, is larger than any list (kMaxImportTextBytes or
+// kMaxImportLines: far beyond the garages of any cooperative, and every line is held in
+// memory several times over), or holds binary data (a NUL character no text file has).
 inline constexpr qint64 kMaxImportTextBytes = 64 * 1024 * 1024;
+inline constexpr qsizetype kMaxImportLines = 1000000;
 std::optional<QString> readImportText(const QString& path, QString* error);

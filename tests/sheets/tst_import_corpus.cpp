@@ -141,6 +141,9 @@ void TstImportCorpus::textFiles_data() {
     QTest::newRow("noise after a good line")
         << encodedLines(good, "windows-1251") + noiseBytes(4096, 2) << notText << 0 << 0
         << QString();
+    QTest::newRow("a million line ends and more")
+        << QByteArray(kMaxImportLines + 1, '\n') << QString::fromUtf8(kImportFileTooLarge) << 0 << 0
+        << QString();
     QTest::newRow("empty file") << QByteArray() << kDone << 0 << 0 << QString();
     // A name of some megabytes: that line is refused by its column, the next one stored.
     QTest::newRow("cell of megabytes")
