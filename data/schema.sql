@@ -238,6 +238,18 @@ create index IDX_NACHISL_RES_KOD_GAR on NACHISL_RES (KOD_GAR);
 create index IDX_NACHISL_RES_GAR_TIPRES on NACHISL_RES (KOD_GAR, TIPRES);
 create index IDX_PEREPL_KOD_GAR on PEREPL (KOD_GAR);
 
+-- A new key is the largest KOD plus one (the next pass number the largest NUM): a
+-- descending index makes that one index lookup instead of a scan of the whole table, so a
+-- save that holds the running number while it takes its key holds it for moments.
+create descending index IDX_GAR_KOD_DESC on GAR (KOD);
+create descending index IDX_VLAD_KOD_DESC on VLAD (KOD);
+create descending index IDX_PROP_KOD_DESC on PROP (KOD);
+create descending index IDX_PROP_NUM_DESC on PROP (NUM);
+create descending index IDX_AVTO_KOD_DESC on AVTO (KOD);
+create descending index IDX_NACHISL_KOD_DESC on NACHISL (KOD);
+create descending index IDX_PLATEZ_KOD_DESC on PLATEZ (KOD);
+create descending index IDX_NACHISL_RES_KOD_DESC on NACHISL_RES (KOD);
+
 -- The register search's fixed garage set, private to each connection and kept across
 -- its commits.
 create global temporary table POISK (KOD_GAR integer not null) on commit preserve rows;

@@ -16,12 +16,18 @@ constexpr char kHashPrefix[] = "$argon2";
 constexpr int kPasswordWidth = 128;
 
 // An index of a new file. A file has one when an active index of the table holds the same
-// columns in the same order, whatever its name.
+// columns in the same order and the same direction, whatever its name.
 struct RequiredIndex {
     QString name;
     QString table;
     QString columns;  // comma-separated without spaces, as the system tables list them
+    bool descending = false;
 };
+
+// What tells indexes apart here: "TABLE:COL1,COL2", with " desc" after a descending one.
+QString indexKey(const QString& table, const QString& columns, bool descending) {
+    return table + u':' + columns + (descending ? QStringLiteral(" desc") : QString());
+}
 
 // A table private to each connection, such as the register search's garage set.
 struct SessionTable {
@@ -38,15 +44,16 @@ struct Required {
 Required readRequired() {
     const auto options = QRegularExpression::CaseInsensitiveOption;
     const QRegularExpression index(
-        QStringLiteral(R"(^create\s+index\s+(\w+)\s+on\s+(\w+)\s*\(([\w\s,]+)\)$)"), options);
+        QStringLiteral(R"(^create\s+(descending\s+)?index\s+(\w+)\s+on\s+(\w+)\s*\(([\w\s,]+)\)$)"),
+        options);
     const QRegularExpression session(
         QStringLiteral(R"(^create\s+global\s+temporary\s+table\s+(\w+)\b)"), options);
     const QRegularExpression space(QStringLiteral(R"(\s)"));
     Required r;
     for (const QString& sql : schemaStatements()) {
         if (const QRegularExpressionMatch m = index.match(sql); m.hasMatch())
-            r.indexes.push_back({m.captured(1).toUpper(), m.captured(2).toUpper(),
-                                 m.captured(3).remove(space).toUpper()});
+            r.indexes.push_back({m.captured(2).toUpper(), m.captured(3).toUpper(),
+                                 m.captured(4).remove(space).toUpper(), m.hasCaptured(1)});
         else if (const QRegularExpressionMatch t = session.match(sql); t.hasMatch())
             r.sessionTables.push_back({t.captured(1).toUpper(), sql});
     }
@@ -78,7 +85,8 @@ const char kPasswordWidthSql[] =
 
 const char kIndexesSql[] =
     "select trim(i.RDB$INDEX_NAME) as NAME, trim(i.RDB$RELATION_NAME) as TBL, "
-    "coalesce(i.RDB$INDEX_INACTIVE, 0) as INACTIVE, trim(s.RDB$FIELD_NAME) as FLD "
+    "coalesce(i.RDB$INDEX_INACTIVE, 0) as INACTIVE, coalesce(i.RDB$INDEX_TYPE, 0) as DESCENDING, "
+    "trim(s.RDB$FIELD_NAME) as FLD "
     "from RDB$INDICES i left join RDB$INDEX_SEGMENTS s on s.RDB$INDEX_NAME = i.RDB$INDEX_NAME "
     "where coalesce(i.RDB$SYSTEM_FLAG, 0) = 0 "
     "order by i.RDB$INDEX_NAME, s.RDB$FIELD_POSITION";
@@ -122,14 +130,14 @@ Findings inspect(fb::Attachment& att) {
         if (uow.scalar(QLatin1String(kTableExistsSql), {{"NAME", t.name}}).toInt() == 0)
             f.missingTables.push_back(&t);
 
-    // Columns of every active index, keyed by table.
+    // Every active index by its key (indexKey).
     QSet<QString> present;
     const RowSet idx = uow.select(QLatin1String(kIndexesSql));
-    QString name, key;
-    bool active = false;
+    QString name, table, columns;
+    bool active = false, descending = false;
     auto flush = [&] {
-        if (active && !key.isEmpty())
-            present.insert(key);
+        if (active && !columns.isEmpty())
+            present.insert(indexKey(table, columns, descending));
     };
     for (int r = 0; r < idx.rowCount(); ++r) {
         const QString rowName = idx.value(r, "NAME").toString();
@@ -138,15 +146,17 @@ Findings inspect(fb::Attachment& att) {
             name = rowName;
             f.indexNames.insert(name);
             active = idx.value(r, "INACTIVE").toInt() == 0;
-            key = idx.value(r, "TBL").toString() + u':';
+            descending = idx.value(r, "DESCENDING").toInt() == 1;
+            table = idx.value(r, "TBL").toString();
+            columns.clear();
         } else {
-            key += u',';
+            columns += u',';
         }
-        key += idx.value(r, "FLD").toString();
+        columns += idx.value(r, "FLD").toString();
     }
     flush();
     for (const RequiredIndex& ri : required().indexes)
-        if (!present.contains(ri.table + u':' + ri.columns))
+        if (!present.contains(indexKey(ri.table, ri.columns, ri.descending)))
             f.missingIndexes.push_back(&ri);
 
     if (!width.isNull())
@@ -179,7 +189,9 @@ void define(fb::Attachment& att, Findings& f, SchemaUpgrade& done) {
     }
     for (const RequiredIndex* ri : f.missingIndexes) {
         const QString name = freeIndexName(ri->name, f.indexNames);
-        uow.exec(QStringLiteral("create index %1 on %2 (%3)").arg(name, ri->table, ri->columns));
+        uow.exec(QStringLiteral("create %1index %2 on %3 (%4)")
+                     .arg(ri->descending ? QStringLiteral("descending ") : QString(), name,
+                          ri->table, ri->columns));
         done.createdIndexes << name;
     }
     uow.transaction().commit();

@@ -47,17 +47,21 @@ QStringList structure(TDM& dm) {
         "where coalesce(RDB$SYSTEM_FLAG, 0) = 0 order by 1"));
     const RowSet idx = dm.select(QStringLiteral(
         "select trim(i.RDB$RELATION_NAME) as TBL, trim(i.RDB$INDEX_NAME) as NAME, "
-        "trim(s.RDB$FIELD_NAME) as FLD from RDB$INDICES i "
+        "coalesce(i.RDB$INDEX_TYPE, 0) as DESCENDING, trim(s.RDB$FIELD_NAME) as FLD "
+        "from RDB$INDICES i "
         "join RDB$INDEX_SEGMENTS s on s.RDB$INDEX_NAME = i.RDB$INDEX_NAME "
         "where coalesce(i.RDB$SYSTEM_FLAG, 0) = 0 and coalesce(i.RDB$INDEX_INACTIVE, 0) = 0 "
         "order by i.RDB$INDEX_NAME, s.RDB$FIELD_POSITION"));
     for (const RowSet* rows : {&cols, &tables})
         for (int r = 0; r < rows->rowCount(); ++r)
             out << rows->value(r, 0).toString();
-    QMap<QString, QString> indexes;  // name -> TABLE(COLUMNS)
+    QMap<QString, QString> indexes;  // name -> [descending ]TABLE(COLUMNS
     for (int r = 0; r < idx.rowCount(); ++r) {
         QString& entry = indexes[idx.value(r, "NAME").toString()];
-        entry += entry.isEmpty() ? idx.value(r, "TBL").toString() + u'(' : QStringLiteral(",");
+        if (entry.isEmpty() && idx.value(r, "DESCENDING").toInt() == 1)
+            entry = QStringLiteral("descending ");
+        entry += entry.isEmpty() || entry.endsWith(u' ') ? idx.value(r, "TBL").toString() + u'('
+                                                         : QStringLiteral(",");
         entry += idx.value(r, "FLD").toString();
     }
     QStringList indexList;
@@ -159,6 +163,7 @@ void TstSchemaUpgrade::upgradedFileHasTheStructureOfANewOne() {
     const auto created = fresh.connect();
     const QStringList want = structure(*created);
     QVERIFY(want.contains(QStringLiteral("index POISK(KOD_GAR)")));
+    QVERIFY(want.contains(QStringLiteral("index descending PLATEZ(KOD)")));
     QCOMPARE(structure(upgraded), want);
 }
 
@@ -210,6 +215,8 @@ void TstSchemaUpgrade::indexesAreKnownByTheirColumns() {
     QVERIFY(!done.createdIndexes.contains(QStringLiteral("IDX_VLAD_KOD_GAR")));
     QVERIFY(done.createdIndexes.contains(QStringLiteral("IDX_PROP_KOD_GAR_2")));
     QVERIFY(done.createdIndexes.contains(QStringLiteral("IDX_PLATEZ_TIPOPER_KOD_GAR")));
+    // The primary key's ascending index on KOD does not stand in for the descending one.
+    QVERIFY(done.createdIndexes.contains(QStringLiteral("IDX_PLATEZ_KOD_DESC")));
     QCOMPARE(done.passwordsHashed, kOfficeUsers.size());
 
     TDM dm;

@@ -21,6 +21,7 @@ QStringList legacyStatements() {
     for (QString sql : schemaStatements()) {
         const QString head = sql.simplified().toLower();
         if (head.startsWith(QLatin1String("create index")) ||
+            head.startsWith(QLatin1String("create descending index")) ||
             head.startsWith(QLatin1String("create global temporary table")))
             continue;
         if (head.startsWith(QLatin1String("create table usr"))) {
