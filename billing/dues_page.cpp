@@ -152,7 +152,7 @@ void DuesPage::reloadCharges(int focusRow) {
     if (lines) {
         loading_ = true;
         chargeModel_->setRowSet(chargeRowSet(*lines));
-        charges_->focusRow(qBound(0, focusRow, chargeModel_->rowCount() - 1));
+        charges_->focusNearestRow(focusRow);
         loading_ = false;
     }
     report(lines.outcome);
@@ -169,7 +169,7 @@ void DuesPage::reloadPayments(int focusRow) {
     Result<RowSet> rows = loadPayments(session_, *charge);
     if (rows) {
         paymentModel_->setRowSet(std::move(*rows));
-        payments_->focusRow(qBound(0, focusRow, paymentModel_->rowCount() - 1));
+        payments_->focusNearestRow(focusRow);
     }
     report(rows.outcome);
 }

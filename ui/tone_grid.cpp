@@ -223,6 +223,11 @@ bool ToneGrid::focusRow(int row) {
     return true;
 }
 
+bool ToneGrid::focusNearestRow(int row) {
+    const int count = model() ? model()->rowCount() : 0;
+    return count > 0 && focusRow(std::clamp(row, 0, count - 1));
+}
+
 int ToneGrid::focusedRow() const {
     const QModelIndex current = currentIndex();
     return current.isValid() ? current.row() : -1;

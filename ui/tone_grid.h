@@ -48,6 +48,8 @@ class ToneGrid : public QTableView {
 
     // Makes a row current without selecting it; false when there is no such row.
     bool focusRow(int row);
+    // The same for the row nearest to row (the last one past the end); false when empty.
+    bool focusNearestRow(int row);
     int focusedRow() const;           // -1 when no row is current
     QList<int> selectedRows() const;  // row numbers, in grid order
 

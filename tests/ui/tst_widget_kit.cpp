@@ -1,5 +1,6 @@
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QProgressDialog>
@@ -7,6 +8,7 @@
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <memory>
 #include "tests/support/test_session.h"
 #include "ui/captioned.h"
 #include "ui/date_edit.h"
@@ -112,8 +114,9 @@ void TstWidgetKit::keysBeyondLatin1() {
 }
 
 void TstWidgetKit::dateStartsEmpty() {
-    DateEdit date;
-    captioned("Дата решения", &date);
+    // The group box owns the date, as it does in a window.
+    DateEdit& date = *new DateEdit;
+    const std::unique_ptr<QGroupBox> box(captioned("Дата решения", &date));
     QCOMPARE(date.date(), std::optional<QDate>());
     QVERIFY(!date.checkBox()->isChecked());
     QVERIFY(date.dateEdit()->text().trimmed().isEmpty());
