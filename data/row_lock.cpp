@@ -33,9 +33,7 @@ void waitOutLockConflict(const std::function<void()>& attempt) {
     }
 }
 
-bool lockRow(UnitOfWork& uow, const QString& table, int kod) {
+void lockRow(UnitOfWork& uow, const QString& table, int kod) {
     const QString sql = QStringLiteral("update %1 set KOD=KOD where KOD=:KOD").arg(table);
-    int changed = 0;
-    waitOutLockConflict([&] { changed = uow.exec(sql, {{QStringLiteral("KOD"), kod}}); });
-    return changed > 0;
+    waitOutLockConflict([&] { uow.exec(sql, {{QStringLiteral("KOD"), kod}}); });
 }

@@ -20,5 +20,5 @@ void waitOutLockConflict(const std::function<void()>& attempt);
 // Takes the write lock of row kod of table (a table name of the program, never typed text)
 // by an update that changes nothing, waiting out another copy's lock as above. The lock is
 // held until the unit of work ends, so every command that locks the same row first runs
-// one after another. Returns whether the row exists. Throws fb::DbError.
-bool lockRow(UnitOfWork& uow, const QString& table, int kod);
+// one after another. Throws fb::DbError.
+void lockRow(UnitOfWork& uow, const QString& table, int kod);
