@@ -8,21 +8,20 @@
 //                                      Connection file for the file beside the program
 //                                      when there is none)
 //
-// FOLDER is the program folder, by default the one this executable is in. The exit code is
+// FOLDER is the program folder; by default the one this executable is in, or the user's
+// data folder where the program is installed (as the program chooses it). The exit code is
 // 0 on success, 1 when the work failed and 2 for a wrong command line or Connection file.
 #include "admin/backup_copy.h"
 #include "app/connection_file.h"
+#include "app/program_folder.h"
 #include "data/db_credentials.h"
-#include "data/db_messages.h"
-#include "data/fb/db_error.h"
-#include "tools/db_create.h"
+#include "tools/folder_setup.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <cstdio>
-#include <exception>
 
 namespace {
 
@@ -56,37 +55,24 @@ int backup(const QString& dir) {
     return kOk;
 }
 
-int initdb(const QString& dir) {
-    if (!QFileInfo::exists(dir + QLatin1String(kConnectionFileName))) {
-        const QString error =
-            writeConnectionFile(dir, QStringLiteral("local"), QStringLiteral("127.0.0.1"),
-                                QLatin1String(kLocalPathKeyword));
-        if (!error.isEmpty()) {
-            say(stderr, error);
-            return kFailed;
-        }
-        say(stdout, QStringLiteral("Создан файл Connection: ") +
-                        QDir::toNativeSeparators(dir + QLatin1String(kConnectionFileName)));
-    }
-    const ConnectionSettings connection = readConnectionFile(dir);
-    if (connection.ok()) {
-        say(stderr, QStringLiteral("База данных уже существует: ") + connection.basePath);
-        return kFailed;
-    }
-    if (connection.status != ConnectionSettings::Status::DatabaseMissing) {
-        say(stderr, connection.message);
+int initdb(const ProgramFolder& folder, const QString& installDir) {
+    const FolderSetup setup =
+        folder.userData ? prepareUserDataFolder(installDir, folder.path, CreateDatabase::AnyMode)
+                        : prepareProgramFolder(folder.path, CreateDatabase::AnyMode);
+    for (const QString& line : setup.done)
+        say(stdout, line);
+    if (setup.status == FolderSetup::Status::BadConnection) {
+        say(stderr, setup.message);
         return kUsage;
     }
-    try {
-        createDatabase(connection.databaseName, loadDbCredentials(dir));
-    } catch (const fb::DbError& e) {
-        say(stderr, userMessage(e));
-        return kFailed;
-    } catch (const std::exception& e) {
-        say(stderr, QString::fromLocal8Bit(e.what()));
+    if (!setup.ready()) {
+        say(stderr, setup.message);
         return kFailed;
     }
-    say(stdout, QStringLiteral("Создана база данных: ") + connection.basePath);
+    if (!setup.databaseCreated) {
+        say(stderr, QStringLiteral("База данных уже существует: ") + setup.databasePath);
+        return kFailed;
+    }
     return kOk;
 }
 
@@ -95,21 +81,22 @@ int initdb(const QString& dir) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
-    QString dir = QCoreApplication::applicationDirPath();
+    const QString installDir = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    ProgramFolder folder = chooseProgramFolder(installDir, userDataFolder());
     const qsizetype dirAt = args.indexOf(QStringLiteral("--dir"));
     if (dirAt >= 0) {
         if (dirAt + 1 >= args.size())
             return usage();
-        dir = QFileInfo(args.at(dirAt + 1)).absoluteFilePath();
+        folder = {QFileInfo(args.at(dirAt + 1)).absoluteFilePath(), false};
+        if (!folder.path.endsWith(QLatin1Char('/')))
+            folder.path += QLatin1Char('/');
         args.remove(dirAt, 2);
     }
-    if (!dir.endsWith(QLatin1Char('/')))
-        dir += QLatin1Char('/');
     if (args.size() != 1)
         return usage();
     if (args.first() == QLatin1String("backup"))
-        return backup(dir);
+        return backup(folder.path);
     if (args.first() == QLatin1String("initdb"))
-        return initdb(dir);
+        return initdb(folder, installDir);
     return usage();
 }

@@ -1,10 +1,12 @@
-#include "core/clock.h"
+#include "app/program_folder.h"
 #include "app/qt_desktop_shell.h"
 #include "app/qt_prompter.h"
 #include "app/style.h"
 #include "app/tmain.h"
+#include "core/clock.h"
 #include "data/db_credentials.h"
 #include "data/tdm.h"
+#include "tools/folder_setup.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -18,9 +20,20 @@ int main(int argc, char* argv[]) {
         QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     applyKorvelStyle(app);
 
-    const QString trueCurrentDir = QCoreApplication::applicationDirPath() + QLatin1Char('/');
-    TDM tdm(loadDbCredentials(trueCurrentDir));
     QtPrompter prompter;
+    const ProgramFolder folder = programFolderOfThisExecutable();
+    if (folder.userData) {
+        // An installed program: the user's own folder gets its files on first start.
+        const FolderSetup setup =
+            prepareUserDataFolder(QCoreApplication::applicationDirPath() + QLatin1Char('/'),
+                                  folder.path, CreateDatabase::LocalOnly);
+        if (!setup.ready()) {
+            prompter.error(setup.message);
+            return 1;
+        }
+    }
+    const QString trueCurrentDir = folder.path;
+    TDM tdm(loadDbCredentials(trueCurrentDir));
     QtDesktopShell shell;
     SystemClock clock;
 

@@ -10,6 +10,12 @@ namespace {
 
 using Kind = RtfToken::Kind;
 
+// A template is a page or two of text with perhaps a picture; these are far beyond any,
+// and keep a damaged or hostile file from taking the machine's memory (a token of the
+// text costs some tens of bytes).
+constexpr qint64 kMaxSourceBytes = 64 * 1024 * 1024;
+constexpr size_t kMaxTokens = 2 * 1024 * 1024;
+
 // Destinations whose content is no text of the document. Any group opened with \* is one
 // too.
 bool isHiddenDestination(const QByteArray& word) {
@@ -110,6 +116,8 @@ class Parser {
         out_ = &out;
         states_.push_back({1, false});
         while (i_ < n_) {
+            if (out.size() > kMaxTokens)
+                return false;
             const char c = s_[i_];
             if (c == '{') {
                 states_.push_back(states_.back());
@@ -146,14 +154,25 @@ class Parser {
     };
 
     void add(Kind kind, char16_t ch, int from, int length) {
+        // Hidden content (a picture's data, font names) is never searched: a run of it is
+        // kept as one token, so a picture does not cost a token for each of its bytes.
+        const bool hidden = states_.back().hidden;
+        if (hidden && isRun(kind) && !out_->empty() && out_->back().hidden &&
+            isRun(out_->back().kind)) {
+            out_->back().src += s_.mid(from, length);
+            i_ = from + length;
+            return;
+        }
         RtfToken t;
         t.kind = kind;
         t.ch = ch;
-        t.hidden = states_.back().hidden;
+        t.hidden = hidden;
         t.src = s_.mid(from, length);
         out_->push_back(std::move(t));
         i_ = from + length;
     }
+
+    static bool isRun(Kind kind) { return kind == Kind::Char || kind == Kind::Control; }
 
     void hideGroup() {
         states_.back().hidden = true;
@@ -201,7 +220,10 @@ class Parser {
         else if (word == "ansicpg" && hasNumber)
             page_ = codePage(number);
         else if (word == "bin" && hasNumber) {
-            add(Kind::Control, 0, from, qMin(length + number, n_ - from));
+            // The data runs to the file's end at most; a negative length holds none (it
+            // must never take the reader back over what it read).
+            const qint64 data = qBound(0, number, n_ - from - length);
+            add(Kind::Control, 0, from, int(length + data));
             return;
         }
         if (const char16_t ch = characterOf(word))
@@ -339,9 +361,9 @@ bool RtfDocument::parse(const QByteArray& source) {
 
 bool RtfDocument::load(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxSourceBytes)
         return false;
-    return parse(file.readAll());
+    return parse(file.read(kMaxSourceBytes));
 }
 
 bool RtfDocument::save(const QString& path) const {

@@ -37,8 +37,9 @@ class RtfDocument {
         int last = 0;
     };
 
-    // False when the source is no RTF (it must open with "{\rtf") or its groups do not
-    // balance.
+    // False when the source is no RTF (it must open with "{\rtf"), its groups do not
+    // balance, or it is far larger than any template (its text beyond some millions of
+    // characters, the file beyond 64 MB).
     bool parse(const QByteArray& source);
     bool load(const QString& path);
     // False when the file could not be written completely.

@@ -1,7 +1,6 @@
 #include "sheets/garage_import.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 
 #include "card/num_to_int.h"
 #include "core/guarded.h"
@@ -178,13 +177,10 @@ std::optional<QList<ImportLine>> workbookImportLines(const QString& path) {
 }
 
 std::optional<QList<ImportLine>> textImportLines(const QString& path, QString* error) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = f.errorString();
+    const std::optional<QString> content = readImportText(path, error);
+    if (!content)
         return std::nullopt;
-    }
-    const QStringList text = textLines(decodeText(f.readAll()));
+    const QStringList text = textLines(*content);
     QList<ImportLine> lines;
     for (int i = 1; i < text.size(); ++i)
         lines.append({i + 1, splitImportLine(text[i])});

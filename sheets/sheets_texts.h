@@ -10,3 +10,8 @@ inline constexpr char kImportWorkbookFilter[] = "Файлы Microsoft Excel (*.x
 inline constexpr char kImportTextFilter[] = "Файлы CSV и TXT (*.csv *.txt)";
 inline constexpr char kImportColumnsHint[] =
     "A - Инв. № / B - Гараж № / C - Ряд / D - Вид строения / E - Отв. владелец / F - Конт. тел.";
+inline constexpr char kImportNotText[] =
+    "Файл не является текстовым (CSV, TXT): в нём двоичные данные. Данные не загружены.";
+inline constexpr char kImportFileTooLarge[] =
+    "Файл слишком велик для списка гаражей (больше 64 МБ или миллиона строк). Данные не "
+    "загружены.";

@@ -91,21 +91,28 @@ std::optional<WorkbookRows> fromXls(const QString& path, QString* error) {
 }
 
 std::optional<WorkbookRows> fromCsv(const QString& path, QString* error) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = f.errorString();
+    const std::optional<QString> text = readImportText(path, error);
+    if (!text)
         return std::nullopt;
-    }
     WorkbookRows rows;
-    // A quoted field may hold line ends: lines are joined until the quotes balance.
+    // A quoted field may hold line ends: lines are joined until the quotes balance. The
+    // quotes are counted line by line, so a quote left open does not make every further
+    // line count the whole joined text again.
     QString pending;
-    for (const QString& line : textLines(decodeText(f.readAll()))) {
-        pending = pending.isNull() ? line : pending + QLatin1Char('\n') + line;
-        if (pending.count(QLatin1Char('"')) % 2 != 0)
+    qsizetype quotes = 0;
+    for (const QString& line : textLines(*text)) {
+        if (pending.isNull()) {
+            pending = line;
+        } else {
+            pending += QLatin1Char('\n');
+            pending += line;
+        }
+        quotes += line.count(QLatin1Char('"'));
+        if (quotes % 2 != 0)
             continue;
         rows << csvFields(pending);
         pending = QString();
+        quotes = 0;
     }
     if (!pending.isNull())
         rows << csvFields(pending);

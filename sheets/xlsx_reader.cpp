@@ -10,9 +10,17 @@
 
 namespace {
 
+// What the reader accepts of a workbook, well beyond any office list, so that a damaged or
+// hostile file (an entry that inflates to gigabytes, a cell at row two billion) is refused
+// before it takes the machine's memory.
+constexpr zip_uint64_t kMaxEntryBytes = 64 * 1024 * 1024;  // one inflated part of the file
+constexpr int kMaxCells = 1000000;                         // cells (and shared strings) read
+
 // Entries of the workbook's zip archive.
 class Archive {
   public:
+    enum class Read { Done, Missing, Damaged, TooLarge };
+
     explicit Archive(const QString& path) {
         int err = 0;
         zip_ = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &err);
@@ -26,22 +34,42 @@ class Archive {
 
     bool isOpen() const { return zip_ != nullptr; }
 
-    // The entry's bytes; nullopt when it is missing or unreadable.
-    std::optional<QByteArray> read(const QString& name) const {
+    // The entry's bytes into data. The size the archive claims is not trusted: reading
+    // stops past kMaxEntryBytes whatever the entry says of itself.
+    Read read(const QString& name, QByteArray& data) const {
         const QByteArray n = name.toUtf8();
         zip_stat_t st;
         zip_stat_init(&st);
-        if (zip_stat(zip_, n.constData(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
-            return std::nullopt;
+        if (zip_stat(zip_, n.constData(), 0, &st) != 0)
+            return Read::Missing;
+        if ((st.valid & ZIP_STAT_SIZE) && st.size > kMaxEntryBytes)
+            return Read::TooLarge;
         zip_file_t* f = zip_fopen(zip_, n.constData(), 0);
         if (!f)
-            return std::nullopt;
-        QByteArray data(qsizetype(st.size), Qt::Uninitialized);
-        const zip_int64_t got = zip_fread(f, data.data(), st.size);
+            return Read::Damaged;
+        data.clear();
+        constexpr qsizetype kChunk = 1024 * 1024;
+        Read result = Read::Done;
+        for (;;) {
+            const qsizetype at = data.size();
+            if (zip_uint64_t(at) > kMaxEntryBytes) {
+                result = Read::TooLarge;
+                break;
+            }
+            data.resize(at + kChunk);
+            const zip_int64_t got = zip_fread(f, data.data() + at, zip_uint64_t(kChunk));
+            if (got < 0) {
+                result = Read::Damaged;
+                break;
+            }
+            data.resize(at + got);
+            if (got == 0)
+                break;
+        }
         zip_fclose(f);
-        if (got != zip_int64_t(st.size))
-            return std::nullopt;
-        return data;
+        if (result != Read::Done)
+            data.clear();
+        return result;
     }
 
   private:
@@ -175,13 +203,16 @@ Styles readStyles(const QByteArray& xml) {
 }
 
 // The texts of <si> items: plain <t>, or the runs of rich text (phonetic hints left out).
-QStringList readSharedStrings(const QByteArray& xml) {
+// Nullopt when the part is damaged or holds more strings than any sheet we read can use.
+std::optional<QStringList> readSharedStrings(const QByteArray& xml) {
     QStringList out;
     QXmlStreamReader x(xml);
     int phonetic = 0;
     while (!x.atEnd()) {
         x.readNext();
         if (x.isStartElement()) {
+            if (x.name() == u"si" && out.size() >= kMaxCells)
+                return std::nullopt;
             if (x.name() == u"si")
                 out.append(QString());
             else if (x.name() == u"rPh")
@@ -192,6 +223,8 @@ QStringList readSharedStrings(const QByteArray& xml) {
             --phonetic;
         }
     }
+    if (x.hasError())
+        return std::nullopt;
     return out;
 }
 
@@ -282,24 +315,47 @@ std::optional<ReadSheet> readXlsx(const QString& path, QString* error) {
             *error = QString::fromUtf8(why);
         return std::nullopt;
     };
+    constexpr char kDamaged[] = "лист книги повреждён";
+    constexpr char kTooLarge[] = "книга слишком велика";
+    constexpr char kNoSheets[] = "в книге нет листов";
+    using Read = Archive::Read;
+    auto failRead = [&](Read r) {
+        return fail(r == Read::TooLarge ? kTooLarge : r == Read::Missing ? kNoSheets : kDamaged);
+    };
     Archive zip(path);
     if (!zip.isOpen())
         return fail("файл не является книгой .xlsx");
-    const auto workbook = zip.read(QStringLiteral("xl/workbook.xml"));
-    const auto rels = zip.read(QStringLiteral("xl/_rels/workbook.xml.rels"));
-    if (!workbook || !rels)
-        return fail("в книге нет листов");
-    const QString sheetPath = activeSheetPath(*workbook, *rels);
-    const auto sheetXml = sheetPath.isEmpty() ? std::nullopt : zip.read(sheetPath);
-    if (!sheetXml)
-        return fail("в книге нет листов");
-    const QStringList shared =
-        readSharedStrings(zip.read(QStringLiteral("xl/sharedStrings.xml")).value_or(QByteArray()));
-    const Styles styles =
-        readStyles(zip.read(QStringLiteral("xl/styles.xml")).value_or(QByteArray()));
+    QByteArray workbook;
+    QByteArray rels;
+    if (const Read r = zip.read(QStringLiteral("xl/workbook.xml"), workbook); r != Read::Done)
+        return failRead(r);
+    if (const Read r = zip.read(QStringLiteral("xl/_rels/workbook.xml.rels"), rels);
+        r != Read::Done)
+        return failRead(r);
+    const QString sheetPath = activeSheetPath(workbook, rels);
+    if (sheetPath.isEmpty())
+        return fail(kNoSheets);
+    QByteArray sheetXml;
+    if (const Read r = zip.read(sheetPath, sheetXml); r != Read::Done)
+        return failRead(r);
+    // Both parts are optional; present, they must be read whole (a cell's text comes from
+    // the shared strings).
+    QByteArray sharedXml;
+    const Read sharedRead = zip.read(QStringLiteral("xl/sharedStrings.xml"), sharedXml);
+    if (sharedRead != Read::Done && sharedRead != Read::Missing)
+        return failRead(sharedRead);
+    const std::optional<QStringList> shared =
+        sharedRead == Read::Missing ? QStringList() : readSharedStrings(sharedXml);
+    if (!shared)
+        return fail(kDamaged);
+    QByteArray stylesXml;
+    if (const Read r = zip.read(QStringLiteral("xl/styles.xml"), stylesXml);
+        r != Read::Done && r != Read::Missing)
+        return failRead(r);
+    const Styles styles = readStyles(stylesXml);
 
     ReadSheet out;
-    QXmlStreamReader x(*sheetXml);
+    QXmlStreamReader x(sheetXml);
     int rowNumber = 0;
     int colNumber = 0;
     while (!x.atEnd()) {
@@ -318,6 +374,11 @@ std::optional<ReadSheet> readXlsx(const QString& path, QString* error) {
                               : std::pair<int, int>{rowNumber, colNumber + 1};
             if (r <= 0)
                 r = rowNumber;
+            // A cell outside the sheet's grid is no cell a spreadsheet wrote.
+            if (r < 1 || r > kMaxRow || c < 1 || c > kMaxColumn)
+                return fail(kDamaged);
+            if (out.cells.size() >= kMaxCells)
+                return fail(kTooLarge);
             colNumber = c;
             const int s = a.value(QLatin1String("s")).toInt();
             const QString type = a.value(QLatin1String("t")).toString();
@@ -332,9 +393,13 @@ std::optional<ReadSheet> readXlsx(const QString& path, QString* error) {
                     continue;
                 if (x.name() == u"v") {
                     const QString raw = x.readElementText();
-                    if (type == u"s")
-                        cell.text = shared.value(raw.toInt());
-                    else if (type == u"b")
+                    if (type == u"s") {
+                        bool isIndex = false;
+                        const int index = raw.toInt(&isIndex);
+                        if (!isIndex || index < 0 || index >= shared->size())
+                            return fail(kDamaged);
+                        cell.text = shared->at(index);
+                    } else if (type == u"b")
                         cell.text = raw == u"1" ? QStringLiteral("ИСТИНА") : QStringLiteral("ЛОЖЬ");
                     else if (type == u"str" || type == u"e" || type == u"inlineStr")
                         cell.text = raw;
@@ -346,7 +411,7 @@ std::optional<ReadSheet> readXlsx(const QString& path, QString* error) {
             }
             out.cells.insert(qMakePair(r, c), cell);
         } else if (name == u"col") {
-            const int min = a.value(QLatin1String("min")).toInt();
+            const int min = std::max(1, a.value(QLatin1String("min")).toInt());
             const int max = a.value(QLatin1String("max")).toInt();
             for (int c = min; c <= max && c <= kMaxColumn; ++c)
                 out.columnWidths.insert(c,
@@ -364,6 +429,6 @@ std::optional<ReadSheet> readXlsx(const QString& path, QString* error) {
         }
     }
     if (x.hasError())
-        return fail("лист книги повреждён");
+        return fail(kDamaged);
     return out;
 }

@@ -1,16 +1,26 @@
-// korvel-initdb PATH: creates a new database file with the schema, the seed rows and the
-// administrator admin / 649.
-// korvel-initdb --upgrade PATH: brings a file of an office's earlier installation up to this
-// schema, as the program does when it opens one, and says what it changed.
-// Database user and password come from korvel.ini beside this executable or from the
+// korvel-initdb                  makes the program folder ready, as korvel-cli initdb does:
+//                                 a Connection for KORVEL.FDB beside the program when there is
+//                                 none, and the database it names when missing. The folder is
+//                                 this executable's, or the user's data folder where the
+//                                 program is installed.
+// korvel-initdb PATH              a new database file with the schema, the seed rows and the
+//                                 administrator admin / 649; HOST:PATH (or HOST/PORT:PATH)
+//                                 has a server create it.
+// korvel-initdb --upgrade PATH    brings a file of an office's earlier installation up to this
+//                                 schema, as the program does when it opens one, and says what
+//                                 it changed.
+// Database user and password come from korvel.ini in the program folder or from the
 // environment, as for the program.
+#include "app/program_folder.h"
 #include "data/db_credentials.h"
 #include "data/fb/attachment.h"
 #include "data/fb/db_error.h"
 #include "data/schema_upgrade.h"
 #include "tools/db_create.h"
+#include "tools/folder_setup.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <cstdio>
 #include <exception>
@@ -33,6 +43,22 @@ void printUpgrade(const QString& path, const SchemaUpgrade& done) {
         std::printf("  %d passwords hashed\n", done.passwordsHashed);
 }
 
+int prepareFolder(const ProgramFolder& folder) {
+    const QString installDir = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    const FolderSetup setup =
+        folder.userData ? prepareUserDataFolder(installDir, folder.path, CreateDatabase::AnyMode)
+                        : prepareProgramFolder(folder.path, CreateDatabase::AnyMode);
+    for (const QString& line : setup.done)
+        std::printf("%s\n", qPrintable(line));
+    if (!setup.ready()) {
+        std::fprintf(stderr, "korvel-initdb: %s\n", qPrintable(setup.message));
+        return 1;
+    }
+    if (setup.done.isEmpty())
+        std::printf("%s is ready; nothing changed\n", qPrintable(folder.path));
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -41,14 +67,22 @@ int main(int argc, char** argv) {
     const bool upgrade = !args.isEmpty() && args.first() == QLatin1String("--upgrade");
     if (upgrade)
         args.removeFirst();
+    const ProgramFolder folder = programFolderOfThisExecutable();
+    if (args.isEmpty() && !upgrade)
+        return prepareFolder(folder);
     if (args.size() != 1) {
-        std::fprintf(stderr, "usage: korvel-initdb PATH\n       korvel-initdb --upgrade PATH\n");
+        std::fprintf(stderr,
+                     "usage: korvel-initdb\n       korvel-initdb PATH\n"
+                     "       korvel-initdb --upgrade PATH\n");
         return 1;
     }
-    // A file here is named by its full path; anything else may be a server's "host:path".
-    const QFileInfo file(args.first());
-    const QString path = !upgrade || file.exists() ? file.absoluteFilePath() : args.first();
-    const DbCredentials cred = loadDbCredentials(QCoreApplication::applicationDirPath());
+    // A file here is named by its full path; "host:path" or "host/port:path" names a file
+    // on a server, which then creates or opens it.
+    const QString& arg = args.first();
+    const bool onServer =
+        !QDir::isAbsolutePath(arg) && arg.contains(QLatin1Char(':')) && !QFileInfo::exists(arg);
+    const QString path = onServer ? arg : QFileInfo(arg).absoluteFilePath();
+    const DbCredentials cred = loadDbCredentials(folder.path);
     try {
         if (upgrade) {
             const auto att = fb::Attachment::connect(cred.connectionParams(path));

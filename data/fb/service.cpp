@@ -2,6 +2,8 @@
 #include "data/fb/fb_api.h"
 
 #include <QByteArray>
+#include <QStringList>
+#include <algorithm>
 #include "core/progress.h"
 
 using namespace Firebird;
@@ -70,12 +72,12 @@ class ServiceAttachment {
 
     // Starts the action and reads its output until it ends; a failure of the action
     // comes back from the engine as the error of a query. Every line of output is a step
-    // for progress.
-    void run(Spb& action, Progress* progress) {
+    // for progress, and is kept in lines when given.
+    void run(Spb& action, Progress* progress, QStringList* lines = nullptr) {
         detail::call(
             [&](ThrowStatusWrapper* s) { svc_->start(s, action.length(), action.buffer()); });
         const unsigned char items[] = {isc_info_svc_line};
-        int lines = 0;
+        int count = 0;
         if (progress)
             progress->setTotal(0);
         for (;;) {
@@ -83,16 +85,20 @@ class ServiceAttachment {
             detail::call([&](ThrowStatusWrapper* s) {
                 svc_->query(s, 0, nullptr, sizeof items, items, sizeof buf, buf);
             });
-            if (!moreOutput(buf, sizeof buf))
+            QByteArray line;
+            if (!nextOutput(buf, sizeof buf, line))
                 return;
+            if (lines && !line.trimmed().isEmpty())
+                *lines << QString::fromLocal8Bit(line).trimmed();
             if (progress)
-                progress->setDone(++lines);
+                progress->setDone(++count);
         }
     }
 
   private:
-    // True while the service still writes lines: an empty line means it has finished.
-    static bool moreOutput(const unsigned char* buf, size_t size) {
+    // True while the service still writes lines (line gets the one this answer carries,
+    // if any): an empty line means it has finished.
+    static bool nextOutput(const unsigned char* buf, size_t size, QByteArray& line) {
         size_t pos = 0;
         while (pos < size && buf[pos] != isc_info_end) {
             const unsigned char item = buf[pos++];
@@ -101,9 +107,13 @@ class ServiceAttachment {
             if (pos + 2 > size)
                 return false;
             const unsigned len = unsigned(buf[pos]) | (unsigned(buf[pos + 1]) << 8);
-            pos += 2 + len;
-            if (item == isc_info_svc_line)
+            pos += 2;
+            if (item == isc_info_svc_line) {
+                line = QByteArray(reinterpret_cast<const char*>(buf + pos),
+                                  int(std::min<size_t>(len, size - pos)));
                 return len > 0;
+            }
+            pos += len;
         }
         return false;
     }
@@ -148,6 +158,31 @@ void restoreDatabase(const ConnectionParams& params, const QString& backupFile,
     if (progress)
         action.tag(isc_spb_verbose);
     svc.run(action, progress);
+}
+
+QStringList validateDatabase(const ConnectionParams& params) {
+    // The engine ends a validation that found faults with an error whose first message is
+    // gfix's "Summary of validation errors" and the rest its counts of faults by kind.
+    constexpr long kValidationSummary = 335740952;
+    ServiceAttachment svc(params);
+    Spb action(IXpbBuilder::SPB_START);
+    action.tag(isc_action_svc_repair);
+    action.str(isc_spb_dbname, fileOf(params.database));
+    action.num(isc_spb_options, isc_spb_rpr_validate_db | isc_spb_rpr_full);
+    QStringList report;
+    try {
+        svc.run(action, nullptr, &report);
+    } catch (const DbError& e) {
+        if (!e.hasCode(kValidationSummary))
+            throw;  // it could not run: no access, the file missing or held elsewhere
+        // The message's lines after the first start with "-".
+        for (QString line : e.message().split(u'\n', Qt::SkipEmptyParts)) {
+            if (line.startsWith(u'-'))
+                line.remove(0, 1);
+            report << line.simplified();
+        }
+    }
+    return report;
 }
 
 }  // namespace fb

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include "data/fb/attachment.h"
 
 class Progress;
@@ -32,5 +33,13 @@ void backupDatabase(const ConnectionParams& params, const QString& backupFile,
 // Throws DbError.
 void restoreDatabase(const ConnectionParams& params, const QString& backupFile,
                      Progress* progress = nullptr);
+
+// The engine's full validation of the database, as gfix -v -full does it: every page,
+// record, chain and index is checked and nothing is mended. Gives the lines of the
+// engine's report of what it found wrong ("Summary of validation errors", then the number
+// of faults of each kind), empty for a sound database. The engine needs the file to
+// itself: no attachment may hold it meanwhile. Throws DbError when the validation cannot
+// run.
+QStringList validateDatabase(const ConnectionParams& params);
 
 }  // namespace fb

@@ -5,6 +5,7 @@
 #include "sheets/sheet.h"
 #include "sheets/sheets_texts.h"
 #include "sheets/xlsx_writer.h"
+#include "tests/sheets/import_files.h"
 #include "tests/support/rows.h"
 #include "tests/support/test_session.h"
 
@@ -41,7 +42,7 @@ class TstGarageImport : public QObject {
 
 namespace {
 
-const QString kHeader = QStringLiteral("Инв. №;Гараж №;Ряд;Вид строения;Отв. владелец;Конт. тел.");
+const QString& kHeader = kGarageHeader;
 
 // Stops once the given number of lines is done.
 class StopAfter : public Progress {
@@ -65,21 +66,7 @@ void TstGarageImport::init() {
 
 QString TstGarageImport::textFile(const QStringList& lines, const QByteArray& encoding) {
     const QString path = dir_.filePath(QStringLiteral("import%1.csv").arg(++files_));
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        qFatal("cannot write %s", qPrintable(path));
-    const QString text = lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
-    if (encoding == "utf-8-bom") {
-        f.write("\xEF\xBB\xBF");
-        f.write(text.toUtf8());
-    } else if (encoding == "utf-16le-bom") {
-        QStringEncoder e(QStringEncoder::Utf16LE);
-        f.write("\xFF\xFE");
-        f.write(e.encode(text));
-    } else {
-        QStringEncoder e(encoding.constData());
-        f.write(e.encode(text));
-    }
+    writeBytes(path, encodedLines(lines, encoding));
     return path;
 }
 

@@ -1,0 +1,195 @@
+// scripts/server-setup against the tests' private server: everything but the package, the
+// system service, owners and the firewall, which need root on a real server.
+#include "app/connection_file.h"
+#include "data/db_credentials.h"
+#include "data/fb/db_error.h"
+#include "data/tdm.h"
+#include "tests/support/fb_server.h"
+#include "tests/support/test_db.h"
+#include "tests/support/tool_run.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TstServerSetup : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void preparesTheServer_data();
+    void preparesTheServer();
+    void dryRunChangesNothing();
+    void refusesAPasswordItCannotStore();
+};
+
+namespace {
+
+const QString kOldPassword = QStringLiteral("present-pw1");
+const QString kNewPassword = QStringLiteral("office-pw-2");
+
+struct ScriptRun {
+    int exitCode = -1;
+    QString output;
+};
+
+ScriptRun serverSetup(const QStringList& args) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral("bash"),
+            QStringList{QStringLiteral(KORVEL_SOURCE_DIR "/scripts/server-setup")} + args);
+    ScriptRun r;
+    if (!p.waitForFinished(180000))
+        return r;
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.output = QString::fromUtf8(p.readAll());
+    return r;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool privateToOwner(const QString& path) {
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                            QFileDevice::ReadOther | QFileDevice::WriteOther;
+    return QFileInfo::exists(path) && !(QFile::permissions(path) & others);
+}
+
+// The folders of one run: a system root with Debian's password file, the database folder
+// and the folder for the workplaces.
+struct Folders {
+    QTemporaryDir tmp;
+    QString root() const { return tmp.path() + "/sys"; }
+    QString data() const { return tmp.path() + "/data"; }
+    QString workplace() const { return tmp.path() + "/workplace"; }
+    QString passwordFile() const { return tmp.path() + "/new-password"; }
+
+    QStringList args(const FbServer& server) const {
+        return {"--root",          root(),
+                "--server",        QString("127.0.0.1/%1").arg(server.port()),
+                "--data-dir",      data(),
+                "--workplace-dir", workplace(),
+                "--address",       "10.0.0.2",
+                "--password-file", passwordFile(),
+                "--bin",           KORVEL_BINARY_DIR "/bin"};
+    }
+    void prepare() const {
+        writeFile(
+            root() + "/etc/firebird/3.0/SYSDBA.password",
+            "# Debian's file\nISC_USER=sysdba\nISC_PASSWORD=\"" + kOldPassword.toUtf8() + "\"\n");
+        writeFile(passwordFile(), kNewPassword.toUtf8() + "\n");
+    }
+};
+
+DbCredentials sysdba(const QString& password) {
+    DbCredentials c;
+    c.user = "SYSDBA";
+    c.password = password;
+    return c;
+}
+
+}  // namespace
+
+void TstServerSetup::preparesTheServer_data() {
+    QTest::addColumn<bool>("officeFile");
+    QTest::newRow("new database") << false;
+    QTest::newRow("the office's existing file") << true;
+}
+
+// The database made through the server, SYSDBA's password changed and written where the
+// workplaces and the daily copy read it, the units rendered; the copy then works as the
+// timer runs it, and a second run keeps what is there.
+void TstServerSetup::preparesTheServer() {
+    QFETCH(bool, officeFile);
+    FbServer server(kOldPassword);
+    QString error;
+    QVERIFY2(server.start(&error), qPrintable(error));
+    Folders f;
+    f.prepare();
+    QStringList args = f.args(server);
+    TestDb office;
+    if (officeFile)
+        args << "--database" << office.path();
+
+    const ScriptRun run = serverSetup(args);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+    QVERIFY2(!run.output.contains(kNewPassword) && !run.output.contains(kOldPassword),
+             qPrintable(run.output));
+
+    const QString db = f.data() + "/KORVEL.FDB";
+    QVERIFY(QFileInfo::exists(db));
+    TDM tdm(sysdba(kNewPassword));
+    tdm.connect(server.connectionName(db));
+    tdm.reopenSett();
+    QCOMPARE(tdm.sett().value("KOD").toInt(), 1);
+    tdm.disconnect();
+    TDM old(sysdba(kOldPassword));
+    QVERIFY_THROWS_EXCEPTION(fb::DbError, old.connect(server.connectionName(db)));
+    QVERIFY(
+        readFile(f.root() + "/etc/firebird/3.0/SYSDBA.password").contains(kNewPassword.toUtf8()));
+
+    const QString workplace = f.workplace() + "/";
+    QCOMPARE(loadDbCredentials(workplace).password, kNewPassword);
+    QVERIFY(privateToOwner(workplace + "korvel.ini"));
+    QVERIFY(privateToOwner(f.data() + "/korvel.ini"));
+    const QStringList lines = *readConnectionLines(workplace);
+    QCOMPARE(lines.mid(3, 3), (QStringList{"server", "10.0.0.2", db}));
+
+    // The daily copy as the timer starts it.
+    const QString service = readFile(f.root() + "/etc/systemd/system/korvel-backup.service");
+    QVERIFY(service.contains("ExecStart=" KORVEL_BINARY_DIR "/bin/korvel-cli backup --dir " +
+                             f.data()));
+    QVERIFY(readFile(f.root() + "/etc/systemd/system/korvel-backup.timer")
+                .contains("OnCalendar=*-*-* 23:30:00"));
+    const ToolRun backup = runTool("korvel-cli", {"backup", "--dir", f.data()});
+    QVERIFY2(backup.exitCode == 0, qPrintable(backup.err));
+    QCOMPARE(QDir(f.data() + "/Backup").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
+
+    const QString analyze = QStandardPaths::findExecutable("systemd-analyze");
+    if (!analyze.isEmpty()) {
+        QProcess verify;
+        verify.setProcessChannelMode(QProcess::MergedChannels);
+        verify.start(analyze, {"verify", f.root() + "/etc/systemd/system/korvel-backup.service",
+                               f.root() + "/etc/systemd/system/korvel-backup.timer"});
+        QVERIFY(verify.waitForFinished(60000));
+        QVERIFY2(verify.exitCode() == 0, verify.readAll().constData());
+    }
+
+    const ScriptRun again = serverSetup(f.args(server));
+    QVERIFY2(again.exitCode == 0, qPrintable(again.output));
+    QVERIFY(again.output.contains("kept as it is"));
+}
+
+void TstServerSetup::dryRunChangesNothing() {
+    QTemporaryDir tmp;
+    const ScriptRun run =
+        serverSetup({"--dry-run", "--address", "10.0.0.2", "--data-dir", tmp.path() + "/data",
+                     "--workplace-dir", tmp.path() + "/workplace", "--password", kNewPassword});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+    QVERIFY(run.output.contains("would run: systemctl enable --now korvel-backup.timer"));
+    QVERIFY(!run.output.contains(kNewPassword));
+    QVERIFY(QDir(tmp.path()).isEmpty());
+}
+
+void TstServerSetup::refusesAPasswordItCannotStore() {
+    QTemporaryDir tmp;
+    const ScriptRun run = serverSetup({"--dry-run", "--address", "10.0.0.2", "--data-dir",
+                                       tmp.path() + "/data", "--password", "it's'; drop"});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY(run.output.contains("password"));
+    QVERIFY(QDir(tmp.path()).isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TstServerSetup)
+#include "tst_server_setup.moc"
