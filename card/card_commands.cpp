@@ -14,6 +14,23 @@ Outcome rowGone() {
     return Outcome::information(QString::fromUtf8(kRowGoneMessage));
 }
 
+// A check of saveCardRow that refused: leaves its unit of work by rolling it back.
+struct CheckRefused {
+    Outcome outcome;
+};
+
+// The new row under a fresh key, or the row kod updated; nothing when that row is gone.
+std::optional<int> writeCardRow(UnitOfWork& uow, const DatasetDef& table, std::optional<int> kod,
+                                const QVariantMap& row) {
+    if (!kod)
+        return uow.insertNew(table, row);
+    QVariantMap keyed = row;
+    keyed.insert(QStringLiteral("KOD"), *kod);
+    if (uow.exec(table.updateSql(), keyed) == 0)
+        return std::nullopt;
+    return kod;
+}
+
 }  // namespace
 
 Outcome checkCardEdit(const Prv& prv) {
@@ -41,18 +58,22 @@ Result<QVariantMap> readCardRow(Session& session, const DatasetDef& table, int k
 }
 
 Result<int> saveCardRow(Session& session, const DatasetDef& table, std::optional<int> kod,
-                        const QVariantMap& row) {
-    Result<std::optional<int>> written = guarded([&] {
-        return session.tdm.unitOfWork([&](UnitOfWork& uow) -> std::optional<int> {
-            if (!kod)
-                return uow.insertNew(table, row);
-            QVariantMap keyed = row;
-            keyed.insert(QStringLiteral("KOD"), *kod);
-            if (uow.exec(table.updateSql(), keyed) == 0)
-                return std::nullopt;
-            return kod;
+                        const QVariantMap& row, const CardRowCheck& check) {
+    Result<std::optional<int>> written;
+    try {
+        written = guarded([&] {
+            return session.tdm.unitOfWork([&](UnitOfWork& uow) -> std::optional<int> {
+                if (check) {
+                    Outcome refused = check(uow);
+                    if (refused.hasMessage())
+                        throw CheckRefused{std::move(refused)};  // the unit rolls back
+                }
+                return writeCardRow(uow, table, kod, row);
+            });
         });
-    });
+    } catch (const CheckRefused& r) {
+        return Result<int>::failed(r.outcome);
+    }
     if (!written)
         return Result<int>::failed(written.outcome);
     if (!*written)

@@ -1,5 +1,6 @@
 #pragma once
 #include <QVariantMap>
+#include <functional>
 #include <optional>
 #include <utility>
 #include "card/card_access.h"
@@ -64,11 +65,15 @@ Result<Dialog> openCardDialog(Session& session, const DatasetDef& table, int kod
     return Result<Dialog>::of(std::move(dialog));
 }
 
+// A rule checked in the unit of work that writes the row, before it is written: an outcome
+// with a message refuses the save and nothing is written. Throws fb::DbError.
+using CardRowCheck = std::function<Outcome(UnitOfWork&)>;
+
 // Writes a row in one unit of work: a new row with a fresh key when kod is empty,
-// otherwise the row kod. The key written, or the outcome of the failure (kRowGoneMessage
-// when the row to update no longer exists).
+// otherwise the row kod; check (when given) runs first. The key written, or the outcome of
+// the failure (kRowGoneMessage when the row to update no longer exists).
 Result<int> saveCardRow(Session& session, const DatasetDef& table, std::optional<int> kod,
-                        const QVariantMap& row);
+                        const QVariantMap& row, const CardRowCheck& check = {});
 
 // "Удалить" of a list: the right, a focused row, the confirmation, then the one row.
 Change deleteCardRow(Session& session, const DatasetDef& table, std::optional<int> focused);

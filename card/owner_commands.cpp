@@ -7,6 +7,8 @@
 #include "data/datasets.h"
 #include "data/directory_names.h"
 #include "data/formatting.h"
+#include "data/row_lock.h"
+#include "data/tdm.h"
 #include "data/typed_values.h"
 
 namespace {
@@ -34,6 +36,13 @@ void load(OwnerInput& values, const QVariantMap& row) {
     values.dola1 = decimalText(row.value(QStringLiteral("DOLA1")));
     values.dola2 = decimalText(row.value(QStringLiteral("DOLA2")));
     values.otv = row.value(QStringLiteral("OTV")).toInt() == 1;
+}
+
+// At most one responsible owner a garage: refused when another owner of it is one.
+Outcome responsibleRule(UnitOfWork& uow, int kodGar, const OwnerInput& input) {
+    if (!hasOtherResponsible(uow, kodGar, input.kod.value_or(0)))
+        return Outcome::ok();
+    return Outcome::information(QString::fromUtf8(kOtherResponsibleMessage));
 }
 
 // The owner dialog's lists: the benefits and the ways of acquisition offered.
@@ -69,14 +78,12 @@ Result<int> acceptOwner(Session& session, const OwnerInput& input) {
         return Result<int>::failed(badInput());
 
     if (input.otv) {
-        const Result<bool> taken = guarded([&] {
-            return hasOtherResponsible(session.tdm, session.kodGar, input.kod.value_or(0));
+        const Outcome taken = guarded([&] {
+            return session.tdm.readOnly(
+                [&](UnitOfWork& uow) { return responsibleRule(uow, session.kodGar, input); });
         });
-        if (!taken)
-            return Result<int>::failed(taken.outcome);
-        if (*taken)
-            return Result<int>::failed(
-                Outcome::information(QString::fromUtf8(kOtherResponsibleMessage)));
+        if (taken.hasMessage())
+            return Result<int>::failed(taken);
     }
 
     // New names are kept even when the owner then fails to save.
@@ -94,7 +101,15 @@ Result<int> acceptOwner(Session& session, const OwnerInput& input) {
                     {QStringLiteral("OTV"), input.otv ? 1 : 0}};
     storeFields(row, input, kTexts);
     storeFields(row, input, kDates);
-    return saveCardRow(session, ds::VldTab(), input.kod, row);
+    if (!input.otv)
+        return saveCardRow(session, ds::VldTab(), input.kod, row);
+    // Another copy may be adding a responsible owner to this garage right now: the copies
+    // take turns on the garage's row, and the later one checks again and is refused.
+    const int kodGar = session.kodGar;
+    return saveCardRow(session, ds::VldTab(), input.kod, row, [&](UnitOfWork& uow) {
+        lockRow(uow, QStringLiteral("GAR"), kodGar);
+        return responsibleRule(uow, kodGar, input);
+    });
 }
 
 Change deleteOwner(Session& session, std::optional<int> focused) {

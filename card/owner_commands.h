@@ -55,7 +55,9 @@ Result<OwnerDialog> openOwner(Session& session, int kod);
 
 // "Принять": the register right; the shares (digits only, empty is 1); no other owner of
 // the garage responsible when this one is ticked (nothing written otherwise); new benefit
-// and way names committed to their directories; then the owner row. Gives its key.
+// and way names committed to their directories; then the owner row. A ticked owner is
+// checked once more in the unit of work that writes him, under the lock of the garage's
+// row: of two PCs ticking an owner of one garage at once, the later is refused. Gives its key.
 Result<int> acceptOwner(Session& session, const OwnerInput& input);
 
 // "Удалить": the focused owner only. His passes and cars stay; the lists no longer reach them.

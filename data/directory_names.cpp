@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include "data/datasets.h"
+#include "data/row_lock.h"
 #include "data/tdm.h"
 
 namespace {
@@ -27,6 +28,11 @@ bool addDirectoryName(UnitOfWork& uow, const DatasetDef& directory, const QStrin
     const QString lookup =
         QStringLiteral("select first 1 KOD from %1 where NAZV=:NAZV").arg(directory.table);
     const QVariantMap params{{QStringLiteral("NAZV"), name}};
+    if (!uow.scalar(lookup, params).isNull())
+        return false;
+    // NAZV has no unique key (existing files may hold doubles), so two copies adding the
+    // same new name take turns on the settings row and the second one finds the first's.
+    lockRow(uow, QStringLiteral("SETT"), 1);
     if (!uow.scalar(lookup, params).isNull())
         return false;
     uow.insertNew(directory, params);

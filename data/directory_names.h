@@ -16,7 +16,10 @@ QStringList directoryNames(TDM& dm, const DatasetDef& directory);
 
 // A name typed into a field offered from a directory joins it on save when it is not
 // blank and the directory has no entry of exactly that text. Names are bound, never
-// pasted, so any character (a quote included) is looked up and stored as typed.
+// pasted, so any character (a quote included) is looked up and stored as typed. A name
+// that is missing is looked up again under the lock of the settings row (SETT, KOD 1), which
+// every copy adding a name takes too and holds until its unit of work ends: a name typed
+// on several PCs at once is stored once. The running payment number locks that row as well.
 // Returns whether the name was added. Throws fb::DbError.
 bool addDirectoryName(UnitOfWork& uow, const DatasetDef& directory, const QString& name);
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "data/row_lock.h"
 
 class UnitOfWork;
 
@@ -9,8 +10,8 @@ class UnitOfWork;
 //
 // While another cashier's save holds the counter (a few milliseconds, from its take to its
 // commit), the update meets a lock conflict under "no wait"; the failed statement leaves
-// the unit of work as it was, so the update is tried again for up to
+// the unit of work as it was, so the update is tried again (waitOutLockConflict) for up to
 // kPaymentNumberPatienceMs before the conflict is thrown. Throws fb::DbError.
 int takePaymentNumber(UnitOfWork& uow);
 
-inline constexpr int kPaymentNumberPatienceMs = 3000;
+inline constexpr int kPaymentNumberPatienceMs = kRowLockPatienceMs;

@@ -1,0 +1,39 @@
+#include "data/row_lock.h"
+
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QThread>
+#include <algorithm>
+#include "data/fb/db_error.h"
+#include "data/unit_of_work.h"
+
+namespace {
+
+// Pauses between attempts: short at first, as the other copy usually is about to commit,
+// and spread at random so that copies which collided do not collide again in step.
+int pauseMs(int attempt) {
+    const int ceiling = std::min(1 << std::min(attempt, 4), 16);  // 2, 4, 8, 16 ms
+    return 1 + int(QRandomGenerator::global()->bounded(ceiling));
+}
+
+}  // namespace
+
+void waitOutLockConflict(const std::function<void()>& attempt) {
+    QElapsedTimer waited;
+    waited.start();
+    for (int round = 1;; ++round) {
+        try {
+            attempt();
+            return;
+        } catch (const fb::DbError& e) {
+            if (e.kind() != fb::ErrorKind::LockConflict || waited.elapsed() >= kRowLockPatienceMs)
+                throw;
+        }
+        QThread::msleep(pauseMs(round));
+    }
+}
+
+void lockRow(UnitOfWork& uow, const QString& table, int kod) {
+    const QString sql = QStringLiteral("update %1 set KOD=KOD where KOD=:KOD").arg(table);
+    waitOutLockConflict([&] { uow.exec(sql, {{QStringLiteral("KOD"), kod}}); });
+}
