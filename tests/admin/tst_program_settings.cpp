@@ -13,6 +13,7 @@
 #include "core/rights.h"
 #include "register/register_columns.h"
 #include "register/tregistertab.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/test_session.h"
 #include "ui/tone_grid.h"
 
@@ -57,8 +58,7 @@ SettingsForm filled() {
 }
 
 QByteArray connectionBytes(const TestSession& s) {
-    QFile f(s.session.trueCurrentDir + "Connection");
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return readFile(s.session.trueCurrentDir + "Connection");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include "tests/support/file_bytes.h"
 
 class TstProgramFolder : public QObject {
     Q_OBJECT
@@ -23,18 +24,6 @@ class TstProgramFolder : public QObject {
 };
 
 namespace {
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // An installed program folder: the templates, read-only as a package leaves them.
 QString installedFolder(const QTemporaryDir& tmp) {
