@@ -6,8 +6,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTest>
 #include <atomic>
@@ -20,6 +18,7 @@
 #include "data/db_credentials.h"
 #include "data/tdm.h"
 #include "tests/support/copy_session.h"
+#include "tests/support/db_validation.h"
 #include "tests/support/fb_server.h"
 #include "tests/support/rows.h"
 #include "tests/support/test_db.h"
@@ -100,25 +99,6 @@ void prepare(TDM& dm) {
         garage(uow, 1, "1", 1);
         charge(uow, 1, 1, 1000);
     });
-}
-
-// The engine's full validation of a database (gfix -v -full): empty when it is sound,
-// otherwise what gfix reported. The user and password travel in gfix's environment.
-QString validationReport(const DbCredentials& creds, const QString& databaseName) {
-    QProcess gfix;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("ISC_USER"), creds.user);
-    env.insert(QStringLiteral("ISC_PASSWORD"), creds.password);
-    gfix.setProcessEnvironment(env);
-    gfix.setProcessChannelMode(QProcess::MergedChannels);
-    gfix.start(QStringLiteral("gfix"),
-               {QStringLiteral("-v"), QStringLiteral("-full"), databaseName});
-    if (!gfix.waitForFinished(120000))
-        return QStringLiteral("gfix did not finish");
-    const QString out = QString::fromLocal8Bit(gfix.readAll()).trimmed();
-    if (gfix.exitStatus() != QProcess::NormalExit || gfix.exitCode() != 0)
-        return QStringLiteral("gfix exit %1: %2").arg(gfix.exitCode()).arg(out);
-    return out;
 }
 
 // What a copy must hold: every payment committed before the copy began (keys 1 to

@@ -15,6 +15,7 @@
 #include "documents/bank_receipts.h"
 #include "meters/reading_commands.h"
 #include "tests/documents/document_files.h"
+#include "tests/support/db_validation.h"
 #include "tests/support/scripted_seams.h"
 #include "tests/support/test_db.h"
 #include "tools/generator.h"
@@ -247,16 +248,6 @@ fb::ConnectionParams paramsOf(const QString& database) {
     return DbCredentials{}.connectionParams(database);
 }
 
-// The engine's validation of the whole file: its report of what is wrong, or why it could
-// not run.
-QString validationReport(const QString& database) {
-    try {
-        return fb::validateDatabase(paramsOf(database)).join(u'\n');
-    } catch (const fb::DbError& e) {
-        return QStringLiteral("validation did not run: ") + e.message();
-    }
-}
-
 QList<int> intColumn(TDM& dm, const QString& sql, const QVariantMap& params = {}) {
     const RowSet rows = dm.select(sql, params);
     QList<int> out;
@@ -443,7 +434,7 @@ void TstCrashBulk::validationFindsADamagedPage() {
                      {{QStringLiteral("P"), QString::fromLatin1(marker)}});
         });
     }
-    QCOMPARE(validationReport(db.path()), QString());
+    QCOMPARE(validationReport(DbCredentials{}, db.path()), QString());
 
     QFile file(db.path());
     QVERIFY(file.open(QIODevice::ReadWrite));
@@ -533,7 +524,7 @@ void TstCrashBulk::killedAndRunAgain() {
     // Only the receipts' last moment may miss the child: it has nothing left to do.
     QVERIFY2(child.killed || afterDone >= kGarages, qPrintable(child.output));
 
-    QCOMPARE(validationReport(database), QString());
+    QCOMPARE(validationReport(DbCredentials{}, database), QString());
 
     Office office(database, programDir);
     TDM& dm = office.dm;
@@ -591,7 +582,7 @@ void TstCrashBulk::killedAndRunAgain() {
             QCOMPARE(purposeCount(dm), 1);
     }
     dm.disconnect();
-    QCOMPARE(validationReport(database), QString());
+    QCOMPARE(validationReport(DbCredentials{}, database), QString());
     QFile::remove(database);
 }
 
