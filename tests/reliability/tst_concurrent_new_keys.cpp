@@ -14,6 +14,7 @@
 #include "card/owner_commands.h"
 #include "data/db_credentials.h"
 #include "data/tdm.h"
+#include "tests/reliability/all_at_once.h"
 #include "tests/reliability/as_cashier.h"
 #include "tests/support/copy_session.h"
 #include "tests/support/fb_server.h"
@@ -110,21 +111,10 @@ void TstConcurrentNewKeys::fourClerksAddGaragesAndOwners() {
         c.desk = std::make_unique<CopySession>(creds_, name, registerRights());
         c.added.reserve(kGaragesEach);
     }
-    std::atomic<int> ready{0};
-    QElapsedTimer timer;
-    std::vector<std::thread> threads;
-    for (int t = 0; t < kClerks; ++t)
-        threads.emplace_back([&, t] {
-            ++ready;
-            while (ready.load() < kClerks)
-                std::this_thread::yield();
-            for (int i = 0; i < kGaragesEach; ++i)
-                addGarageWithOwner(clerks[t], t, i);
-        });
-    timer.start();
-    for (std::thread& th : threads)
-        th.join();
-    const qint64 ms = timer.elapsed();
+    const qint64 ms = allAtOnce(kClerks, [&](int t) {
+        for (int i = 0; i < kGaragesEach; ++i)
+            addGarageWithOwner(clerks[t], t, i);
+    });
 
     int failures = 0;
     for (const Clerk& c : clerks) {

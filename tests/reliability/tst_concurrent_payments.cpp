@@ -14,6 +14,7 @@
 #include "data/db_credentials.h"
 #include "data/tdm.h"
 #include "meters/resource_payment.h"
+#include "tests/reliability/all_at_once.h"
 #include "tests/reliability/as_cashier.h"
 #include "tests/support/copy_session.h"
 #include "tests/support/fb_server.h"
@@ -138,21 +139,10 @@ void TstConcurrentPayments::fourCashiersAtOnce() {
         c.desk = std::make_unique<CopySession>(creds_, name, cashRights());
         c.taken.reserve(kPaymentsEach);
     }
-    std::atomic<int> ready{0};
-    QElapsedTimer timer;
-    std::vector<std::thread> threads;
-    for (int t = 0; t < kCashiers; ++t)
-        threads.emplace_back([&, t] {
-            ++ready;
-            while (ready.load() < kCashiers)
-                std::this_thread::yield();
-            for (int i = 0; i < kPaymentsEach; ++i)
-                takePayment(cashiers[t], t, i);
-        });
-    timer.start();
-    for (std::thread& th : threads)
-        th.join();
-    const qint64 ms = timer.elapsed();
+    const qint64 ms = allAtOnce(kCashiers, [&](int t) {
+        for (int i = 0; i < kPaymentsEach; ++i)
+            takePayment(cashiers[t], t, i);
+    });
 
     int failures = 0;
     for (const Cashier& c : cashiers) {
