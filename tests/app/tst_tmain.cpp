@@ -7,7 +7,7 @@
 #include "register/register_columns.h"
 #include "register/register_model.h"
 #include "register/tregistertab.h"
-#include "tests/support/program_dir.h"
+#include "tests/support/main_window_seams.h"
 #include "tests/support/rows.h"
 #include "tests/support/scripted_seams.h"
 #include "tests/support/test_db.h"
@@ -22,14 +22,7 @@
 
 namespace {
 
-struct Fixture {
-    ProgramDir folder;
-    TDM tdm;
-    ScriptedPrompter prompter;
-    ScriptedDesktopShell shell;
-    FixedClock clock;
-    QString dir() const { return folder.path(); }
-};
+using Fixture = MainWindowSeams;
 
 LoginResult loggedIn(int oo, int zk) {
     LoginResult r;

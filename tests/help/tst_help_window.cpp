@@ -2,7 +2,8 @@
 #include "data/tdm.h"
 #include "help/guide_location.h"
 #include "help/thelp.h"
-#include "tests/support/program_dir.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/main_window_seams.h"
 #include "tests/support/scripted_seams.h"
 
 #include <QAction>
@@ -15,14 +16,7 @@
 
 namespace {
 
-struct Fixture {
-    ProgramDir folder;
-    TDM tdm;
-    ScriptedPrompter prompter;
-    ScriptedDesktopShell shell;
-    FixedClock clock;
-    QString dir() const { return folder.path(); }
-
+struct Fixture : MainWindowSeams {
     // A guide of two pages and a picture in the program folder.
     void writeGuide() {
         QDir(dir()).mkpath(QStringLiteral("Help/img"));
@@ -36,11 +30,7 @@ struct Fixture {
         QVERIFY(pic.save(dir() + QStringLiteral("Help/img/pic.png")));
     }
 
-    void write(const char* name, const char* html) {
-        QFile f(dir() + QLatin1String(name));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(html);
-    }
+    void write(const char* name, const char* html) { writeFile(dir() + QLatin1String(name), html); }
 };
 
 QString pageText(const THelp* help) {
