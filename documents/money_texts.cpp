@@ -19,8 +19,11 @@ QString fixedMoneyText(double v) {
 }
 
 QString rublesKopecksText(double v) {
-    const long long cents = std::llround(std::fabs(roundedToKopecks(v)) * 100.0);
-    return QStringLiteral("%1 руб. %2 коп.")
-        .arg(cents / 100)
-        .arg(int(cents % 100), 2, 10, QLatin1Char('0'));
+    if (!std::isfinite(v))
+        return QString();
+    // Through the digits, not an integer: the figures stay right for any magnitude.
+    const QString fixed = QString::number(std::fabs(roundedToKopecks(v)), 'f', 2);
+    const qsizetype point = fixed.indexOf(u'.');
+    return fixed.left(point) + QStringLiteral(" руб. ") + fixed.mid(point + 1) +
+           QStringLiteral(" коп.");
 }

@@ -67,6 +67,9 @@ Result<ReceiptFill> receiptFill(Session& session, const ReceiptRequest& request)
     const QVariantMap& org = read->org;
     const double summa = p.value(QStringLiteral("SUMMA")).toDouble();
     const double amount = std::fabs(roundedToKopecks(summa));
+    if (!sayableInWords(amount))
+        return Result<ReceiptFill>::failed(Outcome::warning(
+            QString::fromUtf8(kTooLargeForWordsMessage).arg(QStringLiteral("платежа"))));
     const QVariant numpp = p.value(QStringLiteral("NUMPP"));
 
     ReceiptFill fill;

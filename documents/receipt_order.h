@@ -29,7 +29,7 @@ struct ReceiptFill {
 };
 
 // Reads the payment and the organisation's details. Fails with its message when the
-// payment is gone or the database cannot be read.
+// payment is gone, the database cannot be read, or the amount is too large for words.
 Result<ReceiptFill> receiptFill(Session& session, const ReceiptRequest& request);
 
 // "Вывод квитанции платежа": fills the template, saves the order as

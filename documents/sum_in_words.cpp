@@ -1,6 +1,7 @@
 #include "documents/sum_in_words.h"
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -69,16 +70,32 @@ QString kopecks(int k) {
 
 }  // namespace
 
-QString SumNumToFull(double amount) {
+namespace {
+
+// Whole rubles and kopecks of the amount's absolute value; the kopecks rounded halves to
+// even (the default rounding mode), a fraction that rounds to 100 carried into the rubles.
+std::pair<double, int> rublesAndKopecks(double amount) {
     amount = std::fabs(amount);
     double whole = std::trunc(amount);
-    // The default rounding mode takes halves to the even neighbour.
     int k = int(std::nearbyint((amount - whole) * 100.0));
     if (k >= 100) {
         whole += 1;
         k -= 100;
     }
-    const long long w = (long long)whole;
+    return {whole, k};
+}
+
+}  // namespace
+
+bool sayableInWords(double amount) {
+    return std::isfinite(amount) && rublesAndKopecks(amount).first < kWordsRubleLimit;
+}
+
+QString SumNumToFull(double amount) {
+    if (!sayableInWords(amount))
+        return QString();
+    const auto [whole, k] = rublesAndKopecks(amount);
+    const long long w = static_cast<long long>(whole);  // below kWordsRubleLimit
     if (w == 0)
         return kopecks(k);
 
@@ -88,12 +105,10 @@ QString SumNumToFull(double amount) {
     QString out;
     bool started = false;
     for (int r = 0; r < 4; ++r) {
-        // A milliard count above 999 still reads as one number of milliards.
-        const int g = r == 0 ? int(qMin<long long>(w / 1000000000LL, 999)) : groups[r];
-        if (!started && g == 0 && r < 3)
+        if (!started && groups[r] == 0 && r < 3)
             continue;
         started = true;
-        out += group(g, *ranks[r]);
+        out += group(groups[r], *ranks[r]);
     }
     return out + kopecks(k);
 }

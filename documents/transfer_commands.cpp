@@ -1,6 +1,7 @@
 #include "documents/transfer_commands.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
 #include "card/card_commands.h"
 #include "core/clock.h"
@@ -24,15 +25,32 @@ QString textOf(const QVariant& v) {
     return v.isNull() ? QString() : v.toString();
 }
 
-// The price as typed, with a dot or a comma before the kopecks whatever the locale.
-std::optional<double> priceOf(const QString& typed) {
-    QString text = typed;
+// The price as typed, with a dot or a comma before the kopecks whatever the locale. A
+// price the words cannot say fails with its own message; anything else that is no number
+// with kExportFailedMessage.
+Result<double> priceOf(const QString& typed) {
+    QString text = typed.trimmed();
     const QString separator = QLocale().decimalPoint();
     text.replace(u'.', separator).replace(u',', separator);
+    const Outcome tooLarge = Outcome::warning(
+        QString::fromUtf8(kTooLargeForWordsMessage).arg(QStringLiteral("продажи")));
     double v = 0;
-    if (!readDecimal(text, v))
-        return std::nullopt;
-    return v;
+    if (!readDecimal(text, v)) {
+        // Digits too many for any number (a pasted account number) are a price too large.
+        const bool digitsOnly = !text.isEmpty() && text.count(separator) <= 1 &&
+                                std::all_of(text.begin(), text.end(), [&](QChar c) {
+                                    return c.isDigit() || QString(c) == separator;
+                                });
+        return Result<double>::failed(
+            digitsOnly && text.size() > 1
+                ? tooLarge
+                : Outcome::error(QString::fromUtf8(kExportFailedMessage)));
+    }
+    // Figures and words tell the same sum: both come from the price rounded to kopecks.
+    const double sum = roundedToKopecks(v);
+    if (!sayableInWords(sum))
+        return Result<double>::failed(tooLarge);
+    return Result<double>::of(sum);
 }
 
 bool shareOk(const QString& typed) {
@@ -62,10 +80,9 @@ Result<TransferDialog> openTransfer(Session& session, GarageState state,
 }
 
 Result<ContractFill> contractFill(Session& session, Contract contract, const TransferInput& input) {
-    const std::optional<double> price = priceOf(input.price);
+    const Result<double> price = priceOf(input.price);
     if (!price)
-        return Result<ContractFill>::failed(
-            Outcome::error(QString::fromUtf8(kExportFailedMessage)));
+        return Result<ContractFill>::failed(price.outcome);
     struct Rows {
         QVariantMap seller, garage, org;
     };
@@ -90,8 +107,7 @@ Result<ContractFill> contractFill(Session& session, Contract contract, const Tra
         (buyer.pasVyd ? dateText(*buyer.pasVyd) : QString()) + u' ' + buyer.pasVydKem;
     const double area = garage.value(QStringLiteral("DLINA")).toDouble() *
                         garage.value(QStringLiteral("SHIR")).toDouble();
-    // Figures and words tell the same sum: both come from the price rounded to kopecks.
-    const double sum = roundedToKopecks(*price);
+    const double sum = *price;
 
     ContractFill fill;
     fill.templateName = QString::fromUtf8(contract == Contract::Sale ? kSaleContractTemplate

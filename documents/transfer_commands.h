@@ -42,7 +42,7 @@ Result<TransferDialog> openTransfer(Session& session, GarageState state,
 
 // What a contract says: its template, every placeholder's value in the order they are
 // filled, and the name it is saved under. Fails with "Ошибка выгрузки данных" when the
-// price is no number.
+// price is no number, and says so when the price is too large to be written in words.
 struct ContractFill {
     QString templateName;
     QList<RtfReplacement> values;

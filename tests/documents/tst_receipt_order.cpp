@@ -20,6 +20,7 @@ class TstReceiptOrder : public QObject {
     void savedUnderExportAndOpened();
     void notOpenedTellsWhereItLies();
     void missingTemplateOrPayment();
+    void amountTheWordsCannotSay();
 };
 
 namespace {
@@ -145,6 +146,17 @@ void TstReceiptOrder::missingTemplateOrPayment() {
     QFile::remove(t.session.trueCurrentDir + "Resources/ko-2.rtf");
     QCOMPARE(PrintKvit(t.session, t.request(201)).message,
              QStringLiteral("Ошибка выгрузки данных"));
+    QVERIFY(t.shell.opened.isEmpty());
+}
+
+// A sum typed with twenty digits is refused with a message, not printed with other figures.
+void TstReceiptOrder::amountTheWordsCannotSay() {
+    Receipts t;
+    t.dm().unitOfWork(
+        [](UnitOfWork& uow) { cashOperation(uow, 203, 4.0702810900000012e19, "Взнос", "Иванов"); });
+    QCOMPARE(PrintKvit(t.session, t.request(203)).message,
+             QStringLiteral("Сумма платежа слишком велика: прописью записываются суммы меньше "
+                            "1 000 000 000 000 руб."));
     QVERIFY(t.shell.opened.isEmpty());
 }
 

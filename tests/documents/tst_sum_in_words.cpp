@@ -1,4 +1,5 @@
 #include <QtTest>
+#include <limits>
 #include "documents/money_texts.h"
 #include "documents/sum_in_words.h"
 
@@ -58,12 +59,18 @@ void TstSumInWords::words_data() {
     row("fraction rounding to a ruble", 1.999, "два рубля 00 копеек");
     row("negative as absolute", -1500.5, "одна тысяча пятьсот рублей 50 копеек");
     row("milliards", 2000000001, "два миллиарда один рубль 00 копеек");
+    // Beyond what the words say: nothing rather than other figures.
+    row("a trillion", 1e12, "");
+    row("twenty digits", 4.0702810900000012e19, "");
+    row("infinite", std::numeric_limits<double>::infinity(), "");
+    row("not a number", std::numeric_limits<double>::quiet_NaN(), "");
 }
 
 void TstSumInWords::words() {
     QFETCH(double, amount);
     QFETCH(QString, expected);
     QCOMPARE(SumNumToFull(amount), expected);
+    QCOMPARE(sayableInWords(amount), !expected.isEmpty());
 }
 
 void TstSumInWords::capitalized() {
@@ -88,6 +95,9 @@ void TstSumInWords::figures_data() {
                                          << "1500 руб. 51 коп.";
     QTest::newRow("kopecks carry") << 1500.996 << "1501,00"
                                    << "1501 руб. 00 коп.";
+    // Figures of any size are the number's own digits.
+    QTest::newRow("twenty digits") << 1e20 << "100000000000000000000,00"
+                                   << "100000000000000000000 руб. 00 коп.";
 }
 
 void TstSumInWords::figures() {

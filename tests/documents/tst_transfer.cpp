@@ -146,38 +146,52 @@ void TstTransfer::price_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("sum");
     QTest::addColumn<QString>("words");
+    QTest::addColumn<QString>("refused");  // the message when the price is refused
+    const QString notNumber = QStringLiteral("Ошибка выгрузки данных");
+    const QString tooLarge = QStringLiteral(
+        "Сумма продажи слишком велика: прописью записываются суммы меньше 1 000 000 000 000 руб.");
     QTest::newRow("dot") << "1500.5"
                          << "1500 руб. 50 коп."
-                         << "Одна тысяча пятьсот рублей 50 копеек";
+                         << "Одна тысяча пятьсот рублей 50 копеек" << QString();
     QTest::newRow("comma") << "1500,5"
                            << "1500 руб. 50 коп."
-                           << "Одна тысяча пятьсот рублей 50 копеек";
+                           << "Одна тысяча пятьсот рублей 50 копеек" << QString();
     QTest::newRow("whole") << "1500"
                            << "1500 руб. 00 коп."
-                           << "Одна тысяча пятьсот рублей 00 копеек";
+                           << "Одна тысяча пятьсот рублей 00 копеек" << QString();
     QTest::newRow("gift at zero") << "0"
                                   << "0 руб. 00 коп."
-                                  << "00 копеек";
-    QTest::newRow("empty") << ""
-                           << ""
-                           << "";
-    QTest::newRow("not a number") << "сто"
-                                  << ""
-                                  << "";
+                                  << "00 копеек" << QString();
+    QTest::newRow("largest the words say")
+        << "999999999999.99"
+        << "999999999999 руб. 99 коп."
+        << "Девятьсот девяносто девять миллиардов девятьсот девяносто девять миллионов девятьсот "
+           "девяносто девять тысяч девятьсот девяносто девять рублей 99 копеек"
+        << QString();
+    QTest::newRow("empty") << "" << QString() << QString() << notNumber;
+    QTest::newRow("not a number") << "сто" << QString() << QString() << notNumber;
+    QTest::newRow("a trillion") << "1000000000000" << QString() << QString() << tooLarge;
+    QTest::newRow("kopecks carrying to a trillion")
+        << "999999999999,996" << QString() << QString() << tooLarge;
+    QTest::newRow("seventeen digits") << "12345678901234567" << QString() << QString() << tooLarge;
+    QTest::newRow("pasted account number")
+        << "40702810900000012345" << QString() << QString() << tooLarge;
+    QTest::newRow("more digits than a number holds")
+        << QString(400, u'9') << QString() << QString() << tooLarge;
 }
 
 void TstTransfer::price() {
     QFETCH(QString, typed);
     QFETCH(QString, sum);
     QFETCH(QString, words);
+    QFETCH(QString, refused);
     Transfer t;
     TransferInput in = t.to("Петров", true);
     in.price = typed;
     const Result<ContractFill> fill = contractFill(t.session, Contract::Gift, in);
-    if (sum.isEmpty()) {
-        QCOMPARE(fill.outcome.message, QStringLiteral("Ошибка выгрузки данных"));
-        QCOMPARE(printContract(t.session, Contract::Gift, in).message,
-                 QStringLiteral("Ошибка выгрузки данных"));
+    if (!refused.isEmpty()) {
+        QCOMPARE(fill.outcome.message, refused);
+        QCOMPARE(printContract(t.session, Contract::Gift, in).message, refused);
         QVERIFY(t.shell.opened.isEmpty());
         return;
     }
