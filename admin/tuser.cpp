@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include "core/session.h"
 #include "ui/captioned.h"
+#include "ui/typed_length.h"
 
 TUser::TUser(Session& session, QWidget* parent) : QDialog(parent), session_(session) {
     setObjectName(QStringLiteral("User"));
@@ -17,13 +18,13 @@ TUser::TUser(Session& session, QWidget* parent) : QDialog(parent), session_(sess
     auto* fields = new QFormLayout;
     fio_ = new QLineEdit;
     fio_->setObjectName(QStringLiteral("edtFio"));
-    fio_->setMaxLength(kFioMaxLength);
+    limitTyping(fio_, kFioMaxLength);
     login_ = new QLineEdit;
     login_->setObjectName(QStringLiteral("edtLogin"));
-    login_->setMaxLength(kLoginMaxLength);
+    limitTyping(login_, kLoginMaxLength);
     password_ = new QLineEdit;
     password_->setObjectName(QStringLiteral("edtPassword"));
-    password_->setMaxLength(kPasswordMaxLength);
+    limitTyping(password_, kPasswordMaxLength);
     password_->setPlaceholderText(QStringLiteral("не менять"));
     password_->setToolTip(
         QStringLiteral("Новый пароль пользователя. Пустое поле оставляет прежний пароль."));

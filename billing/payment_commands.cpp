@@ -24,6 +24,15 @@ QString chargeText(const QVariantMap& charge) {
            QStringLiteral(" / ") + charge.value(QStringLiteral("NAZN")).toString();
 }
 
+// The amount the dialog proposed, taken as typed, is that very amount: its text carries 15
+// digits, and a charge of 1498,3333333333335 paid with 1498,33333333333 would keep a debt.
+double asProposed(const PaymentInput& input, double typed) {
+    for (double proposed : {input.remaining, input.offered})
+        if (decimalText(proposed) == input.summa.trimmed())
+            return proposed;
+    return typed;
+}
+
 }  // namespace
 
 std::optional<OverpaymentLink> overpaymentLink(double balance, double remaining) {
@@ -32,7 +41,7 @@ std::optional<OverpaymentLink> overpaymentLink(double balance, double remaining)
     if (b < 0) {
         if (-b >= remaining)
             return std::nullopt;
-        offered = -b;
+        offered = -balance;  // the debt itself, as the remaining debt is
     }
     return OverpaymentLink{offered, QStringLiteral("Долг с учётом переплат: ") +
                                         decimalText(offered) +
@@ -56,7 +65,9 @@ Result<PaymentProposal> proposePayment(Session& session, int kodNach) {
         const ChargeBalance paid = chargeBalance(dm, kodNach, summa);
         PaymentProposal p;
         p.charge = chargeText(charge);
-        p.remaining = paid.zadolz < 0 ? -paid.zadolz : 0;
+        // The debt itself, not as a balance is shown (rounded to nine decimals): paying
+        // what is proposed must leave nothing, to the last digit.
+        p.remaining = paid.zadolz < 0 ? summa - paid.sumPlat : 0;
         p.summa = decimalText(p.remaining);
         p.date = session.clock.today();
         p.link = overpaymentLink(CHV_Dolg(dm, session.kodGar), p.remaining);
@@ -80,6 +91,9 @@ Result<PaymentSaved> acceptPayment(Session& session, const PaymentInput& input) 
     double summa = 0;
     if (!readDecimal(input.summa, summa) || (needsCashQuestion(input) && !input.cash))
         return Result<PaymentSaved>::failed(saveFailed());
+    if (summa <= 0)
+        return Result<PaymentSaved>::failed(nothingPaid());
+    summa = asProposed(input, summa);
     return asSave(guarded([&] {
         return session.tdm.unitOfWork([&](UnitOfWork& uow) {
             PaymentSaved saved;

@@ -40,6 +40,7 @@ Result<PaymentProposal> proposePayment(Session& session, int kodNach);
 struct PaymentInput {
     int kodNach = 0;
     double remaining = 0;  // r of the proposal: the overpayment is measured from it
+    double offered = 0;    // what the overpayment link offered, when it was shown
     QString numKv;         // "№ квитанции"
     QDateTime datPl;       // "Дата"
     QString summa;         // "Сумма" as typed
@@ -58,9 +59,10 @@ struct PaymentSaved {
 };
 
 // "Принять": the cash right, then the amount (kSaveFailedMessage when empty or unreadable;
-// a blank receipt number without cash is refused the same way), then in one unit of work
-// the PLATEZ row of the session's garage and the running number taken from and advanced
-// in SETT.NUMP. A failure leaves neither.
+// a blank receipt number without cash is refused the same way; nothingPaid() for 0), then
+// in one unit of work the PLATEZ row of the session's garage and the running number taken
+// from and advanced in SETT.NUMP. A failure leaves neither. "Сумма" as proposed (r, or the
+// link's offer) pays that amount to the last digit.
 Result<PaymentSaved> acceptPayment(Session& session, const PaymentInput& input);
 
 // A payment opened by double click: the values shown read-only.

@@ -14,6 +14,7 @@
 #include "ui/captioned.h"
 #include "ui/numeric_edit.h"
 #include "ui/plain_inputs.h"
+#include "ui/typed_length.h"
 #include "ui/wait.h"
 
 namespace {
@@ -51,10 +52,7 @@ void TNach::build(const ChargeDialog& dialog) {
                 [this, method = kMethods[i]] { chooseMethod(method); });
     }
 
-    amount_ = new QLineEdit;
-    amount_->setObjectName(QStringLiteral("edAmount"));
-    amount_->setMaxLength(10);
-    NumericEditFilter::install(amount_, NumericEditFilter::Kind::Decimal);
+    amount_ = numberBox(10, "edAmount");
     amountBox_ = captioned(QString(), amount_, 160);
 
     srok_ = dateBox("deSrok");
@@ -66,7 +64,7 @@ void TNach::build(const ChargeDialog& dialog) {
     nazn_->setEditable(true);
     nazn_->setInsertPolicy(QComboBox::NoInsert);
     nazn_->setCompleter(nullptr);  // the purpose stored is the text as typed
-    nazn_->lineEdit()->setMaxLength(50);
+    limitTyping(nazn_->lineEdit(), 50);
     nazn_->addItems(dialog.purposes);
     nazn_->setCurrentIndex(-1);
     nazn_->setEditText(values_.nazn);

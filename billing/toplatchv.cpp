@@ -65,8 +65,7 @@ void TOplatCHV::build(const QString& charge) {
 
     numKv_ = lineBox(6, "edNumKv");
     datPl_ = dateBox("deDatPl");
-    summa_ = lineBox(10, "edSumma");
-    NumericEditFilter::install(summa_, NumericEditFilter::Kind::Decimal);
+    summa_ = numberBox(10, "edSumma");
     prim_ = lineBox(100, "edPrim");
 
     body()->addWidget(link_);
@@ -86,6 +85,7 @@ Result<int> TOplatCHV::save() {
     PaymentInput in;
     in.kodNach = kodNach_;
     in.remaining = remaining_;
+    in.offered = offered_;
     in.numKv = numKv_->text();
     in.datPl = QDateTime(datPl_->date(), QTime(0, 0));
     in.summa = summa_->text();

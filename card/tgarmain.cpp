@@ -29,6 +29,7 @@
 #include "ui/captioned.h"
 #include "ui/dialog_buttons.h"
 #include "ui/numeric_edit.h"
+#include "ui/typed_length.h"
 #include "ui/wait.h"
 
 namespace {
@@ -204,7 +205,7 @@ QWidget* TGarMain::buildMeterStrip(size_t resource) {
     l->setContentsMargins(0, 0, 0, 0);
     for (size_t i = 0; i < 3; ++i) {
         auto* e = new QLineEdit;
-        e->setMaxLength(50);
+        limitTyping(e, 50);
         meters_[resource][i] = e;
         l->addWidget(captioned(QString::fromUtf8(kMeterCaptions[i]), e, 160), 1);
     }

@@ -10,13 +10,14 @@
 #include "ui/captioned.h"
 #include "ui/date_edit.h"
 #include "ui/numeric_edit.h"
+#include "ui/typed_length.h"
 
 TProp::TProp(Session& session, const PassDialog& dialog, QWidget* parent)
     : RecordDialog(session, QStringLiteral("Информация о пропуске"), parent),
       values_(dialog.values) {
     setObjectName(QStringLiteral("TProp"));
     num_ = new QLineEdit(values_.num);
-    num_->setMaxLength(10);
+    limitTyping(num_, 10);
     NumericEditFilter::install(num_, NumericEditFilter::Kind::Whole);
 
     from_ = new QDateEdit(values_.datOt.isValid() ? values_.datOt : session.clock.today());
@@ -34,7 +35,7 @@ TProp::TProp(Session& session, const PassDialog& dialog, QWidget* parent)
     nameInput(to_, QStringLiteral("по"));
 
     card_ = new QLineEdit(values_.numCard);
-    card_->setMaxLength(30);
+    limitTyping(card_, 30);
 
     auto* form = new QFormLayout;
     addCaptionedRow(form, "№ пропуска", num_);

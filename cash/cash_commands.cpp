@@ -127,6 +127,8 @@ Result<KassaSaved> saveCashOperation(Session& session, const KassaInput& input) 
     double amount = 0;
     if (!readDecimal(input.summa, amount) || !input.date.isValid())
         return failedWith<KassaSaved>(saveFailed());
+    if (amount <= 0)
+        return failedWith<KassaSaved>(nothingPaid());
     const double summa = input.expense ? -amount : amount;
     try {
         return asSave(guarded([&] {

@@ -23,6 +23,7 @@
 #include "ui/icon_button.h"
 #include "ui/plain_inputs.h"
 #include "ui/tone_grid.h"
+#include "ui/typed_length.h"
 #include "ui/wait.h"
 
 namespace {
@@ -92,7 +93,7 @@ QWidget* TCashTab::buildSelectionPanel() {
 
     numGar_ = new QLineEdit;
     numGar_->setObjectName(QStringLiteral("edNumGar"));
-    numGar_->setMaxLength(10);
+    limitTyping(numGar_, 10);
     numGar_->setAlignment(Qt::AlignCenter);
     numGar_->setClearButtonEnabled(true);
     purpose_ = new QComboBox;
@@ -101,7 +102,7 @@ QWidget* TCashTab::buildSelectionPanel() {
     purpose_->setInsertPolicy(QComboBox::NoInsert);
     // The criterion is the text as typed: no completion into the first name that fits.
     purpose_->setCompleter(nullptr);
-    purpose_->lineEdit()->setMaxLength(50);
+    limitTyping(purpose_->lineEdit(), 50);
     kind_ = fixedList("cbKind", {"Все", "Наличные поступления", "Безналичные поступления"});
     flow_ = fixedList("cbFlow", {"Все", "Приход", "Расход"});
     l->addWidget(captioned(QStringLiteral("№ гаража"), numGar_, 60));

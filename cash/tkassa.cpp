@@ -11,6 +11,7 @@
 #include "ui/captioned.h"
 #include "ui/numeric_edit.h"
 #include "ui/plain_inputs.h"
+#include "ui/typed_length.h"
 
 namespace {
 
@@ -60,8 +61,8 @@ TKassa::TKassa(Session& session, const KassaForm& form, QWidget* parent)
 
     date_ = dateBox("dtDate");
     numKv_ = edit("edNumKv", 6, true);
-    summa_ = edit("edSumma", 10, true);
-    NumericEditFilter::install(summa_);
+    summa_ = numberBox(10, "edSumma");
+    summa_->setAlignment(Qt::AlignCenter);
     auto* figures = new QHBoxLayout;
     figures->addWidget(captioned(QStringLiteral("Дата"), date_, 110));
     figures->addWidget(captioned(QStringLiteral("Номер"), numKv_, 70));
@@ -78,7 +79,7 @@ TKassa::TKassa(Session& session, const KassaForm& form, QWidget* parent)
     naz_->setInsertPolicy(QComboBox::NoInsert);
     // The purpose stored is the text as typed: no completion into a longer name.
     naz_->setCompleter(nullptr);
-    naz_->lineEdit()->setMaxLength(100);
+    limitTyping(naz_->lineEdit(), 100);
     naz_->addItems(form.purposes);
     naz_->setCurrentIndex(-1);
     body()->addWidget(captioned(QStringLiteral("Назначение"), naz_, 360));

@@ -6,3 +6,7 @@ Outcome saveFailed(const Outcome& cause) {
         text += QLatin1Char('\n') + cause.message;
     return Outcome::error(text);
 }
+
+Outcome nothingPaid() {
+    return saveFailed(Outcome::error(QString::fromUtf8(kNothingPaidReason)));
+}

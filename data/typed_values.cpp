@@ -2,7 +2,60 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
+
+namespace {
+
+// A typed number as whole units of its last decimal place: "-1600,35" is -160035 at scale 2.
+struct Scaled {
+    qint64 units = 0;
+    int scale = 0;
+};
+
+// Nothing when the digits do not fit 64 bits; the caller then works in doubles.
+std::optional<Scaled> scaled(const QString& text) {
+    QString t = text.trimmed();
+    const bool negative = t.startsWith(u'-');
+    if (negative)
+        t = t.mid(1).trimmed();
+    const QString separator = QLocale().decimalPoint();
+    const qsizetype at = t.indexOf(separator);
+    Scaled s;
+    if (at >= 0) {
+        s.scale = int(t.size() - at - separator.size());
+        t.remove(at, separator.size());
+    }
+    bool ok = false;
+    s.units = t.toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    if (negative)
+        s.units = -s.units;
+    return s;
+}
+
+// s at a finer scale; nothing on overflow.
+std::optional<qint64> atScale(const Scaled& s, int scale) {
+    qint64 v = s.units;
+    for (int i = s.scale; i < scale; ++i)
+        if (__builtin_mul_overflow(v, qint64(10), &v))
+            return std::nullopt;
+    return v;
+}
+
+// The double nearest to units / 10^scale, read from its decimal text.
+double nearestDouble(qint64 units, int scale) {
+    const quint64 magnitude = units < 0 ? quint64(0) - quint64(units) : quint64(units);
+    QString digits = QString::number(magnitude);
+    if (scale > 0) {
+        digits = digits.rightJustified(scale + 1, u'0');
+        digits.insert(digits.size() - scale, u'.');
+    }
+    return QLocale::c().toDouble(units < 0 ? QLatin1Char('-') + digits : digits);
+}
+
+}  // namespace
 
 std::optional<int> typedInteger(const QString& text) {
     if (text.isEmpty())
@@ -71,4 +124,19 @@ bool readSignedDecimal(const QString& text, double& value) {
         return false;
     value = -value;
     return true;
+}
+
+std::optional<double> decimalDifference(const QString& minuend, const QString& subtrahend) {
+    double a = 0, b = 0;
+    if (!readSignedDecimal(minuend, a) || !readSignedDecimal(subtrahend, b))
+        return std::nullopt;
+    const std::optional<Scaled> x = scaled(minuend), y = scaled(subtrahend);
+    if (x && y) {
+        const int scale = std::max(x->scale, y->scale);
+        const std::optional<qint64> xs = atScale(*x, scale), ys = atScale(*y, scale);
+        qint64 difference = 0;
+        if (xs && ys && !__builtin_sub_overflow(*xs, *ys, &difference))
+            return nearestDouble(difference, scale);
+    }
+    return a - b;  // more digits than 64 bits hold: the doubles' own difference
 }

@@ -15,6 +15,11 @@ bool readDecimal(const QString& text, double& value);
 // lower new meter reading gives negative units charged).
 bool readSignedDecimal(const QString& text, double& value);
 
+// minuend − subtrahend of two texts readSignedDecimal takes, worked out on their decimal
+// digits and only then made a double: 1600,3 − 1520,7 gives the double of 79,6, where the
+// two binary doubles subtracted give 79,59999999999991. Nothing when either does not read.
+std::optional<double> decimalDifference(const QString& minuend, const QString& subtrahend);
+
 // A box that accepts only digits (share, pass number): the whole text must be digits and
 // fit a 32-bit integer.
 std::optional<int> typedInteger(const QString& text);

@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "core/guarded.h"
+#include "core/prompter.h"
 #include "core/rights.h"
 #include "core/session.h"
 #include "data/datasets.h"
@@ -50,10 +51,22 @@ QString bulkReadingCaption(int code, int selected) {
 }
 
 QString chargedUnitsText(const QString& novpok, const QString& predpok, const QString& current) {
+    const std::optional<double> units = decimalDifference(novpok, predpok);
+    return units ? decimalText(*units) : current;
+}
+
+bool needsLowerReadingQuestion(const ReadingInput& input) {
     double n = 0, p = 0;
-    if (!readSignedDecimal(novpok, n) || !readSignedDecimal(predpok, p))
-        return current;
-    return decimalText(n - p);
+    return readSignedDecimal(input.novpok, n) && readSignedDecimal(input.predpok, p) && n < p;
+}
+
+bool needsLowerReadingQuestion(const BulkReadingInput& input) {
+    double units = 0;
+    return readSignedDecimal(input.nach, units) && units < 0;
+}
+
+bool confirmLowerReading(Prompter& prompter) {
+    return prompter.confirm(QString::fromUtf8(kLowerReadingQuestion));
 }
 
 Result<ReadingDialog> newReading(Session& session, int code) {
@@ -97,7 +110,7 @@ Result<int> acceptReading(Session& session, int code, const ReadingInput& input)
     if (refused.hasMessage())
         return Result<int>::failed(refused);
     const std::optional<ReadingNumbers> numbers = readNumbers(input);
-    if (!numbers)
+    if (!numbers || (needsLowerReadingQuestion(input) && !input.lowerConfirmed))
         return Result<int>::failed(saveFailed());
     const QVariantMap row = readingRow(session.kodGar, code, input.dat, *numbers, input.prim);
     Result<std::optional<int>> saved = asSave(guarded([&] {
@@ -129,7 +142,8 @@ BulkCharge acceptBulkReadings(Session& session, int code, const BulkReadingInput
     if (run.outcome.hasMessage())
         return run;
     double units = 0;
-    if (!input.dat.isValid() || !readSignedDecimal(input.nach, units)) {
+    if (!input.dat.isValid() || !readSignedDecimal(input.nach, units) ||
+        (needsLowerReadingQuestion(input) && !input.lowerConfirmed)) {
         run.outcome = saveFailed();
         return run;
     }

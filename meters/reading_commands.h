@@ -8,6 +8,7 @@
 #include "core/save_failed.h"
 
 class Progress;
+class Prompter;
 struct Session;
 
 // The reading dialog's caption for resource code: "Электричество", ...; in bulk mode with the
@@ -15,8 +16,9 @@ struct Session;
 QString readingCaption(int code);
 QString bulkReadingCaption(int code, int selected);
 
-// "Начислено" following the two readings: new − previous in the general number format, or
-// current unchanged when either text does not read as a number.
+// "Начислено" following the two readings: new − previous worked out on the decimals typed
+// (1600,3 after 1520,7 is 79,6) in the general number format, or current unchanged when
+// either text does not read as a number.
 QString chargedUnitsText(const QString& novpok, const QString& predpok, const QString& current);
 
 // The dialog's controls in single-garage mode.
@@ -27,6 +29,9 @@ struct ReadingInput {
     QString predpok;         // "Пред-е пок-е"
     QString nach;            // "Начислено"
     QString prim;            // "Примечание"
+    // The answer to kLowerReadingQuestion, asked by the window when the new reading is
+    // below the previous one: Yes saves it. Without it such a reading is refused.
+    bool lowerConfirmed = false;
 };
 
 struct ReadingDialog {
@@ -41,7 +46,8 @@ Result<ReadingDialog> newReading(Session& session, int code);
 Result<ReadingDialog> openReading(Session& session, int code, int kod);
 
 // "Принять" in single-garage mode: the cash right, then the three numbers (any that does
-// not read: kSaveFailedMessage), then the row in one unit of work. Gives the reading's key.
+// not read, or a lower new reading not confirmed: kSaveFailedMessage), then the row in one
+// unit of work. Gives the reading's key.
 Result<int> acceptReading(Session& session, int code, const ReadingInput& input);
 
 // The dialog's controls in bulk mode: the readings boxes are disabled there.
@@ -49,7 +55,19 @@ struct BulkReadingInput {
     QDate dat;
     QString nach;  // the units charged to every garage
     QString prim;
+    bool lowerConfirmed = false;  // as in ReadingInput: negative units turn every meter back
 };
+
+// A new reading below the previous one is mostly a dropped digit (2254 after 22540), which
+// would turn the debt into an overpayment; it stands only when the meter was replaced.
+inline constexpr char kLowerReadingQuestion[] =
+    "Новое показание меньше предыдущего. Счётчик заменён?";
+// Whether kLowerReadingQuestion must be asked: both readings read and the new one is lower;
+// in bulk mode, the units charged to every garage are negative.
+bool needsLowerReadingQuestion(const ReadingInput& input);
+bool needsLowerReadingQuestion(const BulkReadingInput& input);
+// Asks kLowerReadingQuestion (Yes / No); true for Yes.
+bool confirmLowerReading(Prompter& prompter);
 
 // "Принять" in bulk mode: the cash right and the units first (nothing written when they do
 // not read); then each garage in a unit of work of its own: a reading advancing its meter

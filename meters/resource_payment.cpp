@@ -98,6 +98,8 @@ Result<int> acceptResourcePayment(Session& session, int code, const ResourcePaym
     if (!input.datPl.isValid() || !usable(input.units) || !usable(input.summa) ||
         (cash && !input.cash))
         return Result<int>::failed(saveFailed());
+    if (*input.units <= 0 && *input.summa <= 0)
+        return Result<int>::failed(nothingPaid());
     QVariantMap row{{QStringLiteral("KOD_GAR"), session.kodGar},
                     {QStringLiteral("TIPOPER"), code},
                     {QStringLiteral("BEZNAL"), cash ? 0 : 1},

@@ -49,8 +49,8 @@ Result<ResourcePaymentDialog> openResourcePayment(Session& session, int code, in
 Outcome checkReceiptNumber(const QString& numKv);
 
 // "Принять": the cash right, the receipt number, the amounts (kSaveFailedMessage when one
-// does not read; a blank receipt number without cash is refused the same way), then in one
-// unit of work the PLATEZ row and the running number: a new payment takes SETT.NUMP, an
-// edited one keeps its NUMPP; either way SETT.NUMP advances. A failure leaves neither.
-// Gives the payment's key.
+// does not read; a blank receipt number without cash is refused the same way; nothingPaid()
+// when both are 0), then in one unit of work the PLATEZ row and the running number: a new
+// payment takes SETT.NUMP, an edited one keeps its NUMPP; either way SETT.NUMP advances. A
+// failure leaves neither. Gives the payment's key.
 Result<int> acceptResourcePayment(Session& session, int code, const ResourcePaymentInput& input);

@@ -38,11 +38,9 @@ TPokazan::TPokazan(Session& session, int code, TRegisterTab& registerTab, QWidge
 void TPokazan::build() {
     setObjectName(QStringLiteral("TPokazan"));
     dat_ = dateBox();
-    novpok_ = lineBox(10);
-    NumericEditFilter::install(novpok_);
-    predpok_ = lineBox(10);
-    nach_ = lineBox(10);
-    NumericEditFilter::install(nach_);
+    novpok_ = numberBox(10, "edNovpok");
+    predpok_ = lineBox(10, "edPredpok");
+    nach_ = numberBox(10, "edNach");
     prim_ = lineBox(100);
     prim_->setMinimumWidth(320);
 
@@ -69,11 +67,21 @@ Result<int> TPokazan::save() {
     in.predpok = predpok_->text();
     in.nach = nach_->text();
     in.prim = prim_->text();
+    if (needsLowerReadingQuestion(in)) {
+        if (!confirmLowerReading(session().prompter))
+            return Result<int>::failed(Outcome::ok());  // not saved: the dialog stays open
+        in.lowerConfirmed = true;
+    }
     return acceptReading(session(), code_, in);
 }
 
 Result<int> TPokazan::saveBulk() {
-    const BulkReadingInput in{dat_->date(), nach_->text(), prim_->text()};
+    BulkReadingInput in{dat_->date(), nach_->text(), prim_->text()};
+    if (needsLowerReadingQuestion(in)) {
+        if (!confirmLowerReading(session().prompter))
+            return Result<int>::failed(Outcome::ok());
+        in.lowerConfirmed = true;
+    }
     const BulkCharge run = [&] {
         DialogProgress progress(this, windowTitle(), DialogProgress::Cancel::Allowed);
         return acceptBulkReadings(session(), code_, in, selection_.garages, progress);

@@ -7,6 +7,7 @@
 #include "core/session.h"
 #include "ui/captioned.h"
 #include "ui/dialog_buttons.h"
+#include "ui/typed_length.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ TMDat::TMDat(Session& session, QWidget* parent) : QDialog(parent), session_(sess
         }
         auto* edit = new QLineEdit;
         edit->setObjectName(QStringLiteral("edt") + QLatin1String(f.column));
-        edit->setMaxLength(f.maxLength);
+        limitTyping(edit, f.maxLength);
         if (f.member == &OrgDetails::inn)
             edit->setAlignment(Qt::AlignCenter);
         edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * 60);

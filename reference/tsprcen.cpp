@@ -9,6 +9,7 @@
 #include "ui/captioned.h"
 #include "ui/dialog_buttons.h"
 #include "ui/numeric_edit.h"
+#include "ui/typed_length.h"
 
 TSprCen::TSprCen(Session& session, QWidget* parent) : QDialog(parent), session_(session) {
     setObjectName(QStringLiteral("SprCen"));
@@ -25,6 +26,7 @@ TSprCen::TSprCen(Session& session, QWidget* parent) : QDialog(parent), session_(
         // would save the cut number back.
         edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 18);
         edit->setAlignment(Qt::AlignCenter);
+        limitTyping(edit, 10);
         NumericEditFilter::install(edit);
         addCaptionedRow(form, QString::fromUtf8(labels[i]), edit);
         edits_[i] = edit;

@@ -10,6 +10,7 @@
 #include "core/session.h"
 #include "reference/directory_model.h"
 #include "ui/icon_button.h"
+#include "ui/typed_length.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ class NameDelegate : public QStyledItemDelegate {
                           const QModelIndex& index) const override {
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
         if (auto* line = qobject_cast<QLineEdit*>(editor))
-            line->setMaxLength(kDirectoryNameMaxLength);
+            limitTyping(line, kDirectoryNameMaxLength);
         return editor;
     }
 };

@@ -27,6 +27,7 @@
 #include "ui/captioned.h"
 #include "ui/icon_button.h"
 #include "ui/tone_grid.h"
+#include "ui/typed_length.h"
 #include "ui/wait.h"
 
 namespace {
@@ -39,7 +40,7 @@ const QString kGridSection = QStringLiteral("RegisterGrid");
 QLineEdit* lineEdit(const char* objectName, int maxLength) {
     auto* e = new QLineEdit;
     e->setObjectName(QLatin1String(objectName));
-    e->setMaxLength(maxLength);
+    limitTyping(e, maxLength);
     e->setClearButtonEnabled(true);
     return e;
 }
@@ -52,7 +53,7 @@ QComboBox* dropDown(const char* objectName, int maxLength) {
     // A search criterion is the text as typed: no completion into the first name that
     // starts with it.
     c->setCompleter(nullptr);
-    c->lineEdit()->setMaxLength(maxLength);
+    limitTyping(c->lineEdit(), maxLength);
     return c;
 }
 

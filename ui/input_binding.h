@@ -7,17 +7,19 @@
 #include <optional>
 #include <vector>
 #include "ui/date_edit.h"
+#include "ui/typed_length.h"
 
 // The controls of a window tied to the members of the input struct its command takes,
 // written once: load() fills the controls from the struct, store() reads them back. Text
-// boxes, name drop-downs (free text offered from a directory, no completion into the
-// first match) and dates that may stay empty.
+// boxes, name drop-downs (free text offered from a directory, no completion into the first
+// match) and dates that may stay empty. A box's length limit holds for typing only: a
+// stored value loads whole.
 template <class Input>
 class InputBinding {
   public:
     QLineEdit* text(QString Input::*member, int maxLength) {
         auto* e = new QLineEdit;
-        e->setMaxLength(maxLength);
+        limitTyping(e, maxLength);
         texts_.push_back({e, member});
         return e;
     }
@@ -28,7 +30,7 @@ class InputBinding {
         c->setInsertPolicy(QComboBox::NoInsert);
         // The name stored is the text as typed: no completion into a longer name.
         c->setCompleter(nullptr);
-        c->lineEdit()->setMaxLength(maxLength);
+        limitTyping(c->lineEdit(), maxLength);
         c->addItems(names);
         c->setCurrentIndex(-1);
         names_.push_back({c, member});

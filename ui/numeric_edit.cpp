@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include "ui/typed_length.h"
 
 namespace {
 
@@ -35,6 +36,15 @@ bool isDigit(const QString& text) {
 
 void NumericEditFilter::install(QLineEdit* edit, Kind kind) {
     edit->installEventFilter(new NumericEditFilter(kind, edit));
+}
+
+QLineEdit* numberBox(int maxLength, const char* objectName) {
+    auto* box = new QLineEdit;
+    if (objectName)
+        box->setObjectName(QLatin1String(objectName));
+    limitTyping(box, maxLength);
+    NumericEditFilter::install(box);
+    return box;
 }
 
 bool NumericEditFilter::eventFilter(QObject* watched, QEvent* event) {

@@ -27,3 +27,7 @@ class NumericEditFilter : public QObject {
   private:
     Kind kind_;
 };
+
+// A box for a decimal number: the keyboard filter above and a limit of maxLength typed
+// characters; a number the program shows in it is never cut.
+QLineEdit* numberBox(int maxLength, const char* objectName = nullptr);

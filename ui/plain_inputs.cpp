@@ -2,6 +2,7 @@
 
 #include <QDateEdit>
 #include <QLineEdit>
+#include "ui/typed_length.h"
 
 QDateEdit* dateBox(const char* objectName, const QDate& date) {
     auto* box = new QDateEdit;
@@ -18,6 +19,6 @@ QLineEdit* lineBox(int maxLength, const char* objectName, const QString& text) {
     auto* box = new QLineEdit(text);
     if (objectName)
         box->setObjectName(QLatin1String(objectName));
-    box->setMaxLength(maxLength);
+    limitTyping(box, maxLength);
     return box;
 }

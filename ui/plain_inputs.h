@@ -10,5 +10,6 @@ class QLineEdit;
 // A date picker that is never blank: a calendar popup and dd.MM.yyyy.
 QDateEdit* dateBox(const char* objectName = nullptr, const QDate& date = {});
 
-// A one-line text box that takes at most maxLength characters.
+// A one-line text box that takes at most maxLength typed characters; a text the program
+// puts in is shown whole.
 QLineEdit* lineBox(int maxLength, const char* objectName = nullptr, const QString& text = {});

@@ -171,6 +171,11 @@ void TstPaymentCommands::refusedSaveWritesNothing_data() {
                                        << "А-1" << failed;
     QTest::newRow("no receipt, not taken as cash") << 2 << "700"
                                                    << "" << failed;
+    const QString nothing = failed + '\n' + QString::fromUtf8(kNothingPaidReason);
+    QTest::newRow("nothing paid") << 2 << "0"
+                                  << "А-1" << nothing;
+    QTest::newRow("nothing paid, with decimals") << 2 << "0,00"
+                                                 << "А-1" << nothing;
 }
 
 void TstPaymentCommands::refusedSaveWritesNothing() {

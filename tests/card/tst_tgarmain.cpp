@@ -13,6 +13,7 @@
 #include "data/row_set_model.h"
 #include "register/register_model.h"
 #include "register/tregistertab.h"
+#include "tests/support/captioned_input.h"
 #include "tests/support/rows.h"
 #include "tests/support/test_session.h"
 #include "ui/tone_grid.h"
@@ -52,15 +53,6 @@ struct CardFixture : TestSession {
         return dm().scalar(QLatin1String(sql), params).toInt();
     }
 };
-
-// An input of a window by the caption that names it.
-template <class T = QLineEdit>
-T* input(QWidget* window, const QString& caption) {
-    for (T* w : window->findChildren<T*>())
-        if (w->accessibleName() == caption)
-            return w;
-    qFatal("no input %s", qPrintable(caption));
-}
 
 }  // namespace
 

@@ -128,6 +128,8 @@ void TstCashCommands::failedSaveStoresNothing_data() {
     QTest::newRow("malformed amount") << newPurpose;
     newPurpose.summa = QStringLiteral("-5");
     QTest::newRow("signed amount") << newPurpose;
+    newPurpose.summa = QStringLiteral("0");
+    QTest::newRow("nothing") << newPurpose;
     KassaInput refused = typed("10", false);
     refused.naz = QStringLiteral("Новое назначение");
     refused.prim = QStringLiteral("漢字");  // the column's character set cannot hold it

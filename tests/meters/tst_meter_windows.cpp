@@ -21,6 +21,7 @@
 #include "meters/toplatpok.h"
 #include "meters/tpokazan.h"
 #include "register/tregistertab.h"
+#include "tests/support/captioned_input.h"
 #include "tests/support/rows.h"
 #include "tests/support/test_session.h"
 #include "ui/amount_edit.h"
@@ -38,6 +39,7 @@ class TstMeterWindows : public QObject {
     void initTestCase();
     void readingBoxesFollow();
     void storedReadingShownAsStored();
+    void lowerReadingAsksFirst();
     void bulkRetryChargesNoGarageTwice();
     void paymentBoxesFollowPrice();
     void cashQuestionCancelKeepsDialog();
@@ -76,14 +78,6 @@ struct Windows : TestSession {
     }
     int count(const QString& sql) { return dm().scalar(sql).toInt(); }
 };
-
-template <class T = QLineEdit>
-T* input(QWidget* window, const QString& caption) {
-    for (T* w : window->findChildren<T*>())
-        if (w->accessibleName() == caption)
-            return w;
-    qFatal("no input %s", qPrintable(caption));
-}
 
 QPushButton* okButton(QWidget* window) {
     return window->findChild<QPushButton*>("btnOk");
@@ -143,6 +137,25 @@ void TstMeterWindows::storedReadingShownAsStored() {
     QCOMPARE(input(&dialog, "Начислено")->text(), QString("45"));
     QCOMPARE(input<QDateEdit>(&dialog, "Дата")->date(), QDate(2024, 2, 10));
     QVERIFY(okButton(&dialog)->isHidden());
+}
+
+void TstMeterWindows::lowerReadingAsksFirst() {
+    // A dropped digit: 113 after 1130.
+    Windows w;
+    TPokazan dialog(w.session, 2, *newReading(w.session, 2));
+    dialog.show();
+    QTest::keyClicks(input(&dialog, "Новое пок-е"), "113");
+    QCOMPARE(input(&dialog, "Начислено")->text(), QString("-1017"));
+    w.prompter.answers << false;
+    okButton(&dialog)->click();
+    QCOMPARE(w.prompter.texts(), QStringList{kLowerReadingQuestion});
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(w.count("select count(*) from NACHISL_RES"), 4);
+
+    w.prompter.answers << true;  // the meter was replaced
+    okButton(&dialog)->click();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(w.dm().rowByKod(ds::NachRes(2), dialog.savedKod())["NACH"].toDouble(), -1017.0);
 }
 
 void TstMeterWindows::bulkRetryChargesNoGarageTwice() {

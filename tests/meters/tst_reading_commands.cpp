@@ -22,7 +22,9 @@ class TstReadingCommands : public QObject {
     void stored();
     void editKeepsKeyAndCount();
     void bulkAdvancesEachMeter();
-    void bulkWithoutUnitsWritesNothing();
+    void bulkRefusedWritesNothing_data();
+    void bulkRefusedWritesNothing();
+    void bulkNegativeUnitsWhenConfirmed();
     void bulkTakesFreeKeysBesideAnotherCopy();
 };
 
@@ -102,6 +104,13 @@ void TstReadingCommands::chargedFollowsReadings_data() {
     QTest::newRow("lower new reading") << "1500"
                                        << "1520"
                                        << "-20";
+    // The doubles of the two differ by 79,59999999999991.
+    QTest::newRow("decimals subtracted as written") << "1600,3"
+                                                    << "1520,7"
+                                                    << "79,6";
+    QTest::newRow("decimals of different lengths") << "2254,35"
+                                                   << "22540,7"
+                                                   << "-20286,35";
     QTest::newRow("new one empty keeps the box") << ""
                                                  << "1520"
                                                  << "75";
@@ -121,29 +130,38 @@ void TstReadingCommands::stored_data() {
     QTest::addColumn<QString>("novpok");
     QTest::addColumn<QString>("predpok");
     QTest::addColumn<QString>("nach");
+    QTest::addColumn<bool>("meterReplaced");    // the answer to the lower-reading question
     QTest::addColumn<QList<double>>("stored");  // empty: refused, nothing written
 
     QTest::newRow("difference") << "1600"
                                 << "1520"
-                                << "80" << QList<double>{1600, 1520, 80};
+                                << "80" << false << QList<double>{1600, 1520, 80};
+    QTest::newRow("decimal difference") << "1600,3"
+                                        << "1520,7" << chargedUnitsText("1600,3", "1520,7", {})
+                                        << false << QList<double>{1600.3, 1520.7, 79.6};
     QTest::newRow("charged overwritten") << "1600"
                                          << "1520"
-                                         << "75" << QList<double>{1600, 1520, 75};
-    QTest::newRow("lower new reading") << "1500"
-                                       << "1520"
-                                       << "-20" << QList<double>{1500, 1520, -20};
+                                         << "75" << false << QList<double>{1600, 1520, 75};
+    QTest::newRow("lower new reading, meter replaced")
+        << "1500"
+        << "1520"
+        << "-20" << true << QList<double>{1500, 1520, -20};
+    QTest::newRow("lower new reading, not confirmed") << "2254"
+                                                      << "22540"
+                                                      << "-20286" << false << QList<double>{};
     QTest::newRow("new reading empty") << ""
                                        << "1520"
-                                       << "80" << QList<double>{};
+                                       << "80" << false << QList<double>{};
     QTest::newRow("charged empty") << "1600"
                                    << "1520"
-                                   << "" << QList<double>{};
+                                   << "" << false << QList<double>{};
 }
 
 void TstReadingCommands::stored() {
     QFETCH(QString, novpok);
     QFETCH(QString, predpok);
     QFETCH(QString, nach);
+    QFETCH(bool, meterReplaced);
     QFETCH(QList<double>, stored);
     Readings t;
     ReadingInput in;
@@ -152,6 +170,7 @@ void TstReadingCommands::stored() {
     in.predpok = predpok;
     in.nach = nach;
     in.prim = "сверка";
+    in.lowerConfirmed = meterReplaced;
     const Result<int> saved = acceptReading(t.session, 2, in);
     if (stored.isEmpty()) {
         QVERIFY(!saved);
@@ -203,13 +222,31 @@ void TstReadingCommands::bulkAdvancesEachMeter() {
     QCOMPARE(bulkReadingCaption(5, 3), QString("Отопление (Выбранных гаражей: 3)"));
 }
 
-void TstReadingCommands::bulkWithoutUnitsWritesNothing() {
+void TstReadingCommands::bulkRefusedWritesNothing_data() {
+    QTest::addColumn<QString>("units");
+    QTest::newRow("no units") << "";
+    QTest::newRow("negative units, not confirmed") << "-30";
+}
+
+void TstReadingCommands::bulkRefusedWritesNothing() {
+    QFETCH(QString, units);
     Readings t;
     NoProgress none;
-    const BulkCharge run = acceptBulkReadings(t.session, 5, {kFeb, "", ""}, {1, 2, 3}, none);
+    const BulkCharge run = acceptBulkReadings(t.session, 5, {kFeb, units, ""}, {1, 2, 3}, none);
     QCOMPARE(run.outcome.message, QString(kSaveFailedMessage));
     QCOMPARE(run.charged, 0);
     QCOMPARE(t.count("select count(*) from NACHISL_RES"), 0);
+}
+
+void TstReadingCommands::bulkNegativeUnitsWhenConfirmed() {
+    Readings t;
+    t.dm().unitOfWork([](UnitOfWork& uow) { meterReading(uow, 1, 1, 5, kJan, 100, 60, 40); });
+    NoProgress none;
+    const BulkReadingInput in{kFeb, "-30", "", true};
+    QVERIFY(needsLowerReadingQuestion(in));
+    const BulkCharge run = acceptBulkReadings(t.session, 5, in, {1}, none);
+    QVERIFY(!run.outcome.hasMessage());
+    QCOMPARE(t.triple("KOD_GAR=1 and KOD>1"), (QList<double>{70, 100, -30}));
 }
 
 void TstReadingCommands::bulkTakesFreeKeysBesideAnotherCopy() {

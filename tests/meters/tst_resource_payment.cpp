@@ -161,15 +161,22 @@ void TstResourcePayment::refusedWritesNothing_data() {
     QTest::addColumn<QString>("numKv");
     QTest::addColumn<bool>("cash");
     QTest::addColumn<bool>("unreadable");
+    QTest::addColumn<bool>("nothing");  // 0 units for 0
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("view-only cash right") << 1 << "А-1" << false << false << kNoRightsMessage;
+    QTest::newRow("view-only cash right")
+        << 1 << "А-1" << false << false << false << kNoRightsMessage;
     QTest::newRow("receipt number of seven")
-        << 2 << "1234567" << false << false << kReceiptNumberTooLong;
-    QTest::newRow("no number, not cash") << 2 << "" << false << false << kSaveFailedMessage;
-    QTest::newRow("amount not a number") << 2 << "А-1" << false << true << kSaveFailedMessage;
+        << 2 << "1234567" << false << false << false << kReceiptNumberTooLong;
+    QTest::newRow("no number, not cash")
+        << 2 << "" << false << false << false << kSaveFailedMessage;
+    QTest::newRow("amount not a number")
+        << 2 << "А-1" << false << true << false << kSaveFailedMessage;
     QTest::newRow("text the database cannot hold")
-        << 2 << "中" << false << false << kSaveFailedMessage;
+        << 2 << "中" << false << false << false << kSaveFailedMessage;
+    QTest::newRow("nothing paid") << 2 << "А-1" << false << false << true
+                                  << QString::fromUtf8(kSaveFailedMessage) + '\n' +
+                                         QString::fromUtf8(kNothingPaidReason);
 }
 
 void TstResourcePayment::refusedWritesNothing() {
@@ -177,10 +184,11 @@ void TstResourcePayment::refusedWritesNothing() {
     QFETCH(QString, numKv);
     QFETCH(bool, cash);
     QFETCH(bool, unreadable);
+    QFETCH(bool, nothing);
     QFETCH(QString, message);
     Payments t;
     t.prv().ZK = zk;
-    ResourcePaymentInput in = paying(numKv, 10, 52, cash);
+    ResourcePaymentInput in = paying(numKv, nothing ? 0 : 10, nothing ? 0 : 52, cash);
     if (unreadable)
         in.summa.reset();
     const Result<int> saved = acceptResourcePayment(t.session, 2, in);

@@ -14,6 +14,7 @@
 #include "ui/date_edit.h"
 #include "ui/icon_button.h"
 #include "ui/numeric_edit.h"
+#include "ui/plain_inputs.h"
 #include "ui/record_dialog.h"
 #include "ui/tone_grid.h"
 #include "ui/wait.h"
@@ -29,6 +30,7 @@ class TstWidgetKit : public QObject {
     void typingIsFiltered_data();
     void typingIsFiltered();
     void keysBeyondLatin1();
+    void lengthLimitIsOnTyping();
     void dateStartsEmpty();
     void dateChosenAndCleared();
     void gridLayoutRemembered();
@@ -111,6 +113,33 @@ void TstWidgetKit::keysBeyondLatin1() {
     press(Qt::Key_Period, ".", Qt::KeypadModifier);
     press(Qt::Key_5, "5");
     QCOMPARE(edit.text(), QStringLiteral("1,5"));  // the keypad gives the locale's separator
+}
+
+void TstWidgetKit::lengthLimitIsOnTyping() {
+    std::unique_ptr<QLineEdit> edit(numberBox(10));
+    const QString proposed = QStringLiteral("1498,3333333333335");
+    edit->setText(proposed);
+    QCOMPARE(edit->text(), proposed);  // what the program shows stays whole
+    QTest::keyClick(edit.get(), Qt::Key_End);
+    QTest::keyClicks(edit.get(), "7");
+    QCOMPARE(edit->text(), proposed);  // and typing cannot lengthen it
+    QTest::keyClick(edit.get(), Qt::Key_Backspace);
+    QTest::keyClicks(edit.get(), "47");
+    QCOMPARE(edit->text(), proposed.chopped(1) + '4');  // mended within its own length
+    QTest::keyClick(edit.get(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit.get(), "123456789012");
+    QCOMPARE(edit->text(), QString("1234567890"));  // a text of its own keeps to the limit
+    edit->clear();
+    edit->insert("12345678901");  // as a paste does
+    QCOMPARE(edit->text(), QString());
+    edit->insert("123");
+    QCOMPARE(edit->text(), QString("123"));
+    edit->setText(proposed);  // the program again, after typing
+    QCOMPARE(edit->text(), proposed);
+
+    std::unique_ptr<QLineEdit> text(lineBox(6));
+    text->setText("АБВГДЕЖ");
+    QCOMPARE(text->text(), QString("АБВГДЕЖ"));
 }
 
 void TstWidgetKit::dateStartsEmpty() {
