@@ -106,6 +106,53 @@ bool isLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Whether the source ends in a control word without its delimiter ("\b", "\fs24"): what
+// follows it directly would be read as part of the word, its number or its delimiter.
+bool endsInBareControlWord(const QByteArray& src) {
+    qsizetype i = src.size();
+    qsizetype digits = 0;
+    while (i > 0 && isDigit(src[i - 1])) {
+        --i;
+        ++digits;
+    }
+    if (digits > 0 && i > 0 && src[i - 1] == '-')
+        --i;
+    qsizetype letters = 0;
+    while (i > 0 && isLetter(src[i - 1])) {
+        --i;
+        ++letters;
+    }
+    if (letters == 0)
+        return false;
+    // An odd run of backslashes starts a control word; an even one is escaped backslashes
+    // followed by text.
+    qsizetype slashes = 0;
+    while (i > 0 && src[i - 1] == '\\') {
+        --i;
+        ++slashes;
+    }
+    return slashes % 2 == 1;
+}
+
+// Whether source starting so would run into a control word before it.
+bool continuesControlWord(const QByteArray& next) {
+    if (next.isEmpty())
+        return false;
+    const char c = next[0];
+    return isLetter(c) || isDigit(c) || c == '-' || c == ' ';
+}
+
+// Where text put in or taken out brings a control word and what follows together, the
+// word gets its delimiting blank: "{\b#KN#}" filled with "12345" becomes "{\b 12345}".
+void separate(QByteArray& before, const QByteArray& next) {
+    if (continuesControlWord(next) && endsInBareControlWord(before))
+        before += ' ';
+}
+
 class Parser {
   public:
     explicit Parser(const QByteArray& s) : s_(s), n_(int(s.size())), page_(codePage(1251)) {}
@@ -485,16 +532,29 @@ int RtfDocument::replaceAll(const QList<RtfReplacement>& replacements) {
     std::vector<std::vector<RtfToken>> texts(size_t(replacements.size()));
     std::vector<RtfToken> out;
     out.reserve(tokens_.size());
+    bool seam = false;  // a text was put in or taken out right before
+    auto join = [&out](const QByteArray& next) {
+        if (!out.empty())
+            separate(out.back().src, next);
+    };
     for (size_t i = 0; i < tokens_.size(); ++i) {
         const int a = action[i];
         if (a == kKeep) {
+            if (seam)
+                join(tokens_[i].src);
             out.push_back(std::move(tokens_[i]));
-        } else if (a >= 0) {
+            seam = false;
+            continue;
+        }
+        if (a >= 0) {
             auto& text = texts[size_t(a)];
             if (text.empty())
                 text = rtfTextTokens(replacements[a].second);
+            if (!text.empty())
+                join(text.front().src);
             out.insert(out.end(), text.begin(), text.end());
         }
+        seam = true;
     }
     tokens_ = std::move(out);
     textRead_ = false;
@@ -506,18 +566,26 @@ void RtfDocument::appendReplaced(QByteArray& out, const QList<RtfReplacement>& r
     matchAll(replacements, action);
     std::vector<QByteArray> texts(size_t(replacements.size()));
     std::vector<bool> made(size_t(replacements.size()), false);
+    bool seam = true;  // the piece joins what out holds
     for (size_t i = 0; i < tokens_.size(); ++i) {
         const int a = action[i];
         if (a == kKeep) {
+            if (seam)
+                separate(out, tokens_[i].src);
             out += tokens_[i].src;
-        } else if (a >= 0) {
+            seam = false;
+            continue;
+        }
+        if (a >= 0) {
             if (!made[size_t(a)]) {
                 for (const RtfToken& t : rtfTextTokens(replacements[a].second))
                     texts[size_t(a)] += t.src;
                 made[size_t(a)] = true;
             }
+            separate(out, texts[size_t(a)]);
             out += texts[size_t(a)];
         }
+        seam = true;
     }
 }
 
@@ -555,9 +623,16 @@ int RtfDocument::depthChange(int from, int to) const {
     return depth;
 }
 
+void RtfDocument::separateAt(int token) {
+    if (token > 0 && token < tokenCount())
+        separate(tokens_[size_t(token - 1)].src, tokens_[size_t(token)].src);
+}
+
 void RtfDocument::insert(int at, const RtfDocument& piece) {
     at = qBound(0, at, tokenCount());
     tokens_.insert(tokens_.begin() + at, piece.tokens_.begin(), piece.tokens_.end());
+    separateAt(at);
+    separateAt(at + piece.tokenCount());
     textRead_ = false;
 }
 
@@ -572,5 +647,7 @@ void RtfDocument::replaceSpan(int from, int to, const RtfDocument& piece) {
     to = qBound(from, to, tokenCount());
     tokens_.erase(tokens_.begin() + from, tokens_.begin() + to);
     tokens_.insert(tokens_.begin() + from, piece.tokens_.begin(), piece.tokens_.end());
+    separateAt(from);
+    separateAt(from + piece.tokenCount());
     textRead_ = false;
 }

@@ -28,7 +28,9 @@ using RtfReplacement = QPair<QString, QString>;
 // office documents need of a word processor. Placeholders and markers are searched in the
 // document's text, so a placeholder still matches when a word processor split it into
 // several groups while the template was edited and saved again. Text put in is escaped for
-// RTF: Cyrillic as \uN, the characters \ { }, and line breaks.
+// RTF: Cyrillic as \uN, the characters \ { }, and line breaks; a control word that text
+// put in (or a piece, or the removal of a text) brings against letters or digits gets its
+// delimiting blank, so neither runs into the other.
 class RtfDocument {
   public:
     // Where a text was found: the token of its first character and one past its last one.
@@ -90,6 +92,9 @@ class RtfDocument {
     // The text and, for each of its characters, the token it comes from; read again after
     // a change.
     void readText() const;
+    // A control word ending right before token gets its delimiter when the token would
+    // run into it (pieces put together).
+    void separateAt(int token);
 
     std::vector<RtfToken> tokens_;
     mutable QString text_;

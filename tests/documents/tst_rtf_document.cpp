@@ -13,6 +13,8 @@ class TstRtfDocument : public QObject {
     void valuesAreNotSearchedAgain();
     void separatorsAndHiddenTextAreNotMatched();
     void spansMoveBetweenDocuments();
+    void valueAfterControlWordStaysText_data();
+    void valueAfterControlWordStaysText();
     void refusesWhatIsNoRtf_data();
     void refusesWhatIsNoRtf();
 };
@@ -110,6 +112,55 @@ void TstRtfDocument::spansMoveBetweenDocuments() {
     doc.insert(e->last + 1, block);
     doc.replaceAll({{QStringLiteral("#S#"), QString()}, {QStringLiteral("#E#"), QString()}});
     QCOMPARE(reread(doc), QStringLiteral("[onetwo\r\fonetwo]\r"));
+}
+
+// A template edited by hand may put a placeholder right after a control word: the value
+// (or what follows a removed placeholder) must not become the word's number or part of it.
+void TstRtfDocument::valueAfterControlWordStaysText_data() {
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("read");
+    QTest::newRow("digits after a word") << QByteArray("{\\b#V#}") << "12345"
+                                         << "12345";
+    QTest::newRow("digits after a number") << QByteArray("\\fs24#V# rub.") << "1500"
+                                           << "1500 rub.";
+    QTest::newRow("letters") << QByteArray("{\\b#V#}") << "Ivanov"
+                             << "Ivanov";
+    QTest::newRow("a leading blank") << QByteArray("Sum:{\\b#V#}") << " 5"
+                                     << "Sum: 5";
+    QTest::newRow("a minus") << QByteArray("{\\i#V#}") << "-300"
+                             << "-300";
+    QTest::newRow("removed before letters") << QByteArray("{\\b#V#abc}") << ""
+                                            << "abc";
+    QTest::newRow("after a unicode character without fallback")
+        << QByteArray("{\\uc0\\u1060#V#}") << "12"
+        << "Ф12";
+    QTest::newRow("after escaped backslashes") << QByteArray("{\\\\b#V#}") << "12"
+                                               << "\\b12";
+}
+
+void TstRtfDocument::valueAfterControlWordStaysText() {
+    QFETCH(QByteArray, body);
+    QFETCH(QString, value);
+    QFETCH(QString, read);
+    const QByteArray source = "{\\rtf1\\ansi\\pard " + body + "\\par}";
+    const QString expected = read + QStringLiteral("\r");
+    const RtfDocument original = parsed(source);
+    RtfDocument doc = original;
+    doc.replaceAll(QStringLiteral("#V#"), value);
+    QCOMPARE(reread(doc), expected);
+    // A piece filled many times over, and a piece put in place of the placeholder.
+    QByteArray out = "{\\rtf1\\ansi";
+    original.span(3, original.tokenCount() - 1)
+        .appendReplaced(out, {{QStringLiteral("#V#"), value}});
+    QVERIFY2(parsed(out + "}").text().endsWith(expected), out.constData());
+    RtfDocument again = parsed(source);
+    const auto at = again.find(QStringLiteral("#V#"));
+    QVERIFY(at);
+    RtfDocument filled = parsed("{\\rtf1 x}");
+    filled.replaceAll(QStringLiteral("x"), value);
+    again.replaceSpan(at->first, at->last, filled.span(2, filled.tokenCount() - 1));
+    QCOMPARE(reread(again), expected);
 }
 
 void TstRtfDocument::refusesWhatIsNoRtf_data() {
