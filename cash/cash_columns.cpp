@@ -10,6 +10,7 @@ struct ColumnDef {
     const char* title;
     Qt::Alignment alignment;
     int width;
+    const char* sortField = nullptr;  // what a title click orders by; none: the field
 };
 
 const ColumnDef kJournal[] = {
@@ -21,8 +22,11 @@ const ColumnDef kJournal[] = {
 };
 
 const ColumnDef kMeters[] = {
-    {"NUMGAR", "№ гаража", kCentre, 70}, {"NUMRD", "№ ряда", kCentre, 60},
-    {"FIO", "Владелец", kLeft, 220},     {"NOVPOK", "Посл-е показ-е", kRight, 110},
+    // The garage number sorts by its integer form, as in the register.
+    {"NUMGAR", "№ гаража", kCentre, 70, "NUMGARN"},
+    {"NUMRD", "№ ряда", kCentre, 60},
+    {"FIO", "Владелец", kLeft, 220},
+    {"NOVPOK", "Посл-е показ-е", kRight, 110},
     {"DAT", "Дата", kCentre, 90},
 };
 
@@ -30,7 +34,8 @@ template <size_t N>
 QVector<RowSetModel::Column> columnsOf(const ColumnDef (&defs)[N]) {
     QVector<RowSetModel::Column> out;
     for (const ColumnDef& d : defs)
-        out.append({QLatin1String(d.field), QString::fromUtf8(d.title), d.alignment});
+        out.append({QLatin1String(d.field), QString::fromUtf8(d.title), d.alignment,
+                    d.sortField ? QLatin1String(d.sortField) : QString()});
     return out;
 }
 

@@ -205,7 +205,7 @@ Result<RowSet> meterReport(Session& session, int tipres) {
     if (!isResource(tipres)) {
         // No reading has another type: the list is empty, with its columns.
         RowSet empty;
-        for (const char* c : {"NUMGAR", "NUMRD", "FIO", "KOD_GAR", "NOVPOK", "DAT"})
+        for (const char* c : {"NUMGAR", "NUMGARN", "NUMRD", "FIO", "KOD_GAR", "NOVPOK", "DAT"})
             empty.addColumn(QLatin1String(c));
         return Result<RowSet>::of(std::move(empty));
     }

@@ -242,14 +242,16 @@ const DatasetDef& Pokaz() {
     // The reading entered last (greatest key) of type TIP for every garage, read in one pass
     // over that type's readings: the same rows as matching each reading against the
     // greatest key of its garage, which took minutes on a cooperative of 2,000 garages.
-    static const DatasetDef d =
-        make("Pokaz", "",
-             lines({"SELECT c.NUMGAR, c.NUMRD, d.FIO, a.KOD_GAR, a.NOVPOK, a.DAT",
-                    "from (select KOD_GAR, max(KOD) as LAST_KOD from NACHISL_RES",
-                    "where TIPRES=:TIP group by KOD_GAR) m",
-                    "join NACHISL_RES a on a.KOD=m.LAST_KOD", "join GAR c on c.KOD=a.KOD_GAR",
-                    "join VLAD d on d.KOD_GAR=c.KOD and d.OTV=1", "order by c.NUMRD,c.NUMGAR"}),
-             "", false, false);
+    // Garage numbers in a row go by their integer form, as the register orders them
+    // (2 before 10), then by their text (12А before 12Б).
+    static const DatasetDef d = make(
+        "Pokaz", "",
+        lines({"SELECT c.NUMGAR, c.NUMGARN, c.NUMRD, d.FIO, a.KOD_GAR, a.NOVPOK, a.DAT",
+               "from (select KOD_GAR, max(KOD) as LAST_KOD from NACHISL_RES",
+               "where TIPRES=:TIP group by KOD_GAR) m", "join NACHISL_RES a on a.KOD=m.LAST_KOD",
+               "join GAR c on c.KOD=a.KOD_GAR", "join VLAD d on d.KOD_GAR=c.KOD and d.OTV=1",
+               "order by c.NUMRD, c.NUMGARN, c.NUMGAR"}),
+        "", false, false);
     return d;
 }
 

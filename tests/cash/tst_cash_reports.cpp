@@ -1,5 +1,7 @@
 #include <QtTest>
+#include "cash/cash_columns.h"
 #include "cash/cash_commands.h"
+#include "data/row_set_model.h"
 #include "tests/support/rows.h"
 #include "tests/support/test_session.h"
 
@@ -15,6 +17,7 @@ class TstCashReports : public QObject {
     void paymentReport();
     void meterReport_data();
     void meterReport();
+    void meterReportOrdersGarageNumbersAsTheRegister();
 };
 
 namespace {
@@ -112,6 +115,39 @@ void TstCashReports::meterReport() {
                      .join(u' ');
     QCOMPARE(shown, listed);
     QVERIFY(rows->hasColumn("NOVPOK"));  // the titles sort even an empty list
+}
+
+// Garage numbers go by their integer form, as in the register (2 before 10), in the
+// report's own order and when the title is clicked.
+void TstCashReports::meterReportOrdersGarageNumbersAsTheRegister() {
+    TestSession s;
+    s.dm().unitOfWork([](UnitOfWork& uow) {
+        const QList<std::pair<const char*, int>> garages{
+            {"10", 10}, {"2", 2}, {"12Б", 12}, {"12А", 12}, {"1", 1}};
+        int kod = 0;
+        for (const auto& [number, integer] : garages) {
+            ++kod;
+            garage(uow, kod, QString::fromUtf8(number), integer);
+            amend(uow, "GAR", kod, {{"NUMRD", "1"}});
+            owner(uow, kod, kod, QStringLiteral("Владелец %1").arg(kod), 1);
+            meterReading(uow, 10 + kod, kod, 2, QDate(2024, 2, 1), 10, 0, 10);
+        }
+    });
+    Result<RowSet> rows = ::meterReport(s.session, 2);
+    QVERIFY(rows.ok());
+    auto numbers = [](const RowSet& set) {
+        QStringList out;
+        for (int r = 0; r < set.rowCount(); ++r)
+            out << set.value(r, "NUMGAR").toString();
+        return out;
+    };
+    QCOMPARE(numbers(*rows), (QStringList{"1", "2", "10", "12А", "12Б"}));
+    RowSetModel model(meterReportColumns());
+    model.setRowSet(std::move(*rows));
+    QVERIFY(model.sortByColumn(0));
+    QCOMPARE(numbers(model.rowSet()), (QStringList{"1", "2", "10", "12А", "12Б"}));
+    QVERIFY(model.sortByColumn(0));
+    QCOMPARE(numbers(model.rowSet()), (QStringList{"12А", "12Б", "10", "2", "1"}));
 }
 
 QTEST_GUILESS_MAIN(TstCashReports)
