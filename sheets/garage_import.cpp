@@ -168,10 +168,15 @@ std::optional<QList<ImportLine>> workbookImportLines(const QString& path) {
         return std::nullopt;
     QList<ImportLine> lines;
     for (int r = 1; r < rows->size(); ++r) {
-        // A row left wholly empty between the data makes no garage.
-        if (rows->at(r).join(QString()).trimmed().isEmpty())
+        const WorkbookRow& row = rows->at(r);
+        if (!row) {  // not read: reported
+            lines.append({r + 1, std::nullopt});
             continue;
-        lines.append({r + 1, workbookImportFields(rows->at(r))});
+        }
+        // A row left wholly empty between the data makes no garage.
+        if (row->join(QString()).trimmed().isEmpty())
+            continue;
+        lines.append({r + 1, workbookImportFields(*row)});
     }
     return lines;
 }

@@ -58,7 +58,8 @@ ImportReport importGarageLines(Session& session, ImportSource source,
                                const QList<ImportLine>& lines, Progress& progress);
 
 // The data lines of a workbook (rows 2 to the last row holding a value; a wholly empty row
-// is passed over), or of a text file (lines 2 to the last).
+// is passed over, a row that could not be read is a line without fields), or of a text
+// file (lines 2 to the last).
 std::optional<QList<ImportLine>> workbookImportLines(const QString& path);
 std::optional<QList<ImportLine>> textImportLines(const QString& path, QString* error);
 

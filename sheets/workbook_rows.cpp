@@ -7,6 +7,7 @@
 
 #include "data/formatting.h"
 #include "sheets/text_file.h"
+#include "sheets/xls_active_sheet.h"
 #include "sheets/xlsx_reader.h"
 
 namespace {
@@ -49,6 +50,28 @@ QString freexlText(const FreeXL_CellValue& v) {
     }
 }
 
+// The file is read a second time for the sheet it opens on; far beyond any list of garages.
+constexpr qint64 kMaxXlsBytes = 64 * 1024 * 1024;
+
+// Which of libfreexl's sheets is the one the workbook opens on: the first when the
+// workbook does not say.
+unsigned short activeSheetIndex(const void* handle, unsigned int sheets, const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly) || f.size() > kMaxXlsBytes)
+        return 0;
+    const std::optional<QByteArray> book = xlsBookStream(f.read(kMaxXlsBytes));
+    const std::optional<QString> active = book ? xlsActiveSheetName(*book) : std::nullopt;
+    if (!active)
+        return 0;
+    for (unsigned int i = 0; i < sheets && i <= 0xFFFF; ++i) {
+        const char* name = nullptr;
+        if (freexl_get_worksheet_name(handle, (unsigned short)i, &name) == FREEXL_OK && name &&
+            QString::fromUtf8(name) == *active)
+            return (unsigned short)i;
+    }
+    return 0;
+}
+
 std::optional<WorkbookRows> fromXls(const QString& path, QString* error) {
     const void* handle = nullptr;
     if (freexl_open(QFile::encodeName(path).constData(), &handle) != FREEXL_OK) {
@@ -63,7 +86,9 @@ std::optional<WorkbookRows> fromXls(const QString& path, QString* error) {
     unsigned int count = 0;
     unsigned short cols = 0;
     bool ok = freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &sheets) == FREEXL_OK &&
-              sheets > 0 && freexl_select_active_worksheet(handle, 0) == FREEXL_OK &&
+              sheets > 0 &&
+              freexl_select_active_worksheet(handle, activeSheetIndex(handle, sheets, path)) ==
+                  FREEXL_OK &&
               freexl_worksheet_dimensions(handle, &count, &cols) == FREEXL_OK;
     for (unsigned int r = 0; ok && r < count; ++r) {
         QStringList cells;
@@ -85,7 +110,7 @@ std::optional<WorkbookRows> fromXls(const QString& path, QString* error) {
             *error = QStringLiteral("лист книги не читается");
         return std::nullopt;
     }
-    while (!rows.isEmpty() && rows.last().isEmpty())
+    while (!rows.isEmpty() && rows.last()->isEmpty())
         rows.removeLast();
     return rows;
 }
@@ -95,35 +120,16 @@ std::optional<WorkbookRows> fromCsv(const QString& path, QString* error) {
     if (!text)
         return std::nullopt;
     WorkbookRows rows;
-    // A quoted field may hold line ends: lines are joined until the quotes balance. The
-    // quotes are counted line by line, so a quote left open does not make every further
-    // line count the whole joined text again.
-    QString pending;
-    qsizetype quotes = 0;
-    for (const QString& line : textLines(*text)) {
-        if (pending.isNull()) {
-            pending = line;
-        } else {
-            pending += QLatin1Char('\n');
-            pending += line;
-        }
-        quotes += line.count(QLatin1Char('"'));
-        if (quotes % 2 != 0)
-            continue;
-        rows << csvFields(pending);
-        pending = QString();
-        quotes = 0;
-    }
-    if (!pending.isNull())
-        rows << csvFields(pending);
-    while (!rows.isEmpty() && rows.last().join(QString()).isEmpty())
+    for (const QString& line : textLines(*text))
+        rows << csvFields(line);
+    while (!rows.isEmpty() && rows.last() && rows.last()->join(QString()).isEmpty())
         rows.removeLast();
     return rows;
 }
 
 }  // namespace
 
-QStringList csvFields(const QString& line) {
+std::optional<QStringList> csvFields(const QString& line) {
     QStringList out;
     QString field;
     bool quoted = false;
@@ -153,6 +159,8 @@ QStringList csvFields(const QString& line) {
         }
         atStart = false;
     }
+    if (quoted)
+        return std::nullopt;
     out << field;
     return out;
 }

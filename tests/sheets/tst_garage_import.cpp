@@ -28,6 +28,8 @@ class TstGarageImport : public QObject {
     void sameFileTwice();
     void workbooks_data();
     void workbooks();
+    void quotesOfACsvWorkbook_data();
+    void quotesOfACsvWorkbook();
     void unreadableFiles();
     void needsTheRegisterRight();
     void stopsBetweenLines();
@@ -182,6 +184,10 @@ void TstGarageImport::workbooks_data() {
     // The .xls was made from garages.csv (UTF-8 with its mark) by a spreadsheet program:
     // numbers stored as numbers, row 4 empty.
     QTest::newRow("xls") << data + "garages.xls" << QStringList{"12А", "15", "16"};
+    // The same list on the second of two sheets, saved with that sheet active; the first
+    // holds an older list.
+    QTest::newRow("xls open on its second sheet")
+        << data + "second-sheet-active.xls" << QStringList{"12А", "15", "16"};
     QTest::newRow("csv") << data + "garages.csv" << QStringList{"12А", "15", "16"};
     QTest::newRow("xlsx of our own") << QString() << QStringList{"12А", "15", "16"};
 }
@@ -217,6 +223,44 @@ void TstGarageImport::workbooks() {
         s_->dm().scalar("select TELKON from VLAD where KOD_GAR=:G", {{"G", g.value(2, "KOD")}}),
         QVariant());
     QCOMPARE(count("select count(*) from SPR_VS"), 2);
+}
+
+// A .csv brought to the workbook import is read as the spreadsheet reads it, one row a
+// line: a stray quote stays a character, a quote left open makes its own line unreadable
+// (reported), and no line after it is lost.
+void TstGarageImport::quotesOfACsvWorkbook_data() {
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QStringList>("stored");  // NUMGAR of the garages stored, in order
+    QTest::addColumn<QList<int>>("refused");  // line numbers in the file
+    QTest::newRow("stray quotes inside fields")
+        << QStringList{kHeader, "1;12\"А;3;Кирпич;Иванов \"Ромашка;8-900",
+                       "2;13;3;Блок;Петров;8-901", "3;14;3;Блок;Сидоров;8-902"}
+        << QStringList{"12\"А", "13", "14"} << QList<int>{};
+    QTest::newRow("quote left open")
+        << QStringList{kHeader, "1;\"12;3;Кирпич;Иванов;8-900", "2;13;3;Блок;Петров;8-901",
+                       "3;14;3;Блок;Сидоров;8-902"}
+        << QStringList{"13", "14"} << QList<int>{2};
+    QTest::newRow("quoted as a spreadsheet writes")
+        << QStringList{kHeader, "1;\"12;А\";3;\"ООО \"\"Ромашка\"\"\";Иванов;8-900"}
+        << QStringList{"12;А"} << QList<int>{};
+}
+
+void TstGarageImport::quotesOfACsvWorkbook() {
+    QFETCH(QStringList, lines);
+    QFETCH(QStringList, stored);
+    QFETCH(QList<int>, refused);
+    NoProgress progress;
+    const ImportReport r = importWorkbook(s_->session, textFile(lines), progress);
+    QCOMPARE(r.outcome.message, QString(kImportDone));
+    QStringList messages;
+    for (int n : refused)
+        messages << importLineError(ImportSource::Workbook, n);
+    QCOMPARE(r.lineErrors, messages);
+    const RowSet g = s_->dm().select("select NUMGAR from GAR order by KOD");
+    QStringList numbers;
+    for (int i = 0; i < g.rowCount(); ++i)
+        numbers << g.value(i, "NUMGAR").toString();
+    QCOMPARE(numbers, stored);
 }
 
 void TstGarageImport::unreadableFiles() {

@@ -295,13 +295,13 @@ void TstImportCorpus::workbooks_data() {
         add("xls with its sheet scrambled", bytesFile("scrambled.xls", scrambled), kFailed, 0, 0);
     }
 
-    // A text file through the spreadsheet: a quote left open runs to the file's end, as
-    // the spreadsheet reads it, and makes one bad row out of everything after it.
+    // A text file through the spreadsheet: a quote left open makes its own line bad, and
+    // every line after it is read as it stands.
     QStringList quoted{kGarageHeader, "1;\"2;1;Кирпич;Иванов;"};
-    for (int i = 0; i < 50000; ++i)
+    for (int i = 0; i < 50; ++i)
         quoted << QStringLiteral("%1;%1;1;Кирпич;Владелец %1;").arg(i);
     add("csv with a quote left open", bytesFile("quote.csv", encodedLines(quoted, "utf-8")), kDone,
-        0, 1);
+        50, 1);
     add("csv that is noise", bytesFile("noise.csv", noiseBytes(4096, 6)), kFailed, 0, 0);
 }
 
