@@ -43,10 +43,12 @@ Sheet cashSheet(TDM& dm, const RowSet& journalRows, const QDate& from, const QDa
             payer = journalPayerText(dm, tip, v("KOD_GAR").toInt(), v("KTOOPL"));
         }
         const int sr = 5 + r;
-        sheet.setCell(sr, 1, valueText(v("NUMPP")));
+        // Numbers and dates stay numbers and dates, so that the sheet sums and sorts them;
+        // the receipt number is a text of the payer's.
+        setNumberCell(sheet, sr, 1, v("NUMPP"));
         sheet.setCell(sr, 2, valueText(v("NUMKV")));
-        sheet.setCell(sr, 3, dateText(v("DATPL")));
-        sheet.setCell(sr, 4, decimalText(v("SUMMA")));
+        setDateCell(sheet, sr, 3, v("DATPL"));
+        setNumberCell(sheet, sr, 4, v("SUMMA"));
         sheet.setCell(sr, 5, purpose);
         sheet.setCell(sr, 6, v("PRIM").toString());
         sheet.setCell(sr, 7, payer);

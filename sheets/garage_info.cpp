@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <vector>
 
 #include "core/guarded.h"
 #include "core/progress.h"
@@ -411,6 +412,18 @@ int writeGarage(const GarageGroup& g, Sheet& sheet, int kodGar, int first,
 // Garages are read this many at a time.
 constexpr int kGroupSize = 100;
 
+// An empty sheet of the information: a hundred columns half a character wide, on one
+// page's width at a scale (fitting would make the spreadsheet ignore the page breaks).
+Sheet infoSheet() {
+    Sheet sheet;
+    sheet.setColumnWidth(1, kLastColumn, kHalfCharacter);
+    Sheet::PageSetup page;
+    page.scale = 85;
+    page.sideMargins = 0.4;
+    sheet.setPageSetup(page);
+    return sheet;
+}
+
 }  // namespace
 
 GarageInfoOptions allowedGarageInfoOptions(const Session& session) {
@@ -453,23 +466,35 @@ GarageInfoRun garageInfoSheets(Session& session, const GarageInfoOptions& asked,
     for (size_t i = 0; i < options.meters.size(); ++i)
         options.meters[i] = asked.meters[i] && allowed.meters[i];
 
-    Sheet sheet;
-    sheet.setColumnWidth(1, kLastColumn, kHalfCharacter);
-    // The hundred columns on one page's width; a scale, not fitting, keeps the page breaks.
-    Sheet::PageSetup page;
-    page.scale = 85;
-    page.sideMargins = 0.4;
-    sheet.setPageSetup(page);
+    // A sheet keeps a limited number of page breaks: a long selection goes on further
+    // sheets of the workbook, kGaragesPerInfoSheet garages each, so every garage still
+    // starts its own page.
+    std::vector<Sheet> sheets;
     progress.setTotal(garages.size());
     Outcome failed = guarded([&] {
         session.tdm.readOnly([&](UnitOfWork& uow) {
-            writeGarageInfo(uow, sheet, garages, options, progress, run);
+            for (int from = 0; from < garages.size() && !progress.cancelled();
+                 from += kGaragesPerInfoSheet) {
+                sheets.push_back(infoSheet());
+                writeGarageInfo(uow, sheets.back(), garages.mid(from, kGaragesPerInfoSheet),
+                                options, progress, run);
+            }
             return 0;
         });
     });
+    if (sheets.empty())
+        sheets.push_back(infoSheet());
+    QList<WorkbookSheet> book;
+    for (size_t i = 0; i < sheets.size(); ++i) {
+        const int first = int(i) * kGaragesPerInfoSheet + 1;
+        const int last = std::min(first + kGaragesPerInfoSheet - 1, int(garages.size()));
+        book.append({sheets.size() == 1 ? QStringLiteral("Лист1")
+                                        : QStringLiteral("Гаражи %1–%2").arg(first).arg(last),
+                     &sheets[i]});
+    }
     const Outcome saved =
         run.written > 0 || !failed.hasMessage()
-            ? saveAndOpenSheet(session, sheet, QStringLiteral("Сведения о гаражах"))
+            ? saveAndOpenSheets(session, book, QStringLiteral("Сведения о гаражах"))
             : Outcome{};
     run.outcome = failed.hasMessage() ? Outcome::error(QString::fromUtf8(kSheetFailed)) : saved;
     return run;

@@ -34,9 +34,14 @@ struct GarageInfoRun {
 void writeGarageInfo(UnitOfWork& uow, Sheet& sheet, const QList<int>& garages,
                      const GarageInfoOptions& options, Progress& progress, GarageInfoRun& run);
 
-// "Принять": every garage in the order given, each from a new printed page, on a sheet
-// whose 100 columns are half a character wide. Options the user may not tick are left
-// out. The sheet (as far as it got, after a failure or a stop between garages) is saved
-// under Export/ and opened.
+// Garages on one sheet of the information; a longer selection takes further sheets, so that
+// no sheet needs more page breaks than the spreadsheet keeps.
+inline constexpr int kGaragesPerInfoSheet = 1000;
+
+// "Принять": every garage in the order given, each from a new printed page, on sheets
+// whose 100 columns are half a character wide ("Гаражи 1–1000", "Гаражи 1001–2000", ...
+// when there is more than one). Options the user may not tick are left out. The workbook
+// (as far as it got, after a failure or a stop between garages) is saved under Export/ and
+// opened.
 GarageInfoRun garageInfoSheets(Session& session, const GarageInfoOptions& options,
                                const QList<int>& garages, Progress& progress);

@@ -68,7 +68,13 @@ Sheet registerSheet(const RowSet& registerRows, const QVariantMap& settRow, cons
         fields << rows.columnIndex(c.field);
     for (int r = 0; r < rows.rowCount(); ++r) {
         for (int c = 0; c < cols.size(); ++c) {
-            const QString text = fields[c] < 0 ? QString() : valueText(rows.value(r, fields[c]));
+            const QVariant value = fields[c] < 0 ? QVariant() : rows.value(r, fields[c]);
+            // A date stays a date, so that the sheet sorts it by the calendar.
+            if (cols[c].field == QLatin1String("BIRTHDAY")) {
+                setDateCell(sheet, 5 + r, c + 1, value);
+                continue;
+            }
+            const QString text = valueText(value);
             sheet.setCell(5 + r, c + 1, cols[c].asText ? QLatin1Char('\'') + text : text);
         }
     }

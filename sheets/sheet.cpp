@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include "data/formatting.h"
 
 namespace {
 
@@ -35,12 +36,37 @@ double textWidth(const QString& text, const CellStyle& style) {
 
 void Sheet::setCell(int row, int col, const QString& text) {
     Row& r = rows_[row];
+    r.numbers.remove(col);
     if (text.startsWith(QLatin1Char('\''))) {
         r.values[col] = text.mid(1);
         restyleRow(r, col, col, [](CellStyle& s) { s.quotePrefix = true; });
     } else {
         r.values[col] = text;
     }
+}
+
+void Sheet::setNumber(int row, int col, double value) {
+    setCell(row, col, decimalText(value));
+    rows_[row].numbers.insert(col, value);
+}
+
+void Sheet::setDate(int row, int col, const QDate& date) {
+    if (!date.isValid()) {
+        setCell(row, col, QString());
+        return;
+    }
+    // Day numbers count from 30 December 1899, as the spreadsheet's dates do.
+    setNumber(row, col, double(QDate(1899, 12, 30).daysTo(date)));
+    Row& r = rows_[row];
+    r.values[col] = dateText(date);
+    restyleRow(r, col, col, [](CellStyle& s) { s.date = true; });
+}
+
+std::optional<double> Sheet::number(int row, int col) const {
+    auto it = rows_.find(row);
+    if (it == rows_.end() || !it->second.numbers.contains(col))
+        return std::nullopt;
+    return it->second.numbers.value(col);
 }
 
 QString Sheet::cell(int row, int col) const {

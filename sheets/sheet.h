@@ -1,10 +1,12 @@
 #pragma once
+#include <QDate>
 #include <QHash>
 #include <QMap>
 #include <QString>
 #include <QVector>
 #include <functional>
 #include <map>
+#include <optional>
 #include "sheets/sheet_range.h"
 
 // Alignment codes as the spreadsheet's automation passes them.
@@ -21,11 +23,12 @@ struct CellStyle {
     BorderWeight border = BorderWeight::None;
     bool text = false;         // number format "@": the value stays text as typed
     bool quotePrefix = false;  // typed with a leading apostrophe
+    bool date = false;         // number format "dd.mm.yyyy": a day number shown as a date
 
     bool operator==(const CellStyle& o) const {
         return bold == o.bold && fontSize == o.fontSize && hAlign == o.hAlign &&
                vAlign == o.vAlign && border == o.border && text == o.text &&
-               quotePrefix == o.quotePrefix;
+               quotePrefix == o.quotePrefix && date == o.date;
     }
     bool operator!=(const CellStyle& o) const { return !(*this == o); }
 };
@@ -43,6 +46,15 @@ class Sheet {
     void setCell(int row, int col, const QString& text);
     QString cell(int row, int col) const;
     CellStyle style(int row, int col) const;
+    // A number kept as a number, so that the spreadsheet sums and sorts it (the text
+    // format of its block does not make it text); the cell reads, and is fitted, as the
+    // general number format shows it.
+    void setNumber(int row, int col, double value);
+    // A date kept as the spreadsheet's day number and shown as dd.mm.yyyy; an invalid date
+    // leaves the cell empty.
+    void setDate(int row, int col, const QDate& date);
+    // The number of a cell set by setNumber or setDate.
+    std::optional<double> number(int row, int col) const;
 
     void merge(const SheetRange& range);
     void setBold(const SheetRange& range, bool bold);
@@ -101,7 +113,8 @@ class Sheet {
   private:
     struct Row {
         QMap<int, QString> values;
-        QVector<Run> runs;  // ascending, disjoint; cells outside any run have the default
+        QMap<int, double> numbers;  // cells holding a number; values keep how they read
+        QVector<Run> runs;          // ascending, disjoint; cells outside any run have the default
     };
     template <class F>
     void restyle(const SheetRange& range, F change);

@@ -1,5 +1,6 @@
 #include "sheets/sheet_blocks.h"
 
+#include <QDateTime>
 #include "sheets/sheet.h"
 
 namespace {
@@ -32,4 +33,20 @@ void frameExportTable(Sheet& sheet, int lastRow, int lastColumn) {
     sheet.setTextFormat(table);
     sheet.setBorders(SheetRange{kHeaderRow, 1, kHeaderRow, lastColumn}, BorderWeight::Medium);
     sheet.autofit(table);
+}
+
+void setNumberCell(Sheet& sheet, int row, int col, const QVariant& value) {
+    if (value.isNull())
+        sheet.setCell(row, col, QString());
+    else
+        sheet.setNumber(row, col, value.toDouble());
+}
+
+void setDateCell(Sheet& sheet, int row, int col, const QVariant& value) {
+    if (value.isNull())
+        sheet.setCell(row, col, QString());
+    else
+        sheet.setDate(row, col,
+                      value.metaType().id() == QMetaType::QDateTime ? value.toDateTime().date()
+                                                                    : value.toDate());
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QVariant>
 
 class Sheet;
 
@@ -11,3 +12,8 @@ void writeExportTitle(Sheet& sheet, const QString& title, const QString& lastTit
 // The table of an export, rows 4 to lastRow and columns A to lastColumn: thin borders and
 // text format everywhere, a medium border round the header row, columns fitted.
 void frameExportTable(Sheet& sheet, int lastRow, int lastColumn);
+
+// A value of a database column into a cell as a number, or as a date (the day of a date
+// and time); a null leaves the cell empty.
+void setNumberCell(Sheet& sheet, int row, int col, const QVariant& value);
+void setDateCell(Sheet& sheet, int row, int col, const QVariant& value);

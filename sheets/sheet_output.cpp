@@ -8,7 +8,6 @@
 #include "core/desktop_shell.h"
 #include "core/session.h"
 #include "sheets/sheets_texts.h"
-#include "sheets/xlsx_writer.h"
 
 QString sheetFileName(const Session& session, const QString& base) {
     static const QRegularExpression refused(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1f]"));
@@ -27,8 +26,13 @@ QString sheetFileName(const Session& session, const QString& base) {
 }
 
 Outcome saveAndOpenSheet(Session& session, const Sheet& sheet, const QString& base) {
+    return saveAndOpenSheets(session, {{QStringLiteral("Лист1"), &sheet}}, base);
+}
+
+Outcome saveAndOpenSheets(Session& session, const QList<WorkbookSheet>& sheets,
+                          const QString& base) {
     const QString path = sheetFileName(session, base);
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !saveXlsx(sheet, path))
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !saveXlsx(sheets, path))
         return Outcome::error(QString::fromUtf8(kSheetFailed));
     if (!session.shell.open(path))
         return Outcome::information(QStringLiteral("Файл сохранён, но его нечем открыть:\n") +

@@ -1,6 +1,8 @@
 #pragma once
+#include <QList>
 #include <QString>
 #include "core/outcome.h"
+#include "sheets/xlsx_writer.h"
 
 class Sheet;
 struct Session;
@@ -13,3 +15,6 @@ QString sheetFileName(const Session& session, const QString& base);
 // workbooks. "Готово" when it opened; when nothing could open it, the message says where
 // the file was saved; "Ошибка создания отчёта!" when it could not be saved.
 Outcome saveAndOpenSheet(Session& session, const Sheet& sheet, const QString& base);
+// The same for a workbook of several sheets.
+Outcome saveAndOpenSheets(Session& session, const QList<WorkbookSheet>& sheets,
+                          const QString& base);

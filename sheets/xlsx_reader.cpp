@@ -104,6 +104,7 @@ struct Styles {
             x.border >= 0 && x.border < borders.size() ? borders[x.border] : BorderWeight::None;
         c.text = x.numFmt == 49 || numFmts.value(x.numFmt) == QLatin1String("@");
         c.quotePrefix = x.quotePrefix;
+        c.date = isDate(s);
         c.hAlign = x.hAlign;
         c.vAlign = x.vAlign;
         return c;
@@ -228,8 +229,9 @@ std::optional<QStringList> readSharedStrings(const QByteArray& xml) {
     return out;
 }
 
-// The sheet the workbook opens on, as a path inside the archive.
-QString activeSheetPath(const QByteArray& workbook, const QByteArray& rels) {
+// The sheet the workbook opens on (or the one at index, from 0, when given), as a path
+// inside the archive.
+QString sheetPathOf(const QByteArray& workbook, const QByteArray& rels, int index) {
     QXmlStreamReader x(workbook);
     int active = 0;
     QStringList ids;
@@ -245,9 +247,9 @@ QString activeSheetPath(const QByteArray& workbook, const QByteArray& rels) {
                     ids << a.value().toString();
         }
     }
-    if (ids.isEmpty())
+    if (ids.isEmpty() || index >= ids.size())
         return {};
-    const QString id = ids.value(active, ids.first());
+    const QString id = index >= 0 ? ids[index] : ids.value(active, ids.first());
     QXmlStreamReader r(rels);
     while (!r.atEnd()) {
         r.readNext();
@@ -310,6 +312,10 @@ int ReadSheet::lastColumn(int row) const {
 }
 
 std::optional<ReadSheet> readXlsx(const QString& path, QString* error) {
+    return readXlsxSheet(path, -1, error);
+}
+
+std::optional<ReadSheet> readXlsxSheet(const QString& path, int index, QString* error) {
     auto fail = [error](const char* why) -> std::optional<ReadSheet> {
         if (error)
             *error = QString::fromUtf8(why);
@@ -332,7 +338,7 @@ std::optional<ReadSheet> readXlsx(const QString& path, QString* error) {
     if (const Read r = zip.read(QStringLiteral("xl/_rels/workbook.xml.rels"), rels);
         r != Read::Done)
         return failRead(r);
-    const QString sheetPath = activeSheetPath(workbook, rels);
+    const QString sheetPath = sheetPathOf(workbook, rels, index);
     if (sheetPath.isEmpty())
         return fail(kNoSheets);
     QByteArray sheetXml;
@@ -403,8 +409,13 @@ std::optional<ReadSheet> readXlsx(const QString& path, QString* error) {
                         cell.text = raw == u"1" ? QStringLiteral("ИСТИНА") : QStringLiteral("ЛОЖЬ");
                     else if (type == u"str" || type == u"e" || type == u"inlineStr")
                         cell.text = raw;
-                    else
+                    else {
                         cell.text = numberText(raw, styles.isDate(s));
+                        bool isNumber = false;
+                        const double n = raw.toDouble(&isNumber);
+                        if (isNumber)
+                            cell.number = n;
+                    }
                 } else if (x.name() == u"t") {
                     cell.text += x.readElementText();
                 }

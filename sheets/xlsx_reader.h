@@ -11,6 +11,7 @@
 struct ReadCell {
     QString text;
     CellStyle style;
+    std::optional<double> number;  // a cell stored as a number (a date as its day number)
 };
 
 // The active worksheet of an .xlsx or .xlsm workbook.
@@ -21,6 +22,7 @@ struct ReadSheet {
     QMap<int, double> columnWidths;
 
     QString text(int row, int col) const { return cells.value({row, col}).text; }
+    std::optional<double> number(int row, int col) const { return cells.value({row, col}).number; }
     CellStyle style(int row, int col) const { return cells.value({row, col}).style; }
     bool hasMerge(const QString& address) const;
     // The last row holding a value (0 for an empty sheet).
@@ -32,3 +34,6 @@ struct ReadSheet {
 // a workbook this reader understands. Numbers read as the general number format shows
 // them, dates as the short date format.
 std::optional<ReadSheet> readXlsx(const QString& path, QString* error = nullptr);
+// The same for the sheet at index (from 0, in the workbook's order); nullopt when there is
+// no such sheet. A negative index reads the active sheet.
+std::optional<ReadSheet> readXlsxSheet(const QString& path, int index, QString* error = nullptr);

@@ -9,12 +9,9 @@
 
 namespace {
 
-// The spreadsheet's limit on page breaks of one sheet.
-constexpr int kMaxBreaks = 1023;
-
 uint qHash(const CellStyle& s, uint seed = 0) {
-    return ::qHash(QString::asprintf("%d|%d|%d|%d|%d|%d|%d", s.bold, s.fontSize, int(s.hAlign),
-                                     int(s.vAlign), int(s.border), s.text, s.quotePrefix),
+    return ::qHash(QString::asprintf("%d|%d|%d|%d|%d|%d|%d|%d", s.bold, s.fontSize, int(s.hAlign),
+                                     int(s.vAlign), int(s.border), s.text, s.quotePrefix, s.date),
                    seed);
 }
 
@@ -63,7 +60,9 @@ class Formats {
         else if (s.border == BorderWeight::Medium)
             format_set_border(f, LXW_BORDER_MEDIUM);
         // A value typed with an apostrophe stays text: the text format keeps it so.
-        if (s.text || s.quotePrefix)
+        if (s.date)
+            format_set_num_format(f, "dd.mm.yyyy");
+        else if (s.text || s.quotePrefix)
             format_set_num_format(f, "@");
         cache_.insert(key, {s, f});
         return f;
@@ -74,22 +73,17 @@ class Formats {
     QMultiHash<uint, std::pair<CellStyle, lxw_format*>> cache_;
 };
 
-}  // namespace
-
-bool saveXlsx(const Sheet& sheet, const QString& path, QString* error) {
-    const QByteArray file = QFile::encodeName(path);
-    // Rows go to the file as they are written, in row order: a sheet of a hundred thousand
-    // rows needs no tree of every cell in memory.
-    lxw_workbook_options options{};
-    options.constant_memory = LXW_TRUE;
-    lxw_workbook* book = workbook_new_opt(file.constData(), &options);
-    if (!book) {
-        if (error)
-            *error = QStringLiteral("не удалось создать файл");
-        return false;
-    }
-    lxw_worksheet* ws = workbook_add_worksheet(book, "Лист1");
-    Formats formats(book);
+// Why a worksheet could not be written whole; empty when it was.
+QString writeWorksheet(lxw_worksheet* ws, const Sheet& sheet, Formats& formats) {
+    // Every call that writes something is checked: the library refuses a cell beyond the
+    // sheet or a text too long for a cell by writing nothing.
+    lxw_error failed = LXW_NO_ERROR;
+    auto check = [&failed](lxw_error rc) {
+        if (rc != LXW_NO_ERROR && failed == LXW_NO_ERROR)
+            failed = rc;
+    };
+    if (sheet.pageBreaks().size() > kMaxPageBreaks)
+        return QStringLiteral("на листе больше %1 разрывов страниц").arg(kMaxPageBreaks);
 
     const QMap<int, double>& widths = sheet.columnWidths();
     for (auto it = widths.begin(); it != widths.end(); ++it) {
@@ -98,16 +92,16 @@ bool saveXlsx(const Sheet& sheet, const QString& path, QString* error) {
         while (std::next(end) != widths.end() && std::next(end).key() == end.key() + 1 &&
                std::next(end).value() == it.value())
             ++end;
-        worksheet_set_column(ws, lxw_col_t(it.key() - 1), lxw_col_t(end.key() - 1), it.value(),
-                             nullptr);
+        check(worksheet_set_column(ws, lxw_col_t(it.key() - 1), lxw_col_t(end.key() - 1),
+                                   it.value(), nullptr));
         it = end;
     }
 
     // Merges first: given no format the library records them and writes no cell; the
     // cells written below, row by row, carry the formats.
     for (const SheetRange& m : sheet.merges())
-        worksheet_merge_range(ws, lxw_row_t(m.top - 1), lxw_col_t(m.left - 1),
-                              lxw_row_t(m.bottom - 1), lxw_col_t(m.right - 1), "", nullptr);
+        check(worksheet_merge_range(ws, lxw_row_t(m.top - 1), lxw_col_t(m.left - 1),
+                                    lxw_row_t(m.bottom - 1), lxw_col_t(m.right - 1), "", nullptr));
 
     // The hidden cells of merged blocks, by row: their formats matter only for the lines
     // they draw.
@@ -125,6 +119,18 @@ bool saveXlsx(const Sheet& sheet, const QString& path, QString* error) {
             return false;
         };
         const lxw_row_t row = lxw_row_t(r - 1);
+        // A number goes as a number, without the text format of its block.
+        auto write = [&](int c, const QString& text, CellStyle style) {
+            const lxw_col_t col = lxw_col_t(c - 1);
+            if (const std::optional<double> n = sheet.number(r, c)) {
+                style.text = false;
+                style.quotePrefix = false;
+                check(worksheet_write_number(ws, row, col, *n, formats.of(style)));
+                return;
+            }
+            const QByteArray bytes = text.toUtf8();
+            check(worksheet_write_string(ws, row, col, bytes.constData(), formats.of(style)));
+        };
         for (const Sheet::Run& run : sheet.runs(r)) {
             lxw_format* f = formats.of(run.style);
             if (!f)
@@ -132,29 +138,26 @@ bool saveXlsx(const Sheet& sheet, const QString& path, QString* error) {
             const bool lines = run.style.border != BorderWeight::None;
             for (int c = run.left; c <= run.right; ++c) {
                 auto v = values.find(c);
-                if (v != values.end() && !v.value().isEmpty()) {
-                    const QByteArray text = v.value().toUtf8();
-                    worksheet_write_string(ws, row, lxw_col_t(c - 1), text.constData(), f);
-                } else if (lines || !isHidden(c)) {
-                    worksheet_write_blank(ws, row, lxw_col_t(c - 1), f);
-                }
+                if (v != values.end() && !v.value().isEmpty())
+                    write(c, v.value(), run.style);
+                else if (lines || !isHidden(c))
+                    check(worksheet_write_blank(ws, row, lxw_col_t(c - 1), f));
             }
         }
         for (auto v = values.begin(); v != values.end(); ++v) {
-            if (v.value().isEmpty() || formats.of(sheet.style(r, v.key())))
+            const CellStyle style = sheet.style(r, v.key());
+            if (v.value().isEmpty() || formats.of(style))
                 continue;  // written above with its format
-            const QByteArray text = v.value().toUtf8();
-            worksheet_write_string(ws, row, lxw_col_t(v.key() - 1), text.constData(), nullptr);
+            write(v.key(), v.value(), style);
         }
     }
 
     std::vector<lxw_row_t> breaks;
     for (int b : sheet.pageBreaks())
-        if (int(breaks.size()) < kMaxBreaks)
-            breaks.push_back(lxw_row_t(b - 1));
+        breaks.push_back(lxw_row_t(b - 1));
     if (!breaks.empty()) {
         breaks.push_back(0);
-        worksheet_set_h_pagebreaks(ws, breaks.data());
+        check(worksheet_set_h_pagebreaks(ws, breaks.data()));
     }
     worksheet_set_paper(ws, 9);  // A4
     const Sheet::PageSetup& page = sheet.pageSetup();
@@ -165,12 +168,45 @@ bool saveXlsx(const Sheet& sheet, const QString& path, QString* error) {
         worksheet_fit_to_pages(ws, 1, 0);
     else if (page.scale != 100)
         worksheet_set_print_scale(ws, uint16_t(page.scale));
+    return failed == LXW_NO_ERROR ? QString() : QString::fromUtf8(lxw_strerror(failed));
+}
 
-    const lxw_error rc = workbook_close(book);
-    if (rc != LXW_NO_ERROR) {
+}  // namespace
+
+bool saveXlsx(const Sheet& sheet, const QString& path, QString* error) {
+    return saveXlsx(QList<WorkbookSheet>{{QStringLiteral("Лист1"), &sheet}}, path, error);
+}
+
+bool saveXlsx(const QList<WorkbookSheet>& sheets, const QString& path, QString* error) {
+    auto fail = [error](const QString& why) {
         if (error)
-            *error = QString::fromUtf8(lxw_strerror(rc));
+            *error = why;
         return false;
+    };
+    const QByteArray file = QFile::encodeName(path);
+    // Rows go to the file as they are written, in row order: a sheet of a hundred thousand
+    // rows needs no tree of every cell in memory.
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    lxw_workbook* book = workbook_new_opt(file.constData(), &options);
+    if (!book)
+        return fail(QStringLiteral("не удалось создать файл"));
+    Formats formats(book);
+    QString why;
+    for (const WorkbookSheet& s : sheets) {
+        const QByteArray name = s.name.toUtf8();
+        lxw_worksheet* ws = workbook_add_worksheet(book, name.constData());
+        why = !ws ? QStringLiteral("лист «%1» не создан").arg(s.name)
+                  : writeWorksheet(ws, *s.sheet, formats);
+        if (!why.isEmpty())
+            break;
     }
+    const lxw_error rc = workbook_close(book);
+    if (!why.isEmpty()) {
+        QFile::remove(path);  // no file that holds less than was written
+        return fail(why);
+    }
+    if (rc != LXW_NO_ERROR)
+        return fail(QString::fromUtf8(lxw_strerror(rc)));
     return true;
 }

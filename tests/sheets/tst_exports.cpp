@@ -153,6 +153,9 @@ void TstExports::registerRowsAndDebtTexts() {
         QCOMPARE(r.text(first, c + 1), garage1[c]);
     QCOMPARE(r.text(second, 10), QStringLiteral("+150"));  // an overpayment keeps its sign
     QVERIFY(r.style(second, 10).text);
+    QVERIFY(!r.number(second, 10));
+    // The birthday is a date the sheet sorts by the calendar.
+    QCOMPARE(r.number(first, 7).value_or(qQNaN()), 18392.0);  // 9 May 1950
     QCOMPARE(r.text(second, 11), QStringLiteral("0"));
 }
 
@@ -207,7 +210,15 @@ void TstExports::cashJournal() {
     QCOMPARE(r.style(4, 7).border, BorderWeight::Medium);
     QCOMPARE(r.style(6, 7).border, BorderWeight::Thin);
     QCOMPARE(r.style(6, 8).border, BorderWeight::None);
-    QVERIFY(r.style(6, 4).text);
+    // Numbers and dates as such, so that the sheet sums "Сумма" and sorts "Дата" by the
+    // calendar; the receipt number stays text.
+    QCOMPARE(r.number(5, 1).value_or(qQNaN()), 41.0);
+    QCOMPARE(r.number(5, 3).value_or(qQNaN()), 45325.0);  // 3 February 2024
+    QVERIFY(r.style(5, 3).date);
+    QCOMPARE(r.number(5, 4).value_or(qQNaN()), -300.0);
+    QCOMPARE(r.number(6, 4).value_or(qQNaN()), 250.0);
+    QVERIFY(!r.style(6, 4).text);
+    QVERIFY(!r.number(5, 2));
 }
 
 void TstExports::cashJournalEmpty() {

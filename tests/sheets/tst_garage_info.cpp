@@ -26,6 +26,7 @@ class TstGarageInfo : public QObject {
     void meterSideBySide();
     void emptyMeterAndRefusedOptions();
     void garagesOnPagesOfTheirOwn();
+    void longSelectionGoesOnFurtherSheets();
 
   private:
     ReadSheet run(const GarageInfoOptions& options, const QList<int>& garages);
@@ -275,6 +276,31 @@ void TstGarageInfo::garagesOnPagesOfTheirOwn() {
     QCOMPARE(r.pageBreaks, (QVector<int>{9, 29}));
     QCOMPARE(r.columnWidths.size(), 100);
     QCOMPARE(r.columnWidths.value(100), 0.5);
+}
+
+// A sheet keeps 1023 page breaks at most: the 1001st garage starts a second sheet, and
+// every garage still ends with its break.
+void TstGarageInfo::longSelectionGoesOnFurtherSheets() {
+    QList<int> garages{1, 2};
+    s_->dm().unitOfWork([&garages](UnitOfWork& uow) {
+        for (int kod = 3; kod <= 1001; ++kod) {
+            garage(uow, kod, QString::number(kod), kod);
+            garages << kod;
+        }
+    });
+    NoProgress progress;
+    const GarageInfoRun done = garageInfoSheets(s_->session, {}, garages, progress);
+    QCOMPARE(done.outcome.message, QString::fromUtf8(kSheetDone));
+    QCOMPARE(done.written, 1001);
+    const QString path = s_->shell.opened.last();
+    const std::optional<ReadSheet> first = readXlsxSheet(path, 0);
+    const std::optional<ReadSheet> second = readXlsxSheet(path, 1);
+    QVERIFY(first && second);
+    QVERIFY(!readXlsxSheet(path, 2));
+    QCOMPARE(first->pageBreaks.size(), 1000);
+    QCOMPARE(first->pageBreaks.last(), first->lastRow() + 1);
+    QCOMPARE(second->text(2, col("CE")), QStringLiteral("Гараж №:1001"));
+    QCOMPARE(second->pageBreaks, QVector<int>{second->lastRow() + 1});
 }
 
 QTEST_GUILESS_MAIN(TstGarageInfo)

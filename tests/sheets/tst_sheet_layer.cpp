@@ -17,6 +17,8 @@ class TstSheetLayer : public QObject {
     void stylesOfOverlappingBlocks();
     void autofitFollowsTheTexts();
     void pageBreaksAndWidths();
+    void whatASheetCannotHoldFailsTheFile_data();
+    void whatASheetCannotHoldFailsTheFile();
     void decodesByByteOrderMark_data();
     void decodesByByteOrderMark();
     void csvFieldsAsTheSpreadsheetWritesThem_data();
@@ -160,6 +162,37 @@ void TstSheetLayer::pageBreaksAndWidths() {
     QCOMPARE(r.columnWidths.value(100), 0.5);
 }
 
+// The writer drops nothing silently: a sheet the spreadsheet cannot hold whole leaves no
+// file and says why.
+void TstSheetLayer::whatASheetCannotHoldFailsTheFile_data() {
+    QTest::addColumn<int>("breaks");
+    QTest::addColumn<int>("lastRow");
+    QTest::addColumn<int>("textLength");
+    QTest::newRow("as many breaks as it keeps") << 1023 << 2000 << 10;
+    QTest::newRow("one break more") << 1024 << 2000 << 10;
+    QTest::newRow("a row beyond the sheet") << 0 << kMaxRow + 1 << 10;
+    QTest::newRow("a text longer than a cell takes") << 0 << 10 << 32768;
+}
+
+void TstSheetLayer::whatASheetCannotHoldFailsTheFile() {
+    QFETCH(int, breaks);
+    QFETCH(int, lastRow);
+    QFETCH(int, textLength);
+    Sheet s;
+    for (int b = 1; b <= breaks; ++b)
+        s.addPageBreak(b + 1);
+    s.setCell(lastRow, 1, QString(textLength, u'x'));
+    const QString path = dir_.filePath(QStringLiteral("whole.xlsx"));
+    QFile::remove(path);
+    QString error;
+    const bool whole = breaks <= kMaxPageBreaks && lastRow <= kMaxRow && textLength <= 32767;
+    QCOMPARE(saveXlsx(s, path, &error), whole);
+    QCOMPARE(QFile::exists(path), whole);
+    QCOMPARE(error.isEmpty(), whole);
+    if (whole)
+        QCOMPARE(readXlsx(path)->pageBreaks.size(), breaks);
+}
+
 void TstSheetLayer::decodesByByteOrderMark_data() {
     QTest::addColumn<QByteArray>("bytes");
     const QString text = QStringLiteral("Гараж;12А\r\nКирпич");
@@ -185,18 +218,24 @@ void TstSheetLayer::decodesByByteOrderMark() {
 void TstSheetLayer::csvFieldsAsTheSpreadsheetWritesThem_data() {
     QTest::addColumn<QString>("line");
     QTest::addColumn<QStringList>("fields");
-    QTest::newRow("plain") << "1;12;3" << QStringList{"1", "12", "3"};
-    QTest::newRow("empty fields") << ";;x;" << QStringList{"", "", "x", ""};
-    QTest::newRow("quoted separator") << "\"a;b\";c" << QStringList{"a;b", "c"};
+    QTest::addColumn<bool>("read");
+    QTest::newRow("plain") << "1;12;3" << QStringList{"1", "12", "3"} << true;
+    QTest::newRow("empty fields") << ";;x;" << QStringList{"", "", "x", ""} << true;
+    QTest::newRow("quoted separator") << "\"a;b\";c" << QStringList{"a;b", "c"} << true;
     QTest::newRow("doubled quote")
-        << "\"ООО \"\"Ромашка\"\"\";1" << QStringList{"ООО \"Ромашка\"", "1"};
-    QTest::newRow("quote inside a field") << "12\"А;x" << QStringList{"12\"А", "x"};
+        << "\"ООО \"\"Ромашка\"\"\";1" << QStringList{"ООО \"Ромашка\"", "1"} << true;
+    QTest::newRow("quote inside a field") << "12\"А;x" << QStringList{"12\"А", "x"} << true;
+    QTest::newRow("quote left open") << "1;\"12;x" << QStringList{} << false;
 }
 
 void TstSheetLayer::csvFieldsAsTheSpreadsheetWritesThem() {
     QFETCH(QString, line);
     QFETCH(QStringList, fields);
-    QCOMPARE(csvFields(line), fields);
+    QFETCH(bool, read);
+    const std::optional<QStringList> got = csvFields(line);
+    QCOMPARE(got.has_value(), read);
+    if (read)
+        QCOMPARE(*got, fields);
 }
 
 void TstSheetLayer::unreadableWorkbook() {
