@@ -2,8 +2,10 @@
 #include "sheets/sheet.h"
 #include "sheets/text_file.h"
 #include "sheets/workbook_rows.h"
+#include "sheets/xls_active_sheet.h"
 #include "sheets/xlsx_reader.h"
 #include "sheets/xlsx_writer.h"
+#include "tests/support/noise.h"
 
 // The spreadsheet layer: what a written sheet holds when the file is read back, and the
 // readers the import relies on.
@@ -24,6 +26,7 @@ class TstSheetLayer : public QObject {
     void csvFieldsAsTheSpreadsheetWritesThem_data();
     void csvFieldsAsTheSpreadsheetWritesThem();
     void unreadableWorkbook();
+    void activeSheetOfAnXls();
 
   private:
     ReadSheet roundTrip(const Sheet& sheet);
@@ -248,6 +251,33 @@ void TstSheetLayer::unreadableWorkbook() {
     QVERIFY(!readWorkbookRows(path, &error));
     QVERIFY(!error.isEmpty());
     QVERIFY(!readWorkbookRows(dir_.filePath(QStringLiteral("missing.xls"))));
+}
+
+// The sheet an .xls opens on is read from its compound file; a cut or damaged file gives
+// no answer and never takes the reader outside the bytes it has.
+void TstSheetLayer::activeSheetOfAnXls() {
+    QFile f(QStringLiteral(KORVEL_SOURCE_DIR "/tests/sheets/data/second-sheet-active.xls"));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray xls = f.readAll();
+    const std::optional<QByteArray> book = xlsBookStream(xls);
+    QVERIFY(book);
+    QCOMPARE(xlsActiveSheetName(*book), std::optional<QString>(QStringLiteral("Гаражи")));
+
+    QList<QByteArray> damaged;
+    for (int cut : {0, 8, 511, 512, 1024, int(xls.size()) / 2, int(xls.size()) - 1})
+        damaged << xls.left(cut);
+    for (int at : {0x1E, 0x2C, 0x30, 0x3C, 0x44, 0x4C, 512, 1024, 2048})
+        for (quint32 seed = 1; seed <= 4; ++seed) {
+            QByteArray noisy = xls;
+            noisy.replace(at, 64, noiseBytes(64, seed));
+            damaged << noisy;
+        }
+    for (const QByteArray& bytes : damaged) {
+        if (const std::optional<QByteArray> stream = xlsBookStream(bytes))
+            xlsActiveSheetName(*stream);
+    }
+    QVERIFY(!xlsActiveSheetName(book->left(3)));
+    QVERIFY(!xlsActiveSheetName(noiseBytes(4096, 9)));
 }
 
 QTEST_GUILESS_MAIN(TstSheetLayer)
