@@ -4,11 +4,31 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include "app/connection_file.h"
+#include "core/private_folder.h"
+#include "data/engine_lock_folder.h"
 
 namespace {
 
 QString withSeparator(const QString& dir) {
     return dir.endsWith(QLatin1Char('/')) ? dir : dir + QLatin1Char('/');
+}
+
+// The file the embedded engine will open for the folder; empty for a server or a Connection
+// that cannot be read (start-up reports it).
+QString localDatabaseOf(const QString& dir, const QString& installDir) {
+    const QString connection = QLatin1String(kConnectionFileName);
+    const QString source = QFileInfo::exists(dir + connection) ? dir : installDir;
+    const ConnectionSettings c = readConnectionFile(source);
+    if (c.status == ConnectionSettings::Status::FileMissing)
+        return dir + QLatin1String(kDefaultDatabaseFile);  // the Connection the folder gets
+    if (c.status == ConnectionSettings::Status::Unreadable || !isLocalMode(c.vers))
+        return {};
+    if (source == dir)
+        return c.databaseName;
+    // The administrator's file names its database relative to the folder it is copied to.
+    const QString relative = QDir(source).relativeFilePath(c.databaseName);
+    return relative.startsWith(QLatin1String("..")) ? c.databaseName : dir + relative;
 }
 
 }  // namespace
@@ -28,4 +48,11 @@ QString userDataFolder() {
 
 ProgramFolder programFolderOfThisExecutable() {
     return chooseProgramFolder(QCoreApplication::applicationDirPath(), userDataFolder());
+}
+
+void useOwnEngineLocks(const ProgramFolder& folder, const QString& installDir) {
+    if (!folder.userData || !makePrivateFolder(folder.path))
+        return;
+    useEngineLockFolder(
+        ownEngineLockFolder(localDatabaseOf(folder.path, withSeparator(installDir)), folder.path));
 }
