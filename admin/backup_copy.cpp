@@ -2,12 +2,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QUuid>
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 #include "data/db_messages.h"
 #include "data/fb/db_error.h"
 #include "data/fb/service.h"
+#include "data/ini_section.h"
 
 namespace {
 
@@ -25,34 +28,120 @@ QString onEngine(const QString& databaseName, const QString& file) {
     return server.isEmpty() ? file : server + QLatin1Char(':') + file;
 }
 
+const char kFolderFormat[] = "ddMMyyyy_HHmmss";
+// The engine's intermediate files of one copy, named uniquely so that copies never meet.
+const char kScratchPrefix[] = "KORVEL-";
+const char* const kScratchPatterns[] = {"KORVEL-*.fbk", "KORVEL-*.part"};
+
+// The moment a folder of Backup/ was named after; invalid for any other folder.
+QDateTime folderMoment(const QString& name) {
+    return QDateTime::fromString(name, QLatin1String(kFolderFormat));
+}
+
+QList<QFileInfo> datedFolders(const QString& backupRoot) {
+    QList<QFileInfo> dated;
+    const QFileInfoList all = QDir(backupRoot).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QFileInfo& dir : all)
+        if (folderMoment(dir.fileName()).isValid())
+            dated << dir;
+    return dated;
+}
+
+void removeScratch(const QString& folder) {
+    QDir dir(folder);
+    for (const char* pattern : kScratchPatterns)
+        for (const QString& name : dir.entryList({QLatin1String(pattern)}, QDir::Files))
+            dir.remove(name);
+}
+
+// What a copy cut off by a kill or a power cut left: the engine's files (each the size of
+// the database) and a folder that never received its copy. Only safe while this process
+// holds the folder's lock, so that no running copy is among them.
+void removeLeftovers(const QString& backupRoot) {
+    for (const QFileInfo& dir : datedFolders(backupRoot)) {
+        removeScratch(dir.filePath());
+        QDir().rmdir(dir.filePath());  // only when empty
+    }
+}
+
+// Keeps the newest `keep` copies (by the moment in their names, which is not the order of
+// the names) besides the one just made, and never a folder it does not know.
+void removeOldCopies(const QString& backupRoot, int keep, const QString& made) {
+    if (keep <= 0)
+        return;
+    QList<QFileInfo> copies;
+    for (const QFileInfo& dir : datedFolders(backupRoot))
+        if (QFileInfo::exists(dir.filePath() + QLatin1Char('/') + QLatin1String(kBackupFileName)))
+            copies << dir;
+    std::sort(copies.begin(), copies.end(), [](const QFileInfo& a, const QFileInfo& b) {
+        return folderMoment(a.fileName()) > folderMoment(b.fileName());
+    });
+    int kept = 1;  // the copy just made
+    for (const QFileInfo& dir : copies) {
+        if (QDir::cleanPath(dir.filePath()) == QDir::cleanPath(made))
+            continue;
+        if (kept < keep) {
+            ++kept;
+            continue;
+        }
+        QDir(dir.filePath()).remove(QLatin1String(kBackupFileName));
+        removeScratch(dir.filePath());
+        QDir().rmdir(dir.filePath());
+    }
+}
+
 }  // namespace
+
+int backupsKept(const QString& trueCurrentDir) {
+    const QString text =
+        readIniSection(trueCurrentDir + QStringLiteral("korvel.ini"), QStringLiteral("Backup"))
+            .value(QStringLiteral("keep"));
+    bool ok = false;
+    const int keep = text.toInt(&ok);
+    return ok && keep >= 0 ? keep : kDefaultBackupsKept;
+}
 
 QString backupFolder(const QString& trueCurrentDir, const QDateTime& now) {
     return trueCurrentDir + QLatin1String(kBackupFolderName) + QLatin1Char('/') +
-           now.toString(QStringLiteral("ddMMyyyy_HHmmss"));
+           now.toString(QLatin1String(kFolderFormat));
 }
 
 Result<QString> makeBackupCopy(const DbCredentials& credentials, const QString& databaseName,
                                const QString& trueCurrentDir, const QDateTime& now,
                                Progress* progress) {
+    const QString root = trueCurrentDir + QLatin1String(kBackupFolderName);
     const QString folder = backupFolder(trueCurrentDir, now);
-    if (!QDir().mkpath(folder))
+    const auto noFolder = [](const QString& path) {
         return Result<QString>::failed(copyFailed(QStringLiteral("Не удалось создать папку ") +
-                                                  QDir::toNativeSeparators(folder)));
+                                                  QDir::toNativeSeparators(path)));
+    };
+    if (!QDir().mkpath(root))
+        return noFolder(root);
+    // Another copy running in this folder (the daily timer, a second program) keeps its
+    // files; a lock whose process is gone is taken over.
+    QLockFile lock(root + QStringLiteral("/.backup.lock"));
+    lock.setStaleLockTime(0);
+    const bool tidy = lock.tryLock(0);
+    if (tidy)
+        removeLeftovers(root);
+    if (!QDir().mkpath(folder))
+        return noFolder(folder);
 
     // Names of this copy alone: two copies of one second never write into each other's
     // files, and the finished copy replaces the earlier one only once it is whole.
     const QString unique = QUuid::createUuid().toString(QUuid::Id128);
-    const QString fbk = folder + QStringLiteral("/KORVEL-") + unique + QStringLiteral(".fbk");
-    const QString part = folder + QStringLiteral("/KORVEL-") + unique + QStringLiteral(".part");
+    const QString scratch = folder + QLatin1Char('/') + QLatin1String(kScratchPrefix) + unique;
+    const QString fbk = scratch + QStringLiteral(".fbk");
+    const QString part = scratch + QStringLiteral(".part");
     const QString target = folder + QLatin1Char('/') + QLatin1String(kBackupFileName);
     struct Cleanup {
-        QString fbk, part;
+        QString fbk, part, folder;
         ~Cleanup() {
             QFile::remove(fbk);
             QFile::remove(part);
+            QDir().rmdir(folder);  // a failed first copy of this moment leaves no empty folder
         }
-    } cleanup{fbk, part};
+    } cleanup{fbk, part, folder};
 
     try {
         fb::ConnectionParams params = credentials.connectionParams(databaseName);
@@ -68,5 +157,7 @@ Result<QString> makeBackupCopy(const DbCredentials& credentials, const QString& 
                             std::filesystem::path(target.toStdU16String()), error);
     if (error)
         return Result<QString>::failed(copyFailed(QString::fromStdString(error.message())));
+    if (tidy)
+        removeOldCopies(root, backupsKept(trueCurrentDir), folder);
     return Result<QString>::of(folder);
 }

@@ -14,6 +14,11 @@ class Progress;
 inline constexpr char kBackupFolderName[] = "Backup";
 inline constexpr char kBackupFileName[] = "KORVEL.FDB";
 
+// How many of the newest copies a backup keeps: korvel.ini [Backup] Keep beside the program;
+// 0 keeps every copy; absent or not a number: the default.
+inline constexpr int kDefaultBackupsKept = 30;
+int backupsKept(const QString& trueCurrentDir);
+
 // The folder of a copy made at that moment, with the program folder (ending in a separator)
 // in front: hours 00 to 23.
 QString backupFolder(const QString& trueCurrentDir, const QDateTime& now);
@@ -24,6 +29,11 @@ QString backupFolder(const QString& trueCurrentDir, const QDateTime& now);
 // the earlier one in place and nothing half-written. The folder on success, else the
 // outcome that says why there is no copy. progress, when given, hears of every step the
 // engine takes.
+//
+// While no other backup of the same folder is running, the copy also tidies Backup/: the
+// files and empty folders an interrupted or failed copy left are removed first, and after a
+// copy succeeded the dated folders beyond the newest backupsKept() go. Only folders named as
+// backupFolder() names them are touched.
 Result<QString> makeBackupCopy(const DbCredentials& credentials, const QString& databaseName,
                                const QString& trueCurrentDir, const QDateTime& now,
                                Progress* progress = nullptr);

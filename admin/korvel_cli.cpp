@@ -13,8 +13,10 @@
 // 0 on success, 1 when the work failed and 2 for a wrong command line or Connection file.
 #include "admin/backup_copy.h"
 #include "app/connection_file.h"
+#include "app/password_file_check.h"
 #include "app/program_folder.h"
 #include "data/db_credentials.h"
+#include "data/fb/engine_shutdown.h"
 #include "tools/folder_setup.h"
 
 #include <QCoreApplication>
@@ -39,6 +41,9 @@ int usage() {
 }
 
 int backup(const QString& dir) {
+    const QString exposed = passwordFileWarning(dir);
+    if (!exposed.isEmpty())
+        say(stderr, exposed);
     const ConnectionSettings connection = readConnectionFile(dir);
     if (!connection.ok()) {
         say(stderr, connection.message);
@@ -79,6 +84,8 @@ int initdb(const ProgramFolder& folder, const QString& installDir) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Goes last: the engine stops after everything that used it.
+    const fb::EngineShutdownAtExit engine;
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     const QString installDir = QCoreApplication::applicationDirPath() + QLatin1Char('/');
@@ -94,6 +101,7 @@ int main(int argc, char** argv) {
     }
     if (args.size() != 1)
         return usage();
+    useOwnEngineLocks(folder, installDir);
     if (args.first() == QLatin1String("backup"))
         return backup(folder.path);
     if (args.first() == QLatin1String("initdb"))

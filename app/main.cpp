@@ -1,3 +1,4 @@
+#include "app/password_file_check.h"
 #include "app/program_folder.h"
 #include "app/qt_desktop_shell.h"
 #include "app/qt_prompter.h"
@@ -5,6 +6,7 @@
 #include "app/tmain.h"
 #include "core/clock.h"
 #include "data/db_credentials.h"
+#include "data/fb/engine_shutdown.h"
 #include "data/tdm.h"
 #include "tools/folder_setup.h"
 
@@ -13,6 +15,8 @@
 #include <QScreen>
 
 int main(int argc, char* argv[]) {
+    // Goes last: the engine stops after everything that used it.
+    const fb::EngineShutdownAtExit engine;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Korvel"));
     // A machine without a locale (C or POSIX) gets Russian numbers and dates.
@@ -21,12 +25,18 @@ int main(int argc, char* argv[]) {
     applyKorvelStyle(app);
 
     QtPrompter prompter;
+    const QString installDir = QCoreApplication::applicationDirPath() + QLatin1Char('/');
     const ProgramFolder folder = programFolderOfThisExecutable();
+    useOwnEngineLocks(folder, installDir);
     if (folder.userData) {
+        // The administrator's korvel.ini beside the installed program is read by every
+        // account that starts it; the user's own copy is checked at start-up.
+        const QString exposed = passwordFileWarning(installDir);
+        if (!exposed.isEmpty())
+            prompter.warning(exposed);
         // An installed program: the user's own folder gets its files on first start.
         const FolderSetup setup =
-            prepareUserDataFolder(QCoreApplication::applicationDirPath() + QLatin1Char('/'),
-                                  folder.path, CreateDatabase::LocalOnly);
+            prepareUserDataFolder(installDir, folder.path, CreateDatabase::LocalOnly);
         if (!setup.ready()) {
             prompter.error(setup.message);
             return 1;

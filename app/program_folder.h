@@ -26,3 +26,11 @@ QString userDataFolder();
 
 // chooseProgramFolder for the running executable.
 ProgramFolder programFolderOfThisExecutable();
+
+// For a database file in the user's data folder (the local mode), the embedded engine of
+// this process keeps its locks in a folder of the user's own, so that every account of the
+// computer can work in the local mode. The database is the one the folder's Connection
+// names; for a data folder on first start the one an administrator's Connection in
+// installDir will name once copied, or KORVEL.FDB in the folder without either. A data
+// folder is made private first. Called before the engine is first used.
+void useOwnEngineLocks(const ProgramFolder& folder, const QString& installDir);

@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/login.h"
+#include "app/password_file_check.h"
 #include "core/clock.h"
 #include "core/guarded.h"
 #include "core/local_prefs.h"
@@ -14,6 +15,9 @@ Startup::Startup(TDM& tdm, const Clock& clock, QString trueCurrentDir)
 
 Startup::BeforeLogin Startup::beforeLogin() {
     BeforeLogin r;
+    const QString exposed = passwordFileWarning(trueCurrentDir_);
+    if (!exposed.isEmpty())
+        r.passwordFileWarning = Outcome::warning(exposed);
     connection_ = readConnectionFile(trueCurrentDir_);
     switch (connection_.status) {
         case ConnectionSettings::Status::Ok:

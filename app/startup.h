@@ -23,6 +23,9 @@ class Startup {
         Next next = Next::Proceed;
         Outcome outcome;
         bool offerDefaultAdmin = false;  // pre-fill admin / 649 in plain sight
+        // Shown first, whatever comes next: korvel.ini gives the database password to
+        // every account of the computer.
+        Outcome passwordFileWarning;
     };
 
     struct AfterLogin {
@@ -35,7 +38,8 @@ class Startup {
     // trueCurrentDir: the program's folder with a trailing separator.
     Startup(TDM& tdm, const Clock& clock, QString trueCurrentDir);
 
-    // Connection file, database name, connect, settings row, default administrator.
+    // korvel.ini's mode, Connection file, database name, connect, settings row, default
+    // administrator.
     BeforeLogin beforeLogin();
     // Prices, the journal's period, the remembered display mode.
     AfterLogin afterLogin();

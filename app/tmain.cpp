@@ -141,6 +141,7 @@ void TMain::showEvent(QShowEvent* event) {
 void TMain::runStartup() {
     session_.spot = SpotUnits;
     const Startup::BeforeLogin before = startup_.beforeLogin();
+    before.passwordFileWarning.report(session_.prompter);
     before.outcome.report(session_.prompter);
     if (before.next == Startup::Next::EndProgram) {
         endProgram();

@@ -21,6 +21,7 @@
 #include "core/prompter.h"
 #include "core/session.h"
 #include "data/db_credentials.h"
+#include "data/fb/engine_shutdown.h"
 #include "data/tdm.h"
 
 namespace {
@@ -47,6 +48,8 @@ double msSince(const QElapsedTimer& t) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Goes last: the engine stops after everything that used it.
+    const fb::EngineShutdownAtExit engine;
     QCoreApplication app(argc, argv);
     QCommandLineParser cli;
     cli.addOption({"garages", "garages in the cooperative", "n", "2000"});

@@ -2,6 +2,7 @@
 
 #include <ibase.h>
 #include <iberror.h>
+#include "data/engine_lock_folder.h"
 #include "data/fb/db_error.h"
 #include "data/tdm.h"
 
@@ -9,6 +10,10 @@ namespace {
 
 const char* sentenceFor(const fb::DbError& e) {
     using K = fb::ErrorKind;
+    // The engine names the folder it was refused; another refusal of the system stays the
+    // engine's own.
+    if (e.hasCode(isc_sys_request) && e.message().contains(engineLockFolder()))
+        return kEngineLockFolderMessage;
     switch (e.kind()) {
         case K::ServerUnreachable:
             return kServerUnreachableMessage;

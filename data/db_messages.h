@@ -33,4 +33,9 @@ inline constexpr char kStringTooLongMessage[] = "Текст длиннее, че
 inline constexpr char kNotRepresentableMessage[] =
     "Текст содержит символы, которые нельзя сохранить в базе данных.";
 inline constexpr char kValueOutOfRangeMessage[] = "Значение не помещается в поле базы данных.";
+inline constexpr char kEngineLockFolderMessage[] =
+    "Локальная база данных недоступна этому пользователю компьютера: папку блокировок "
+    "встроенного сервера базы данных создал другой пользователь. Храните файл базы в своей "
+    "папке программы (~/.local/share/Korvel) или работайте через сервер базы данных (строка "
+    "server в файле Connection).";
 inline constexpr char kDatabaseErrorMessage[] = "Ошибка базы данных.";

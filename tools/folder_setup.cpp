@@ -2,6 +2,7 @@
 
 #include "app/connection_file.h"
 #include "core/local_prefs.h"
+#include "core/private_folder.h"
 #include "data/db_credentials.h"
 #include "data/db_messages.h"
 #include "data/fb/db_error.h"
@@ -80,7 +81,9 @@ FolderSetup prepareProgramFolder(const QString& dir, CreateDatabase where) {
 FolderSetup prepareUserDataFolder(const QString& installDir, const QString& dataDir,
                                   CreateDatabase where) {
     using Status = FolderSetup::Status;
-    if (!QDir().mkpath(dataDir))
+    // Contracts and receipts under Export/, the database and its copies hold the owners'
+    // personal data: no other account of the computer may read them.
+    if (!makePrivateFolder(dataDir))
         return failed({}, Status::Failed, QStringLiteral("Не удалось создать папку ") + dataDir);
 
     const QString resources = installDir + QLatin1String(kResourcesFolder);

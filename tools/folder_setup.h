@@ -30,7 +30,8 @@ enum class CreateDatabase {
 // where the Connection points when no file is there. dir ends with a separator.
 FolderSetup prepareProgramFolder(const QString& dir, CreateDatabase where);
 
-// The user's data folder made ready from the installed program folder: created; the files
+// The user's data folder made ready from the installed program folder: created, or narrowed,
+// to be readable by the user alone; the files
 // of Resources/ it lacks copied (templates the staff edited stay as they are); a link to the
 // installed guide (Help/); Connection
 // and korvel.ini copied from the program folder when an administrator left them there and

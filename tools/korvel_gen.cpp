@@ -4,6 +4,7 @@
 #include "data/db_credentials.h"
 #include "data/fb/attachment.h"
 #include "data/fb/db_error.h"
+#include "data/fb/engine_shutdown.h"
 #include "tools/db_create.h"
 #include "tools/generator.h"
 
@@ -35,6 +36,8 @@ bool readInt(const QCommandLineParser& p, const QString& name, int min, int& out
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Goes last: the engine stops after everything that used it.
+    const fb::EngineShutdownAtExit engine;
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription(

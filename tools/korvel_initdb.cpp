@@ -15,6 +15,7 @@
 #include "data/db_credentials.h"
 #include "data/fb/attachment.h"
 #include "data/fb/db_error.h"
+#include "data/fb/engine_shutdown.h"
 #include "data/schema_upgrade.h"
 #include "tools/db_create.h"
 #include "tools/folder_setup.h"
@@ -62,12 +63,15 @@ int prepareFolder(const ProgramFolder& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Goes last: the engine stops after everything that used it.
+    const fb::EngineShutdownAtExit engine;
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     const bool upgrade = !args.isEmpty() && args.first() == QLatin1String("--upgrade");
     if (upgrade)
         args.removeFirst();
     const ProgramFolder folder = programFolderOfThisExecutable();
+    useOwnEngineLocks(folder, QCoreApplication::applicationDirPath() + QLatin1Char('/'));
     if (args.isEmpty() && !upgrade)
         return prepareFolder(folder);
     if (args.size() != 1) {

@@ -11,6 +11,7 @@
 #include "data/db_credentials.h"
 #include "data/fb/attachment.h"
 #include "data/fb/db_error.h"
+#include "data/fb/engine_shutdown.h"
 #include "data/tdm.h"
 #include "register/tregistertab.h"
 #include "tools/db_create.h"
@@ -313,6 +314,8 @@ void prepareFolder(const QString& dir) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // Goes last: the engine stops after everything that used it.
+    const fb::EngineShutdownAtExit engine;
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     applyKorvelStyle(app);

@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QLineEdit>
+#include <QLockFile>
 #include <QtTest>
 #include <atomic>
 #include <thread>
@@ -10,6 +11,7 @@
 #include "data/db_messages.h"
 #include "data/fb/db_error.h"
 #include "register/tregistertab.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/other_copy.h"
 #include "tests/support/rows.h"
 #include "tests/support/test_session.h"
@@ -26,6 +28,8 @@ class TstMaintenance : public QObject {
     void copyWhileAnotherCopyWrites();
     void twoCopiesInOneSecond();
     void failedCopySaysSoAndKeepsTheEarlierOne();
+    void backupTidiesItsFolder_data();
+    void backupTidiesItsFolder();
     void backupOnlyInTheLocalCase_data();
     void backupOnlyInTheLocalCase();
     void deleteAll_data();
@@ -173,6 +177,57 @@ void TstMaintenance::failedCopySaysSoAndKeepsTheEarlierOne() {
     QVERIFY(failed.outcome.message.startsWith("Не удалось создать резервную копию базы данных."));
     QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{kBackupFileName});
     QCOMPARE(QFileInfo(copyIn(folder)).size(), size);
+}
+
+void TstMaintenance::backupTidiesItsFolder_data() {
+    QTest::addColumn<bool>("otherBackupRunning");
+    QTest::newRow("alone") << false;
+    QTest::newRow("another backup running") << true;
+}
+
+// Backup/ as killed and failed copies leave it, with copies whose names sort otherwise than
+// their moments. A copy made alone clears the leftovers and keeps the newest [Backup] Keep;
+// while another backup holds the folder nothing of it is touched. A folder not named by a
+// moment is never touched.
+void TstMaintenance::backupTidiesItsFolder() {
+    QFETCH(bool, otherBackupRunning);
+    TestSession s;
+    const QString root = s.session.trueCurrentDir + "Backup/";
+    writeFile(s.session.trueCurrentDir + "korvel.ini", "[Backup]\nKeep=2\n");
+    for (const char* copy : {"31122023_090000", "01012024_100000", "15012024_120000"})
+        writeFile(root + copy + "/" + kBackupFileName, "copy");
+    const QStringList leftovers{root + "15012024_120000/KORVEL-0a1b.fbk",
+                                root + "20012024_080000/KORVEL-0a1b.part"};
+    for (const QString& file : leftovers)
+        writeFile(file, "killed");
+    QVERIFY(QDir().mkpath(root + "25012024_080000"));  // a failed copy's folder
+    writeFile(root + "мои копии/" + kBackupFileName, "kept by hand");
+
+    QLockFile other(root + ".backup.lock");
+    if (otherBackupRunning)
+        QVERIFY(other.tryLock(0));
+    const Result<QString> made =
+        makeBackupCopy(s.dm().credentials(), s.db.path(), s.session.trueCurrentDir, s.clock.now());
+    QVERIFY2(made.ok(), qPrintable(made.outcome.message));
+
+    const QStringList all = QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    const QStringList tidied{"01032024_100000", "15012024_120000", "мои копии"};
+    if (otherBackupRunning) {
+        QCOMPARE(all.size(), 7);
+        for (const QString& file : leftovers)
+            QVERIFY(QFileInfo::exists(file));
+    } else {
+        QCOMPARE(all, tidied);
+        QCOMPARE(QDir(root + "15012024_120000").entryList(QDir::Files),
+                 QStringList{kBackupFileName});
+    }
+
+    // A copy that fails at a moment of its own leaves no folder behind.
+    s.clock.set(s.clock.now().addSecs(1));
+    QVERIFY(!makeBackupCopy(s.dm().credentials(), TestDb::unusedPath(), s.session.trueCurrentDir,
+                            s.clock.now())
+                 .ok());
+    QVERIFY(!QFileInfo::exists(backupFolder(s.session.trueCurrentDir, s.clock.now())));
 }
 
 void TstMaintenance::backupOnlyInTheLocalCase_data() {

@@ -3,6 +3,7 @@
 #include "app/connection_file.h"
 #include "app/program_folder.h"
 #include "data/db_credentials.h"
+#include "data/engine_lock_folder.h"
 #include "tools/folder_setup.h"
 
 #include <unistd.h>
@@ -21,6 +22,8 @@ class TstProgramFolder : public QObject {
     void firstStartFillsTheDataFolder();
     void administratorsFilesSeedTheDataFolder();
     void dataFolderThatCannotBeMade();
+    void ownEngineLockFolder_data();
+    void ownEngineLockFolder();
 };
 
 namespace {
@@ -75,6 +78,9 @@ void TstProgramFolder::firstStartFillsTheDataFolder() {
     QTemporaryDir tmp;
     const QString install = installedFolder(tmp);
     const QString data = tmp.path() + "/home/.local/share/Korvel/";
+    QVERIFY(QDir().mkpath(data));  // as an earlier version made it, open to everyone
+    QVERIFY(QFile::setPermissions(
+        data, QFile::permissions(data) | QFileDevice::ReadOther | QFileDevice::ExeOther));
 
     const FolderSetup first = prepareUserDataFolder(install, data, CreateDatabase::LocalOnly);
     QVERIFY2(first.ready(), qPrintable(first.message));
@@ -88,6 +94,10 @@ void TstProgramFolder::firstStartFillsTheDataFolder() {
     QVERIFY2(connection.ok(), qPrintable(connection.message));
     QCOMPARE(connection.databaseName, data + "KORVEL.FDB");
     QVERIFY(!QFileInfo::exists(install + "Connection"));
+    // Export/ and Backup/ go below it: the owners' personal data stays the user's.
+    QCOMPARE(QFile::permissions(data) &
+                 ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser),
+             QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
     writeFile(data + "Resources/ko-1.rtf", "{\\rtf1 edited}");
     const FolderSetup second = prepareUserDataFolder(install, data, CreateDatabase::LocalOnly);
@@ -128,6 +138,31 @@ void TstProgramFolder::dataFolderThatCannotBeMade() {
                                                     CreateDatabase::LocalOnly);
     QCOMPARE(setup.status, FolderSetup::Status::Failed);
     QVERIFY(setup.message.contains("plain-file"));
+}
+
+void TstProgramFolder::ownEngineLockFolder_data() {
+    QTest::addColumn<QString>("database");  // "@" is the data folder
+    QTest::addColumn<bool>("own");
+    QTest::newRow("the data folder's file") << "@KORVEL.FDB" << true;
+    QTest::newRow("in a folder of it") << "@base/KORVEL.FDB" << true;
+    QTest::newRow("a shared file elsewhere") << "@../../shared/KORVEL.FDB" << false;
+    QTest::newRow("a folder of a similar name") << "@../Korvel2/KORVEL.FDB" << false;
+    QTest::newRow("through a link out of it") << "@outside/KORVEL.FDB" << false;
+}
+
+// The engine's locks move to the user's folder only for a file no other account can open:
+// where accounts share a file their engines must meet in one lock folder.
+void TstProgramFolder::ownEngineLockFolder() {
+    QFETCH(QString, database);
+    QFETCH(bool, own);
+    QTemporaryDir tmp;
+    const QString data = tmp.path() + "/home/Korvel/";
+    QVERIFY(QDir().mkpath(data + "base"));
+    QVERIFY(QDir().mkpath(tmp.path() + "/shared"));
+    QVERIFY(QFile::link(tmp.path() + "/shared", data + "outside"));
+
+    const QString lockFolder = ::ownEngineLockFolder(database.replace("@", data), data);
+    QCOMPARE(lockFolder, own ? data + ".engine-lock" : QString());
 }
 
 QTEST_GUILESS_MAIN(TstProgramFolder)

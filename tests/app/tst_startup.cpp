@@ -1,10 +1,12 @@
 #include "app/startup.h"
 #include "core/local_prefs.h"
 #include "data/tdm.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/program_dir.h"
 #include "tests/support/scripted_seams.h"
 #include "tests/support/test_db.h"
 
+#include <sys/stat.h>
 #include <QFile>
 #include <QtTest>
 
@@ -17,6 +19,8 @@ class TstStartup : public QObject {
     void afterLoginTakesTheMonthAndDisplayMode();
     void failureBeforeLogin_data();
     void failureBeforeLogin();
+    void warnsOfAPasswordOthersCanRead_data();
+    void warnsOfAPasswordOthersCanRead();
 };
 
 void TstStartup::connectsAndOffersDefaultAdmin() {
@@ -100,6 +104,43 @@ void TstStartup::failureBeforeLogin() {
         QVERIFY(!r.outcome.message.isEmpty());
     else
         QCOMPARE(r.outcome.message, message.replace("@", dir.path()));
+}
+
+void TstStartup::warnsOfAPasswordOthersCanRead_data() {
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("saved");  // the program wrote its display mode into it since
+    QTest::addColumn<bool>("warned");
+    const QByteArray password = "[Database]\nPassword=s3cret\n";
+    QTest::newRow("password, read by all") << password << 0644 << false << true;
+    QTest::newRow("password, the owner's") << password << 0600 << false << false;
+    QTest::newRow("password, a group's") << password << 0640 << false << false;
+    QTest::newRow("the owner's, saved by the program") << password << 0600 << true << false;
+    QTest::newRow("no password, read by all")
+        << QByteArray("[Check]\nedinisha=0\n") << 0644 << false << false;
+}
+
+// Before anything else, even a start-up that ends at once.
+void TstStartup::warnsOfAPasswordOthersCanRead() {
+    QFETCH(QByteArray, ini);
+    QFETCH(int, mode);
+    QFETCH(bool, saved);
+    QFETCH(bool, warned);
+    ProgramDir dir;
+    const QString file = dir.path() + "korvel.ini";
+    writeFile(file, ini);
+    QCOMPARE(::chmod(QFile::encodeName(file).constData(), mode_t(mode)), 0);
+    if (saved)
+        QVERIFY(writeEdinisha(dir.path(), 0));
+
+    TDM tdm;
+    FixedClock clock;
+    Startup startup(tdm, clock, dir.path());
+    const Startup::BeforeLogin r = startup.beforeLogin();
+    QCOMPARE(r.next, Startup::Next::EndProgram);  // no Connection
+    QCOMPARE(r.passwordFileWarning.kind, warned ? Outcome::Kind::Warning : Outcome::Kind::None);
+    if (warned)
+        QVERIFY(r.passwordFileWarning.message.contains(file));
 }
 
 QTEST_GUILESS_MAIN(TstStartup)

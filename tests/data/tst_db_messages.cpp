@@ -4,6 +4,7 @@
 #include <QtTest>
 #include "data/datasets.h"
 #include "data/db_messages.h"
+#include "data/engine_lock_folder.h"
 #include "data/fb/db_error.h"
 #include "data/tdm.h"
 #include "tests/support/other_copy.h"
@@ -37,6 +38,8 @@ class TstDbMessages : public QObject {
     void realFailures();
     void fileHeldByAnotherProgram();
     void wrapperTextStandsAlone();
+    void lockFolderOfAnotherAccount_data();
+    void lockFolderOfAnotherAccount();
 };
 
 // Status code lists as the client library reports them (taken from real failures).
@@ -159,6 +162,25 @@ void TstDbMessages::wrapperTextStandsAlone() {
         QCOMPARE(userMessage(e), e.message());
         QVERIFY(e.message().contains("NUMP"));
     }
+}
+
+void TstDbMessages::lockFolderOfAnotherAccount_data() {
+    QTest::addColumn<QString>("refused");  // the folder the engine names; "@": its lock folder
+    QTest::addColumn<QString>("sentence");
+    QTest::newRow("the engine's lock folder")
+        << "@/" << QString::fromUtf8(kEngineLockFolderMessage);
+    QTest::newRow("any other folder") << "/srv/base/" << QString::fromUtf8(kConnectFailedMessage);
+}
+
+// The engine's text when another account made its lock folder, as a second account of the
+// computer reads it on its first local start.
+void TstDbMessages::lockFolderOfAnotherAccount() {
+    QFETCH(QString, refused);
+    QFETCH(QString, sentence);
+    const QString engine = "operating system directive access failed\n-Permission denied\n-" +
+                           refused.replace("@", engineLockFolder());
+    const fb::DbError e(fb::ErrorKind::ConnectFailed, engine, {isc_sys_request});
+    QCOMPARE(userMessage(e), sentence + "\n\n" + engine);
 }
 
 QTEST_GUILESS_MAIN(TstDbMessages)

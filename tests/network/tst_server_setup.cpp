@@ -155,9 +155,17 @@ void TstServerSetup::preparesTheServer() {
         QVERIFY2(verify.exitCode() == 0, verify.readAll().constData());
     }
 
-    const ScriptRun again = serverSetup(f.args(server));
+    // A re-run without a password option keeps the database and the password the
+    // workplaces hold.
+    QStringList rerun = f.args(server);
+    rerun.remove(rerun.indexOf("--password-file"), 2);
+    const ScriptRun again = serverSetup(rerun);
     QVERIFY2(again.exitCode == 0, qPrintable(again.output));
-    QVERIFY(again.output.contains("kept as it is"));
+    QVERIFY(again.output.contains("Database " + db + " exists; kept as it is"));
+    QVERIFY2(!again.output.contains(kNewPassword), qPrintable(again.output));
+    QCOMPARE(loadDbCredentials(workplace).password, kNewPassword);
+    TDM still(sysdba(kNewPassword));
+    still.connect(server.connectionName(db));
 }
 
 void TstServerSetup::dryRunChangesNothing() {
