@@ -1,40 +1,9 @@
 #include "data/db_credentials.h"
 
 #include <QDir>
-#include <QFile>
-#include <QHash>
+#include "core/ini_file.h"
 
 namespace {
-
-// The keys of one section of an INI file (lower case) with their values as written.
-// QSettings would split a value at commas and read backslashes as escapes, which loses
-// passwords that hold them.
-QHash<QString, QString> readIniSection(const QString& path, const QString& section) {
-    QHash<QString, QString> values;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-        return values;
-    QString text = QString::fromUtf8(f.readAll());
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-    bool inSection = false;
-    for (const QString& raw : text.split(u'\n')) {
-        const QString line = raw.trimmed();
-        if (line.startsWith(u'[') && line.endsWith(u']')) {
-            inSection =
-                line.mid(1, line.size() - 2).trimmed().compare(section, Qt::CaseInsensitive) == 0;
-            continue;
-        }
-        const qsizetype eq = line.indexOf(u'=');
-        if (!inSection || eq <= 0 || line.startsWith(u';') || line.startsWith(u'#'))
-            continue;
-        QString value = line.mid(eq + 1).trimmed();
-        if (value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"'))
-            value = value.mid(1, value.size() - 2);
-        values.insert(line.left(eq).trimmed().toLower(), value);
-    }
-    return values;
-}
 
 // CachePages: a number of pages; 0, nothing or anything else sizes the cache to the file.
 int cachePagesFrom(const QString& text) {
