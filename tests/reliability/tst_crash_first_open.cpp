@@ -1,8 +1,10 @@
-// Power failures while an office's earlier file is brought up to date. The upgrade runs in a
-// child process that is killed just before a chosen page write; the next open must complete
-// it: every user logs in with the old password, and a further upgrade finds nothing left
-// to do (every column, session table, index and hash in place, no table with the pages of
-// a creation cut short).
+// Power failures the first time an office's file is opened: while an earlier installation's
+// file is brought up to date, and while a new file is made. The work runs in a child process
+// that is killed just before a chosen page write. After an upgrade cut off, the next open
+// must complete it: every user logs in with the old password, and a further upgrade finds
+// nothing left to do (every column, session table, index and hash in place, no table with
+// the pages of a creation cut off). A creation cut off leaves no file, and the next one
+// makes a whole one.
 #include <QProcess>
 #include <QRegularExpression>
 #include <QtTest>
@@ -17,6 +19,8 @@
 #include "tests/support/db_validation.h"
 #include "tests/support/legacy_db.h"
 #include "tests/support/page_kill.h"
+#include "tests/support/test_db.h"
+#include "tools/db_create.h"
 
 namespace {
 
@@ -42,6 +46,7 @@ const QStringList kOfficeRows = {QStringLiteral(
 enum class Run {
     Upgrade,         // as this program does
     OneTransaction,  // every definition in one transaction, as the first upgrades did
+    Create,          // a new file
 };
 
 fb::ConnectionParams paramsOf(const QString& path) {
@@ -68,9 +73,14 @@ int runChild(const QStringList& args) {
     if (args.size() != 4)
         return 2;
     try {
-        const auto att = fb::Attachment::connect(paramsOf(args[1]));
         const int kind = args[2].toInt();
         const long nth = args[3].toLong();
+        if (Run(args[0].toInt()) == Run::Create) {
+            killAtWrite(kind, nth);
+            createDatabase(args[1], DbCredentials());
+            return 0;
+        }
+        const auto att = fb::Attachment::connect(paramsOf(args[1]));
         if (Run(args[0].toInt()) == Run::OneTransaction) {
             upgradeInOneTransaction(*att, kind, nth);
         } else {
@@ -82,6 +92,18 @@ int runChild(const QStringList& args) {
         return 3;
     }
     return 0;
+}
+
+// Runs the work in a child that kills itself before the nth write of a page of pageKind;
+// false when it ended before that.
+bool killedChild(Run run, const QString& path, int pageKind, int nth) {
+    QProcess child;
+    child.setProcessEnvironment(killAtWriteEnvironment());
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QString::fromLatin1(kChildFlag), QString::number(int(run)), path,
+                 QString::number(pageKind), QString::number(nth)});
+    return child.waitForFinished(120000) && child.exitStatus() == QProcess::CrashExit;
 }
 
 // The engine's report less its warnings: pages that a transaction cut short left behind
@@ -100,15 +122,17 @@ QStringList validationFaults(const QString& path) {
 
 }  // namespace
 
-class TstCrashUpgrade : public QObject {
+class TstCrashFirstOpen : public QObject {
     Q_OBJECT
 
   private slots:
     void killedAndOpenedAgain_data();
     void killedAndOpenedAgain();
+    void creationCutOffLeavesNoFile_data();
+    void creationCutOffLeavesNoFile();
 };
 
-void TstCrashUpgrade::killedAndOpenedAgain_data() {
+void TstCrashFirstOpen::killedAndOpenedAgain_data() {
     QTest::addColumn<int>("run");
     QTest::addColumn<int>("pageKind");
     QTest::addColumn<int>("nth");
@@ -134,22 +158,13 @@ void TstCrashUpgrade::killedAndOpenedAgain_data() {
     QTest::newRow("last password's commit") << up << kInventoryPage << 27;
 }
 
-void TstCrashUpgrade::killedAndOpenedAgain() {
+void TstCrashFirstOpen::killedAndOpenedAgain() {
     QFETCH(int, run);
     QFETCH(int, pageKind);
     QFETCH(int, nth);
     LegacyDb db(kOfficeUsers, QStringLiteral("WIN1251"), kOfficeRows);
 
-    QProcess child;
-    child.setProcessEnvironment(killAtWriteEnvironment());
-    child.setProcessChannelMode(QProcess::ForwardedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QString::fromLatin1(kChildFlag), QString::number(run), db.path(),
-                 QString::number(pageKind), QString::number(nth)});
-    QVERIFY(child.waitForFinished(120000));
-    QVERIFY2(child.exitStatus() == QProcess::CrashExit,
-             qPrintable(
-                 QStringLiteral("the child ended before the kill, code %1").arg(child.exitCode())));
+    QVERIFY2(killedChild(Run(run), db.path(), pageKind, nth), "the child ended before the kill");
 
     {
         TDM dm;
@@ -175,14 +190,40 @@ void TstCrashUpgrade::killedAndOpenedAgain() {
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
 }
 
+void TstCrashFirstOpen::creationCutOffLeavesNoFile_data() {
+    QTest::addColumn<int>("pageKind");
+    QTest::addColumn<int>("nth");
+    QTest::newRow("first data page") << kDataPage << 1;
+    QTest::newRow("a data page midway") << kDataPage << 60;
+    QTest::newRow("the seed rows' commit") << kInventoryPage << 3;
+}
+
+void TstCrashFirstOpen::creationCutOffLeavesNoFile() {
+    QFETCH(int, pageKind);
+    QFETCH(int, nth);
+    const QString path = TestDb::unusedPath();
+    QVERIFY2(killedChild(Run::Create, path, pageKind, nth), "the child ended before the kill");
+    QVERIFY(!QFile::exists(path));
+
+    createDatabase(path, DbCredentials());
+    {
+        TDM dm;
+        dm.connect(path);
+        QVERIFY(logIn(dm, "admin", "649").good);
+        dm.reopenSett();
+    }
+    QFile::remove(path);
+    QFile::remove(path + QStringLiteral(".part"));
+}
+
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() > 1 && args[1] == QLatin1String(kChildFlag))
         return runChild(args.mid(2));
-    TstCrashUpgrade test;
+    TstCrashFirstOpen test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "tst_crash_upgrade.moc"
+#include "tst_crash_first_open.moc"
