@@ -10,7 +10,7 @@
 #include "data/db_messages.h"
 #include "data/fb/db_error.h"
 #include "data/fb/service.h"
-#include "data/ini_section.h"
+#include "data/config/ini_file.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include "core/session.h"
 #include "ui/captioned.h"
+#include "ui/password_edit.h"
 #include "ui/typed_length.h"
 
 TUser::TUser(Session& session, QWidget* parent) : QDialog(parent), session_(session) {
@@ -22,9 +23,7 @@ TUser::TUser(Session& session, QWidget* parent) : QDialog(parent), session_(sess
     login_ = new QLineEdit;
     login_->setObjectName(QStringLiteral("edtLogin"));
     limitTyping(login_, kLoginMaxLength);
-    password_ = new QLineEdit;
-    password_->setObjectName(QStringLiteral("edtPassword"));
-    limitTyping(password_, kPasswordMaxLength);
+    password_ = makePasswordEdit(QStringLiteral("edtPassword"), kPasswordMaxLength);
     password_->setPlaceholderText(QStringLiteral("не менять"));
     password_->setToolTip(
         QStringLiteral("Новый пароль пользователя. Пустое поле оставляет прежний пароль."));
@@ -60,6 +59,7 @@ void TUser::load(std::optional<int> kod, const UserInput& input, bool viewOnly) 
     fio_->setText(input.fio);
     login_->setText(input.login);
     password_->clear();
+    maskPassword(password_);
     for (int r = 0; r < kRightCount; ++r)
         lists_[size_t(r)]->setCurrentIndex(input.levels[size_t(r)]);
     // Viewing only: nothing to accept, and Enter must not look as if it saved.

@@ -50,6 +50,9 @@ Outcome badValues(const fb::DbError& e) {
     }
 }
 
+// Leaves the unit of work (rolled back) when an edit would keep an empty password.
+struct EmptyPassword {};
+
 QVariantMap userRow(const UserInput& in) {
     QVariantMap row{{QStringLiteral("FIO"), in.fio}, {QStringLiteral("LG"), in.login}};
     for (int r = 0; r < kRightCount; ++r)
@@ -121,6 +124,10 @@ Result<int> saveUser(Session& session, std::optional<int> kod, const UserInput& 
                 Outcome::information(QString::fromUtf8(kBadUserValuesMessage)));
     }
 
+    const Outcome empty = Outcome::information(QString::fromUtf8(kEmptyCredentialsMessage));
+    if (input.login.trimmed().isEmpty() || (!kod && input.password.isEmpty()))
+        return Result<int>::failed(empty);
+
     QVariantMap row = userRow(input);
     // Hashing is slow on purpose: done once, outside the transaction.
     if (!kod || !input.password.isEmpty())
@@ -134,15 +141,20 @@ Result<int> saveUser(Session& session, std::optional<int> kod, const UserInput& 
                     uow.select(QStringLiteral("select PS from USR where KOD=:KOD"),
                                {{QStringLiteral("KOD"), *kod}});
                 if (stored.rowCount() == 0)
-                    throw fb::DbError(fb::ErrorKind::Other,
-                                      QStringLiteral("Пользователь удалён другим пользователем."));
-                row.insert(QStringLiteral("PS"), stored.value(0, QStringLiteral("PS")));
+                    throw fb::DbError(fb::ErrorKind::Other, QString::fromUtf8(kUserGoneMessage));
+                const QString kept = stored.value(0, QStringLiteral("PS")).toString();
+                // A user stored earlier without a password gets one now or stays as he was.
+                if (kept.isEmpty() || verifyPassword(kept, QString()))
+                    throw EmptyPassword();
+                row.insert(QStringLiteral("PS"), kept);
             }
             row.insert(QStringLiteral("KOD"), *kod);
             uow.update(ds::Usr(), row);
             return *kod;
         });
         return Result<int>::of(written);
+    } catch (const EmptyPassword&) {
+        return Result<int>::failed(empty);
     } catch (const fb::DbError& e) {
         return Result<int>::failed(badValues(e));
     }

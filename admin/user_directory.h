@@ -11,6 +11,10 @@
 struct Session;
 
 inline constexpr char kBadUserValuesMessage[] = "Введены не верные значения!";
+// An empty login or password would let anyone in with empty fields.
+inline constexpr char kEmptyCredentialsMessage[] =
+    "Укажите логин и пароль пользователя: вход с пустым логином или паролем невозможен.";
+inline constexpr char kUserGoneMessage[] = "Пользователь удалён другим пользователем.";
 inline constexpr int kLoginMaxLength = 15;
 inline constexpr int kPasswordMaxLength = 15;
 inline constexpr int kFioMaxLength = 100;
@@ -52,8 +56,9 @@ Result<UserForm> openUser(Session& session, int kod);
 
 // "Принять": adds a user (no kod) or changes user kod, storing a typed password as its
 // salted hash. Refused below SP 2; a value the table cannot hold gives "Введены не верные
-// значения!" and writes nothing. An empty login or password and a login another user has
-// are accepted. The key written, or the outcome to show.
+// значения!" and writes nothing. An empty login, a new user without a password, and an edit
+// that keeps an empty stored password are refused with kEmptyCredentialsMessage; a login
+// another user has is accepted. The key written, or the outcome to show.
 Result<int> saveUser(Session& session, std::optional<int> kod, const UserInput& input);
 
 // "Удалить": refused below SP 2; any user may go, the logged-in one too (it takes effect at

@@ -1,5 +1,6 @@
 #include "app/login.h"
 
+#include "admin/user_directory.h"
 #include "core/guarded.h"
 #include "data/datasets.h"
 #include "data/fb/db_error.h"
@@ -17,6 +18,8 @@ LoginResult wrongCredentials() {
 }  // namespace
 
 LoginResult logIn(TDM& tdm, const QString& login, const QString& password) {
+    if (login.trimmed().isEmpty() || password.isEmpty())
+        return wrongCredentials();
     RowSet users;
     try {
         // Hashes are salted, so the password cannot be part of the query: every user with
@@ -41,6 +44,7 @@ LoginResult logIn(TDM& tdm, const QString& login, const QString& password) {
         r.userKod = user.value(QStringLiteral("KOD")).toInt();
         r.fio = user.value(QStringLiteral("FIO")).toString();
         r.prv = Prv::fromRow(user);
+        r.builtInPassword = password == QLatin1String(kDefaultAdminPassword);
         return r;
     }
     return wrongCredentials();
@@ -48,4 +52,25 @@ LoginResult logIn(TDM& tdm, const QString& login, const QString& password) {
 
 bool defaultAdminOffered(TDM& tdm) {
     return logIn(tdm, QLatin1String(kDefaultAdminLogin), QLatin1String(kDefaultAdminPassword)).good;
+}
+
+Outcome changeOwnPassword(TDM& tdm, int userKod, const QString& password, const QString& repeated) {
+    if (password.isEmpty())
+        return Outcome::information(QString::fromUtf8(kEmptyNewPasswordMessage));
+    if (password != repeated)
+        return Outcome::information(QString::fromUtf8(kPasswordsDifferMessage));
+    if (password == QLatin1String(kDefaultAdminPassword))
+        return Outcome::information(QString::fromUtf8(kBuiltInPasswordAgainMessage));
+    const QString hash = hashPassword(password);  // slow on purpose: outside the transaction
+    const Result<int> changed = guarded([&] {
+        return tdm.unitOfWork([&](UnitOfWork& uow) {
+            return uow.exec(QStringLiteral("update USR set PS=:PS where KOD=:KOD"),
+                            {{QStringLiteral("PS"), hash}, {QStringLiteral("KOD"), userKod}});
+        });
+    });
+    if (!changed)
+        return changed.outcome;
+    if (*changed == 0)
+        return Outcome::error(QString::fromUtf8(kUserGoneMessage));
+    return Outcome::ok();
 }

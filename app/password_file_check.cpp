@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include "core/local_prefs.h"
-#include "data/ini_section.h"
+#include "data/config/ini_file.h"
 
 QString passwordFileWarning(const QString& dir) {
     const QString file = localPrefsFile(dir);

@@ -51,6 +51,17 @@ void QtPrompter::error(const QString& text) {
     showBox(QMessageBox::Critical, applicationTitle(), text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
+bool QtPrompter::choose(const QString& text, const QString& first, const QString& second) {
+    QMessageBox box(QMessageBox::Question, applicationTitle(), text, QMessageBox::NoButton,
+                    dialogParent());
+    QPushButton* yes = box.addButton(first, QMessageBox::AcceptRole);
+    QPushButton* no = box.addButton(second, QMessageBox::RejectRole);
+    box.setDefaultButton(yes);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
 bool QtPrompter::confirm(const QString& text, Buttons buttons) {
     const bool yesNo = buttons == Buttons::YesNo;
     const QMessageBox::StandardButton yes = yesNo ? QMessageBox::Yes : QMessageBox::Ok;

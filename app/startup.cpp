@@ -13,7 +13,7 @@
 Startup::Startup(TDM& tdm, const Clock& clock, QString trueCurrentDir)
     : tdm_(tdm), clock_(clock), trueCurrentDir_(std::move(trueCurrentDir)) {}
 
-Startup::BeforeLogin Startup::beforeLogin() {
+Startup::BeforeLogin Startup::beforeLogin(Progress* upgradeProgress) {
     BeforeLogin r;
     const QString exposed = passwordFileWarning(trueCurrentDir_);
     if (!exposed.isEmpty())
@@ -35,7 +35,7 @@ Startup::BeforeLogin Startup::beforeLogin() {
 
     try {
         tdm_.disconnect();
-        tdm_.connect(connection_.databaseName);
+        tdm_.connect(connection_.databaseName, upgradeProgress);
         tdm_.reopenSett();
     } catch (const fb::DbError& e) {
         r.next = Next::Stop;

@@ -6,6 +6,7 @@
 #include "data/spot.h"
 
 class Clock;
+class Progress;
 class TDM;
 
 // The start-up sequence without its windows. The main window runs beforeLogin() when it
@@ -39,8 +40,9 @@ class Startup {
     Startup(TDM& tdm, const Clock& clock, QString trueCurrentDir);
 
     // korvel.ini's mode, Connection file, database name, connect, settings row, default
-    // administrator.
-    BeforeLogin beforeLogin();
+    // administrator. Bringing a file of an earlier installation up to date on connecting
+    // tells upgradeProgress (when given) how far it got.
+    BeforeLogin beforeLogin(Progress* upgradeProgress = nullptr);
     // Prices, the journal's period, the remembered display mode.
     AfterLogin afterLogin();
 

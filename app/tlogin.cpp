@@ -1,6 +1,8 @@
 #include "app/tlogin.h"
 
+#include "admin/user_directory.h"
 #include "core/prompter.h"
+#include "ui/password_edit.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -13,7 +15,7 @@ namespace {
 QLineEdit* credentialEdit(const char* objectName) {
     auto* edit = new QLineEdit;
     edit->setObjectName(QLatin1String(objectName));
-    edit->setMaxLength(15);
+    edit->setMaxLength(kLoginMaxLength);
     edit->setAlignment(Qt::AlignCenter);
     return edit;
 }
@@ -26,9 +28,8 @@ TLogin::TLogin(TDM& tdm, Prompter& prompter, QWidget* parent)
     setObjectName(QStringLiteral("TLogin"));
 
     login_ = credentialEdit("edLogin");
-    password_ = credentialEdit("edPassword");
-    password_->setEchoMode(QLineEdit::Password);
-    password_->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));  // '*'
+    password_ = makePasswordEdit(QStringLiteral("edPassword"), kPasswordMaxLength);
+    password_->setAlignment(Qt::AlignCenter);
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Логин"), login_);
@@ -53,7 +54,8 @@ TLogin::TLogin(TDM& tdm, Prompter& prompter, QWidget* parent)
 void TLogin::prefill(bool defaultAdmin) {
     login_->setText(defaultAdmin ? QString::fromUtf8(kDefaultAdminLogin) : QString());
     password_->setText(defaultAdmin ? QString::fromUtf8(kDefaultAdminPassword) : QString());
-    password_->setEchoMode(defaultAdmin ? QLineEdit::Normal : QLineEdit::Password);
+    // Masked even then: the screen may be seen by others (the toggle shows it).
+    maskPassword(password_);
 }
 
 void TLogin::enter() {

@@ -13,7 +13,7 @@ class TLogin : public QDialog {
   public:
     TLogin(TDM& tdm, Prompter& prompter, QWidget* parent = nullptr);
 
-    // Before the first show: admin / 649 in plain sight, or empty fields, masked.
+    // Before the first show: admin / 649, or empty fields; the password masked either way.
     void prefill(bool defaultAdmin);
 
     // GOOD: true after a successful login; "Отмена" sets it false, the window's close box

@@ -4,10 +4,12 @@
 #include "app/main_menu.h"
 #include "app/tabout.h"
 #include "app/tlogin.h"
+#include "app/tpassword.h"
 #include "core/local_prefs.h"
 #include "core/prompter.h"
 #include "data/tdm.h"
 #include "register/tregistertab.h"
+#include "ui/wait.h"
 
 #include <QAction>
 #include <QIcon>
@@ -140,7 +142,7 @@ void TMain::showEvent(QShowEvent* event) {
 
 void TMain::runStartup() {
     session_.spot = SpotUnits;
-    const Startup::BeforeLogin before = startup_.beforeLogin();
+    const Startup::BeforeLogin before = beforeLogin();
     before.passwordFileWarning.report(session_.prompter);
     before.outcome.report(session_.prompter);
     if (before.next == Startup::Next::EndProgram) {
@@ -157,6 +159,7 @@ void TMain::runStartup() {
         return;
     }
     applyLogin(login_->loginResult());
+    offerPasswordChange(login_->loginResult());
 
     const Startup::AfterLogin after = startup_.afterLogin();
     after.outcome.report(session_.prompter);
@@ -166,6 +169,24 @@ void TMain::runStartup() {
 
     startupFinished_ = true;
     emit startupDone();
+}
+
+// Everyone who has seen the program knows the built-in password: its owner is asked once
+// per start whether to change it.
+void TMain::offerPasswordChange(const LoginResult& login) {
+    if (!login.builtInPassword ||
+        !session_.prompter.choose(QString::fromUtf8(kChangeBuiltInPasswordQuestion),
+                                  QString::fromUtf8(kChangePasswordChoice),
+                                  QString::fromUtf8(kLaterChoice)))
+        return;
+    TPassword dialog(session_.tdm, session_.prompter, login.userKod, this);
+    dialog.exec();
+}
+
+Startup::BeforeLogin TMain::beforeLogin() {
+    // Only a file of an earlier installation takes long enough for the dialog to appear.
+    DialogProgress upgrade(this, QString::fromUtf8(kUpgradeProgressLabel));
+    return startup_.beforeLogin(&upgrade);
 }
 
 void TMain::runStartupSteps(const Startup::AfterLogin& after) {

@@ -22,6 +22,7 @@ class TDM;
 class TLogin;
 
 inline constexpr char kMainCaption[] = "KORVEL - Система управления ГСК";
+inline constexpr char kUpgradeProgressLabel[] = "Обновление структуры базы данных...";
 
 // The steps of the start-up after the login at which the tabs fill themselves, in the
 // order they run.
@@ -96,6 +97,8 @@ class TMain : public QMainWindow {
     QWidget* makePage(const char* objectName, const char* statusBarName);
     void refreshMenu();
     void runStartup();
+    Startup::BeforeLogin beforeLogin();
+    void offerPasswordChange(const LoginResult& login);
     void runStartupSteps(const Startup::AfterLogin& after);
     void endProgram();
     void showAbout();

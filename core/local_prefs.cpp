@@ -1,25 +1,24 @@
 #include "core/local_prefs.h"
 
-#include <QSettings>
+#include "data/config/ini_file.h"
 
 namespace {
-const char kKey[] = "Check/edinisha";
-}
+const QString kSection = QStringLiteral("Check");
+const QString kKey = QStringLiteral("edinisha");
+}  // namespace
 
 QString localPrefsFile(const QString& trueCurrentDir) {
     return trueCurrentDir + QStringLiteral("korvel.ini");
 }
 
 int readEdinisha(const QString& trueCurrentDir) {
-    QSettings ini(localPrefsFile(trueCurrentDir), QSettings::IniFormat);
     bool ok = false;
-    const int value = ini.value(QLatin1String(kKey), 1).toInt(&ok);
+    const int value =
+        readIniSection(localPrefsFile(trueCurrentDir), kSection).value(kKey).toInt(&ok);
     return ok ? value : 1;
 }
 
 bool writeEdinisha(const QString& trueCurrentDir, int value) {
-    QSettings ini(localPrefsFile(trueCurrentDir), QSettings::IniFormat);
-    ini.setValue(QLatin1String(kKey), value);
-    ini.sync();
-    return ini.status() == QSettings::NoError;
+    return writeIniValues(localPrefsFile(trueCurrentDir), kSection,
+                          {{kKey, QString::number(value)}});
 }

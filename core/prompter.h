@@ -15,6 +15,11 @@ class Prompter {
     virtual void error(const QString& text) = 0;
     // A question titled "Внимание" with a warning icon; true only for Yes or OK.
     virtual bool confirm(const QString& text, Buttons buttons = Buttons::YesNo) = 0;
+    // A question whose two buttons name the choices (the first is the default, Esc takes
+    // the second); true for the first. Asked as a Yes/No question where not overridden.
+    virtual bool choose(const QString& text, const QString& /*first*/, const QString& /*second*/) {
+        return confirm(text, Buttons::YesNo);
+    }
     // A file to open, or an empty string when the choice was cancelled.
     virtual QString openFileName(const QString& title, const QString& filter,
                                  const QString& directory = {}) = 0;

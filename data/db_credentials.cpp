@@ -1,7 +1,7 @@
 #include "data/db_credentials.h"
 
 #include <QDir>
-#include "data/ini_section.h"
+#include "data/config/ini_file.h"
 
 namespace {
 

@@ -15,7 +15,7 @@ struct DbCredentials {
     fb::ConnectionParams connectionParams(const QString& database) const;
 };
 
-// Values in korvel.ini are taken as written, from after "=" to the end of the line with the
-// spaces around them trimmed: commas, backslashes and semicolons are part of the value. One
-// pair of double quotes around the whole value is removed, so "  a, b " keeps its spaces.
+// Values in korvel.ini are taken as written (data/config/ini_file.h): commas, backslashes and
+// semicolons are part of the value; one pair of double quotes around the whole value is
+// removed, so "  a, b " keeps its spaces.
 DbCredentials loadDbCredentials(const QString& programDir);

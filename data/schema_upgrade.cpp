@@ -1,19 +1,33 @@
 #include "data/schema_upgrade.h"
 
+#include "core/progress.h"
 #include "data/fb/db_error.h"
 #include "data/password_hash.h"
 #include "data/schema_text.h"
 #include "data/unit_of_work.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace {
 
 // A value of USR.PS that starts so is a hash already (libsodium's argon2 strings).
 constexpr char kHashPrefix[] = "$argon2";
-constexpr int kPasswordWidth = 128;
+
+// A text column that earlier installations had narrower, and its width now.
+struct WideColumn {
+    const char* table;
+    const char* column;
+    int width;
+};
+// USR.PS holds a password hash.
+const WideColumn kWideColumns[] = {
+    {"USR", "PS", 128},
+};
 
 // An index of a new file. A file has one when an active index of the table holds the same
 // columns in the same order and the same direction, whatever its name.
@@ -78,10 +92,10 @@ const char kForeignTextColumnSql[] =
     "and coalesce(cs.RDB$CHARACTER_SET_NAME, 'NONE') not in ('WIN1251', 'OCTETS') "
     "order by 1, 2";
 
-const char kPasswordWidthSql[] =
+const char kColumnWidthSql[] =
     "select coalesce(f.RDB$CHARACTER_LENGTH, f.RDB$FIELD_LENGTH) "
     "from RDB$RELATION_FIELDS rf join RDB$FIELDS f on f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
-    "where rf.RDB$RELATION_NAME = 'USR' and rf.RDB$FIELD_NAME = 'PS'";
+    "where rf.RDB$RELATION_NAME = :TBL and rf.RDB$FIELD_NAME = :FLD";
 
 const char kIndexesSql[] =
     "select trim(i.RDB$INDEX_NAME) as NAME, trim(i.RDB$RELATION_NAME) as TBL, "
@@ -93,20 +107,30 @@ const char kIndexesSql[] =
 
 const char kTableExistsSql[] = "select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = :NAME";
 
+// A table whose creation was cut short keeps the pages the engine gave it, and the next
+// table made under the same relation number gets a second set: the engine then refuses every
+// index on it ("cannot create index"). Dropping such a table removes both sets.
+const char kDoubledPagesSql[] =
+    "select first 1 1 from RDB$PAGES p "
+    "join RDB$RELATIONS r on r.RDB$RELATION_ID = p.RDB$RELATION_ID "
+    "where r.RDB$RELATION_NAME = :NAME "
+    "group by p.RDB$PAGE_TYPE, p.RDB$PAGE_SEQUENCE having count(*) > 1";
+
 const char kPlainPasswordsSql[] =
     "select KOD, PS from USR where PS is not null and PS not starting with :PREFIX";
 
 // What a file lacks; empty for a file of this schema.
 struct Findings {
-    bool narrowPassword = false;
-    std::vector<const SessionTable*> missingTables;
+    std::vector<const WideColumn*> narrowColumns;
+    // Session tables to make, and those of them that are there but damaged or without an
+    // index: they hold no rows between connections, so they are made anew.
+    std::vector<const SessionTable*> sessionTables;
+    QSet<QString> remadeTables;
+    std::vector<QString> inactiveIndexes;  // an index of the right columns, switched off
     std::vector<const RequiredIndex*> missingIndexes;
     QSet<QString> indexNames;  // every name in use, for a free one
-    bool plainPasswords = false;
-
-    bool needDefinition() const {
-        return narrowPassword || !missingTables.empty() || !missingIndexes.empty();
-    }
+    bool passwordColumn = false;
+    int plainPasswords = 0;
 };
 
 void refuseForeignTexts(UnitOfWork& uow) {
@@ -119,32 +143,41 @@ void refuseForeignTexts(UnitOfWork& uow) {
                                foreign.value(0, 2).toString()));
 }
 
-Findings inspect(fb::Attachment& att) {
-    UnitOfWork uow(att, fb::TxMode::ReadOnly);
-    refuseForeignTexts(uow);
+bool tableExists(UnitOfWork& uow, const QString& name) {
+    return uow.scalar(QLatin1String(kTableExistsSql), {{"NAME", name}}).toInt() > 0;
+}
 
-    Findings f;
-    const QVariant width = uow.scalar(QLatin1String(kPasswordWidthSql));
-    f.narrowPassword = !width.isNull() && width.toInt() < kPasswordWidth;
-    for (const SessionTable& t : required().sessionTables)
-        if (uow.scalar(QLatin1String(kTableExistsSql), {{"NAME", t.name}}).toInt() == 0)
-            f.missingTables.push_back(&t);
+bool pagesDoubled(UnitOfWork& uow, const QString& table) {
+    return uow.select(QLatin1String(kDoubledPagesSql), {{"NAME", table}}).rowCount() > 0;
+}
 
-    // Every active index by its key (indexKey).
-    QSet<QString> present;
+// Every index by its key (indexKey): the active ones, and the name of each inactive one.
+struct IndexesPresent {
+    QSet<QString> active;
+    QHash<QString, QString> inactive;
+    QSet<QString> names;
+};
+
+IndexesPresent readIndexes(UnitOfWork& uow) {
+    IndexesPresent out;
     const RowSet idx = uow.select(QLatin1String(kIndexesSql));
     QString name, table, columns;
     bool active = false, descending = false;
     auto flush = [&] {
-        if (active && !columns.isEmpty())
-            present.insert(indexKey(table, columns, descending));
+        if (columns.isEmpty())
+            return;
+        const QString key = indexKey(table, columns, descending);
+        if (active)
+            out.active.insert(key);
+        else
+            out.inactive.insert(key, name);
     };
     for (int r = 0; r < idx.rowCount(); ++r) {
         const QString rowName = idx.value(r, "NAME").toString();
         if (rowName != name) {
             flush();
             name = rowName;
-            f.indexNames.insert(name);
+            out.names.insert(name);
             active = idx.value(r, "INACTIVE").toInt() == 0;
             descending = idx.value(r, "DESCENDING").toInt() == 1;
             table = idx.value(r, "TBL").toString();
@@ -155,14 +188,61 @@ Findings inspect(fb::Attachment& att) {
         columns += idx.value(r, "FLD").toString();
     }
     flush();
-    for (const RequiredIndex& ri : required().indexes)
-        if (!present.contains(indexKey(ri.table, ri.columns, ri.descending)))
-            f.missingIndexes.push_back(&ri);
+    return out;
+}
 
-    if (!width.isNull())
+Findings inspect(fb::Attachment& att) {
+    UnitOfWork uow(att, fb::TxMode::ReadOnly);
+    refuseForeignTexts(uow);
+
+    Findings f;
+    for (const WideColumn& c : kWideColumns) {
+        const QVariant width =
+            uow.scalar(QLatin1String(kColumnWidthSql),
+                       {{"TBL", QLatin1String(c.table)}, {"FLD", QLatin1String(c.column)}});
+        if (!width.isNull() && width.toInt() < c.width)
+            f.narrowColumns.push_back(&c);
+    }
+
+    const IndexesPresent present = readIndexes(uow);
+    f.indexNames = present.names;
+    auto hasIndex = [&](const RequiredIndex& ri) {
+        return present.active.contains(indexKey(ri.table, ri.columns, ri.descending));
+    };
+    for (const SessionTable& t : required().sessionTables) {
+        const bool exists = tableExists(uow, t.name);
+        bool whole = exists && !pagesDoubled(uow, t.name);
+        for (const RequiredIndex& ri : required().indexes)
+            if (ri.table == t.name && !hasIndex(ri))
+                whole = false;
+        if (whole)
+            continue;
+        f.sessionTables.push_back(&t);
+        if (exists)
+            f.remadeTables.insert(t.name);
+    }
+    for (const RequiredIndex& ri : required().indexes) {
+        const bool remade = std::any_of(f.sessionTables.begin(), f.sessionTables.end(),
+                                        [&](const SessionTable* t) { return t->name == ri.table; });
+        const QString inactive =
+            present.inactive.value(indexKey(ri.table, ri.columns, ri.descending));
+        if (remade) {
+            f.indexNames.remove(ri.name);  // goes with its table
+            f.missingIndexes.push_back(&ri);
+        } else if (!hasIndex(ri) && !inactive.isEmpty()) {
+            f.inactiveIndexes.push_back(inactive);
+        } else if (!hasIndex(ri)) {
+            f.missingIndexes.push_back(&ri);
+        }
+    }
+
+    f.passwordColumn = !uow.scalar(QLatin1String(kColumnWidthSql),
+                                   {{"TBL", QStringLiteral("USR")}, {"FLD", QStringLiteral("PS")}})
+                            .isNull();
+    if (f.passwordColumn)
         f.plainPasswords =
             uow.select(QLatin1String(kPlainPasswordsSql), {{"PREFIX", QLatin1String(kHashPrefix)}})
-                .rowCount() > 0;
+                .rowCount();
     uow.transaction().commit();
     return f;
 }
@@ -176,59 +256,117 @@ QString freeIndexName(const QString& wanted, QSet<QString>& taken) {
     return name;
 }
 
-void define(fb::Attachment& att, Findings& f, SchemaUpgrade& done) {
+// One statement in a transaction of its own: the engine applies a definition only when it
+// is committed, and a step committed is a step the next open need not do again.
+void runCommitted(fb::Attachment& att, const QString& sql) {
     UnitOfWork uow(att);
-    if (f.narrowPassword) {
-        uow.exec(QStringLiteral("alter table USR alter PS type varchar(%1) character set WIN1251")
-                     .arg(kPasswordWidth));
-        done.passwordWidened = true;
-    }
-    for (const SessionTable* t : f.missingTables) {
-        uow.exec(t->ddl);
-        done.createdTables << t->name;
-    }
-    for (const RequiredIndex* ri : f.missingIndexes) {
-        const QString name = freeIndexName(ri->name, f.indexNames);
-        uow.exec(QStringLiteral("create %1index %2 on %3 (%4)")
-                     .arg(ri->descending ? QStringLiteral("descending ") : QString(), name,
-                          ri->table, ri->columns));
-        done.createdIndexes << name;
-    }
+    uow.exec(sql);
     uow.transaction().commit();
 }
 
-// Each row changes only while it still holds the plain text read, so a copy that hashed it
-// meanwhile is not overwritten.
-int hashPlainPasswords(fb::Attachment& att) {
-    UnitOfWork uow(att);
-    const RowSet plain =
-        uow.select(QLatin1String(kPlainPasswordsSql), {{"PREFIX", QLatin1String(kHashPrefix)}});
+// Makes a session table, dropping what a cut-off upgrade left of it; once more when the new
+// table came out with doubled pages (the next one gets a relation number of its own).
+void makeSessionTable(fb::Attachment& att, const SessionTable& t, bool exists) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (exists)
+            runCommitted(att, QStringLiteral("drop table %1").arg(t.name));
+        runCommitted(att, t.ddl);
+        UnitOfWork uow(att, fb::TxMode::ReadOnly);
+        exists = true;
+        if (!pagesDoubled(uow, t.name))
+            return;
+    }
+}
+
+// A password as the earlier installation compared it: a CHAR column pads it with blanks,
+// which the engine's comparison ignored and which are no part of what the person types.
+QString storedPlainPassword(const QString& stored) {
+    qsizetype end = stored.size();
+    while (end > 0 && stored[end - 1] == u' ')
+        --end;
+    return stored.left(end);
+}
+
+// Each row is hashed and committed on its own, and changes only while it still holds the
+// plain text read, so a copy that hashed it meanwhile is not overwritten.
+int hashPlainPasswords(fb::Attachment& att, const std::function<void()>& stepDone) {
+    RowSet plain;
+    {
+        UnitOfWork uow(att, fb::TxMode::ReadOnly);
+        plain =
+            uow.select(QLatin1String(kPlainPasswordsSql), {{"PREFIX", QLatin1String(kHashPrefix)}});
+        uow.transaction().commit();
+    }
     int hashed = 0;
     for (int r = 0; r < plain.rowCount(); ++r) {
-        const QString password = plain.value(r, "PS").toString();
+        const QString stored = plain.value(r, "PS").toString();
+        // Slow on purpose: outside the transaction.
+        const QString hash = hashPassword(storedPlainPassword(stored));
+        UnitOfWork uow(att);
         hashed +=
             uow.exec(QStringLiteral("update USR set PS = :HASH where KOD = :KOD and PS = :PLAIN"),
-                     {{"HASH", hashPassword(password)},
-                      {"KOD", plain.value(r, "KOD")},
-                      {"PLAIN", password}});
+                     {{"HASH", hash}, {"KOD", plain.value(r, "KOD")}, {"PLAIN", stored}});
+        uow.transaction().commit();
+        stepDone();
     }
-    uow.transaction().commit();
     return hashed;
+}
+
+void upgrade(fb::Attachment& att, Findings& f, SchemaUpgrade& done, Progress& progress) {
+    int steps = 0;
+    const int total = int(f.narrowColumns.size() + f.sessionTables.size() +
+                          f.inactiveIndexes.size() + f.missingIndexes.size()) +
+                      f.plainPasswords;
+    progress.setTotal(total);
+    const auto stepDone = [&] { progress.setDone(++steps); };
+
+    for (const WideColumn* c : f.narrowColumns) {
+        runCommitted(att, QStringLiteral("alter table %1 alter %2 type varchar(%3) character set "
+                                         "WIN1251")
+                              .arg(QLatin1String(c->table), QLatin1String(c->column))
+                              .arg(c->width));
+        done.widenedColumns << QStringLiteral("%1.%2").arg(QLatin1String(c->table),
+                                                           QLatin1String(c->column));
+        stepDone();
+    }
+    done.passwordWidened = done.widenedColumns.contains(QStringLiteral("USR.PS"));
+    for (const SessionTable* t : f.sessionTables) {
+        makeSessionTable(att, *t, f.remadeTables.contains(t->name));
+        done.createdTables << t->name;
+        stepDone();
+    }
+    for (const QString& name : f.inactiveIndexes) {
+        runCommitted(att, QStringLiteral("alter index %1 active").arg(name));
+        done.createdIndexes << name;
+        stepDone();
+    }
+    for (const RequiredIndex* ri : f.missingIndexes) {
+        const QString name = freeIndexName(ri->name, f.indexNames);
+        runCommitted(att, QStringLiteral("create %1index %2 on %3 (%4)")
+                              .arg(ri->descending ? QStringLiteral("descending ") : QString(), name,
+                                   ri->table, ri->columns));
+        done.createdIndexes << name;
+        stepDone();
+    }
+    if (f.plainPasswords > 0)
+        done.passwordsHashed = hashPlainPasswords(att, stepDone);
 }
 
 }  // namespace
 
-SchemaUpgrade upgradeSchema(fb::Attachment& att) {
+SchemaUpgrade upgradeSchema(fb::Attachment& att, Progress& progress) {
     Findings f = inspect(att);
     SchemaUpgrade done;
     try {
-        if (f.needDefinition())
-            define(att, f, done);
-        if (f.plainPasswords)
-            done.passwordsHashed = hashPlainPasswords(att);
+        upgrade(att, f, done, progress);
     } catch (const fb::DbError& e) {
         throw fb::DbError(e.kind(), QString::fromUtf8(kUpgradeFailedMessage) + e.message(),
                           e.codes());
     }
     return done;
+}
+
+SchemaUpgrade upgradeSchema(fb::Attachment& att) {
+    NoProgress none;
+    return upgradeSchema(att, none);
 }

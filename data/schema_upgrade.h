@@ -1,6 +1,7 @@
 #pragma once
 #include <QStringList>
 
+class Progress;
 namespace fb {
 class Attachment;
 }
@@ -16,26 +17,35 @@ inline constexpr char kUpgradeFailedMessage[] = "Не удалось обнов�
 
 // What bringing a file up to this program's schema changed.
 struct SchemaUpgrade {
+    QStringList widenedColumns;    // "TABLE.COLUMN"
     bool passwordWidened = false;  // USR.PS widened to hold a hash
-    QStringList createdTables;
-    QStringList createdIndexes;
+    QStringList createdTables;     // made, or made anew
+    QStringList createdIndexes;    // made, or switched on again
     int passwordsHashed = 0;
     bool changedNothing() const {
-        return !passwordWidened && createdTables.isEmpty() && createdIndexes.isEmpty() &&
+        return widenedColumns.isEmpty() && createdTables.isEmpty() && createdIndexes.isEmpty() &&
                passwordsHashed == 0;
     }
 };
 
-// Brings a file from an office's earlier installation up to this schema: USR.PS widened to
-// hold a hash, every plain password replaced by its hash, the indexes and session tables the
-// schema script declares created where missing. What is there already is left alone, so a
-// second call finds nothing to do; finding that out is a few reads of the system tables.
+// Brings a file from an office's earlier installation up to this schema: narrow text columns
+// widened (USR.PS to hold a hash), every plain password replaced by its hash (the blanks a
+// CHAR column padded it with left out), the indexes and session tables the schema script
+// declares created where missing. What is there already is left alone, so a second call
+// finds nothing to do; finding that out is a few reads of the system tables.
 //
-// Firebird makes a widened column usable only once its change is committed, so the data
-// definition is one transaction and the hashing a second one; each step looks for its own
-// work, so an upgrade interrupted between them is completed by the next call.
+// Every step is committed on its own and each looks at what the file really holds, so an
+// upgrade cut off at any point (a power cut, a killed program) is completed by the next call:
+// a session table without its index, or with the pages of a creation cut short, is made
+// anew (it holds no rows between connections), an index switched off is switched on, a
+// password hashed already is left alone.
+//
+// progress is told the number of steps and each one done (the longest are the indexes of
+// a large file and the hashing of each password).
 //
 // Throws fb::DbError: ConnectFailed with kForeignCharsetMessage when the file's texts are
 // not WIN1251 (checked before anything changes); kUpgradeFailedMessage and the engine's
-// text, with the engine's kind, when a change fails (that step is rolled back).
+// text, with the engine's kind, when a step fails (that step is rolled back, the ones
+// before it stay).
+SchemaUpgrade upgradeSchema(fb::Attachment& att, Progress& progress);
 SchemaUpgrade upgradeSchema(fb::Attachment& att);

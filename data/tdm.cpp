@@ -1,4 +1,6 @@
 #include "data/tdm.h"
+
+#include "core/progress.h"
 #include "data/datasets.h"
 #include "data/fb/attachment.h"
 #include "data/fb/db_error.h"
@@ -13,13 +15,14 @@ TDM::TDM(DbCredentials credentials) : credentials_(std::move(credentials)) {}
 
 TDM::~TDM() = default;
 
-void TDM::connect(const QString& databaseName) {
+void TDM::connect(const QString& databaseName, Progress* upgradeProgress) {
     disconnect();
     std::unique_ptr<fb::Attachment> att =
         fb::Attachment::connect(credentials_.connectionParams(databaseName));
 
     // A file from an office's earlier installation is brought up to this schema first.
-    upgradeSchema(*att);
+    NoProgress none;
+    upgradeSchema(*att, upgradeProgress ? *upgradeProgress : none);
     att_ = std::move(att);
 }
 

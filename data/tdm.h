@@ -33,8 +33,9 @@ class TDM {
     ~TDM();
 
     // Attaches to a path (embedded engine) or "address:path" (server); closes any previous
-    // attachment first. Throws fb::DbError.
-    void connect(const QString& databaseName);
+    // attachment first. A file of an earlier installation is brought up to this schema
+    // first, telling upgradeProgress (when given) how far it got. Throws fb::DbError.
+    void connect(const QString& databaseName, Progress* upgradeProgress = nullptr);
     void disconnect();
     bool isConnected() const { return att_ != nullptr; }
     // What it attaches with; the engine's services (online backup) need the same.

@@ -7,6 +7,7 @@
 #include "data/password_hash.h"
 #include "data/schema_text.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <memory>
@@ -62,12 +63,25 @@ void createDatabase(const QString& path, const DbCredentials& cred) {
                 .arg(path)
                 .toStdString());
 
-    auto att = fb::Attachment::create(cred.connectionParams(path));
+    // A file on this machine is built under another name and takes its own only when whole:
+    // a creation cut off (a power cut, a killed program) leaves no file that the next start
+    // would take for a database and then refuse.
+    const bool local = QDir::isAbsolutePath(path);
+    const QString building = local ? path + QStringLiteral(".part") : path;
+    if (local)
+        QFile::remove(building);  // left by a creation cut off earlier
+    auto att = fb::Attachment::create(cred.connectionParams(building));
     try {
         build(*att);
     } catch (...) {
         att.reset();  // detach before the file can go
-        QFile::remove(path);
+        QFile::remove(building);
         throw;
+    }
+    att.reset();
+    if (local && !QFile::rename(building, path)) {
+        QFile::remove(building);
+        throw std::runtime_error(
+            QStringLiteral("The new database could not be named %1.").arg(path).toStdString());
     }
 }

@@ -34,8 +34,8 @@ void printUpgrade(const QString& path, const SchemaUpgrade& done) {
         return;
     }
     std::printf("Upgraded %s\n", qPrintable(path));
-    if (done.passwordWidened)
-        std::printf("  USR.PS widened\n");
+    for (const QString& column : done.widenedColumns)
+        std::printf("  %s widened\n", qPrintable(column));
     for (const QString& table : done.createdTables)
         std::printf("  table %s created\n", qPrintable(table));
     for (const QString& index : done.createdIndexes)

@@ -3,9 +3,9 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QSettings>
 #include <QWheelEvent>
 #include <algorithm>
+#include "data/config/ini_file.h"
 #include "data/row_set_model.h"
 
 namespace {
@@ -185,30 +185,29 @@ void ToneGrid::onSectionResized(int column, int /*oldSize*/, int newSize) {
 void ToneGrid::rememberLayout(const QString& iniFile, const QString& section) {
     iniFile_ = iniFile;
     section_ = section;
-    QSettings ini(iniFile_, QSettings::IniFormat);
-    ini.beginGroup(section_);
-    const int points = ini.value(kFontSizeKey, 0).toInt();
+    const QHash<QString, QString> ini = readIniSection(iniFile_, section_);
+    const int points = ini.value(kFontSizeKey.toLower()).toInt();
     if (points > 0)
         setFontPointSize(points);
-    const QStringList saved = ini.value(kWidthsKey).toStringList();
+    const QStringList saved = ini.value(kWidthsKey.toLower()).split(u',', Qt::SkipEmptyParts);
     if (model() && saved.size() == model()->columnCount()) {
         QVector<int> widths;
         for (const QString& w : saved)
-            widths.append(w.toInt());
+            widths.append(w.trimmed().toInt());
         setColumnWidths(widths);
     }
 }
 
+// Only the grid's own two keys change; the file also holds the database settings.
 void ToneGrid::saveLayout() const {
     if (iniFile_.isEmpty())
         return;
-    QSettings ini(iniFile_, QSettings::IniFormat);
-    ini.beginGroup(section_);
-    ini.setValue(kFontSizeKey, fontPointSize());
     QStringList widths;
     for (int w : widths_)
         widths << QString::number(w);
-    ini.setValue(kWidthsKey, widths);
+    writeIniValues(
+        iniFile_, section_,
+        {{kFontSizeKey, QString::number(fontPointSize())}, {kWidthsKey, widths.join(u',')}});
 }
 
 bool ToneGrid::focusRow(int row) {

@@ -83,7 +83,9 @@ void TstAdminWindows::addedUserIsFocusedInTheList() {
     onNextModal([](QWidget* modal) {
         modal->findChild<QLineEdit*>("edtFio")->setText("Аванесова А.А.");
         modal->findChild<QLineEdit*>("edtLogin")->setText("ava");
-        modal->findChild<QLineEdit*>("edtPassword")->setText("1");
+        auto* password = modal->findChild<QLineEdit*>("edtPassword");
+        password->setText("1");
+        QCOMPARE(password->displayText(), QString("*"));
         modal->findChild<QPushButton*>("btnOk")->click();
     });
     users.addUser();

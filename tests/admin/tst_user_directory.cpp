@@ -25,6 +25,8 @@ class TstUserDirectory : public QObject {
     void sameLogin();
     void valueTheTableCannotHold_data();
     void valueTheTableCannotHold();
+    void emptyLoginOrPasswordRefused_data();
+    void emptyLoginOrPasswordRefused();
 };
 
 namespace {
@@ -213,6 +215,49 @@ void TstUserDirectory::valueTheTableCannotHold() {
     QVERIFY(!saved.ok());
     QCOMPARE(saved.outcome.message, QString::fromUtf8(kBadUserValuesMessage));
     QCOMPARE(userCount(s), 1);
+}
+
+// An empty login or password would let anyone in with empty fields: refused on save, and
+// nothing is written. A user stored earlier with an empty password must get one on edit.
+void TstUserDirectory::emptyLoginOrPasswordRefused_data() {
+    QTest::addColumn<bool>("adding");
+    QTest::addColumn<QString>("login");
+    QTest::addColumn<QString>("password");
+    QTest::newRow("new: everything empty") << true << ""
+                                           << "";
+    QTest::newRow("new: no password") << true << "ivan"
+                                      << "";
+    QTest::newRow("new: blank login") << true << "   "
+                                      << "1";
+    QTest::newRow("edit: login emptied") << false << ""
+                                         << "";
+    QTest::newRow("edit: keeps an empty stored password") << false << "buh"
+                                                          << "";
+}
+
+void TstUserDirectory::emptyLoginOrPasswordRefused() {
+    QFETCH(bool, adding);
+    QFETCH(QString, login);
+    QFETCH(QString, password);
+    TestSession s;
+    s.prv().SP = kLevelEdit;
+    s.dm().unitOfWork([](UnitOfWork& uow) { user(uow, 2, "Бухгалтер", "buh", ""); });
+    const QStringList before = {s.dm().scalar("select LG || PS from USR where KOD = 2").toString(),
+                                QString::number(userCount(s))};
+
+    const Result<int> saved = saveUser(s.session, adding ? std::nullopt : std::optional<int>(2),
+                                       input("Бухгалтер", login, password));
+    QVERIFY(!saved.ok());
+    QCOMPARE(saved.outcome.message, QString::fromUtf8(kEmptyCredentialsMessage));
+    QCOMPARE((QStringList{s.dm().scalar("select LG || PS from USR where KOD = 2").toString(),
+                          QString::number(userCount(s))}),
+             before);
+
+    // With a password the same edit goes through, and the user can log in.
+    if (!adding && !login.isEmpty()) {
+        QVERIFY(saveUser(s.session, 2, input("Бухгалтер", login, "b2")).ok());
+        QVERIFY(logIn(s.dm(), login, "b2").good);
+    }
 }
 
 QTEST_GUILESS_MAIN(TstUserDirectory)

@@ -32,6 +32,9 @@ class TstLogin : public QObject {
     void firstUserWhosePasswordVerifiesWins();
     void rightsCopiedFromTheUsersRow();
     void defaultAdminOfferedOnlyWithItsPassword();
+    void emptyCredentialsLetNobodyIn();
+    void builtInPasswordChanged_data();
+    void builtInPasswordChanged();
     void menuRights_data();
     void menuRights();
     void itemsOpenToEveryone();
@@ -124,6 +127,61 @@ void TstLogin::defaultAdminOfferedOnlyWithItsPassword() {
     // Another user with the default password does not bring the offer back.
     tdm->unitOfWork([](UnitOfWork& uow) { user(uow, 2, "Оператор", "admin2", "649"); });
     QVERIFY(!defaultAdminOffered(*tdm));
+}
+
+// A row stored with an empty login and password (as the users directory once allowed)
+// must not let in someone who leaves both fields empty.
+void TstLogin::emptyCredentialsLetNobodyIn() {
+    TestDb db;
+    auto tdm = db.connect();
+    tdm->unitOfWork([](UnitOfWork& uow) {
+        user(uow, 2, "", "", "", QList<int>(12, 2));
+        user(uow, 3, "Кассир", "kassa", "", QList<int>(12, 2));
+    });
+    const QList<std::pair<QString, QString>> tries = {{"", ""}, {" ", ""}, {"kassa", ""}};
+    for (const auto& [login, password] : tries) {
+        const LoginResult r = logIn(*tdm, login, password);
+        QVERIFY2(!r.good, qPrintable(login));
+        QCOMPARE(r.outcome.message, QString("Неверный логин или пароль!"));
+    }
+}
+
+// The built-in password is flagged at login; the new one must be typed twice, be neither
+// empty nor the built-in one, and then replaces it.
+void TstLogin::builtInPasswordChanged_data() {
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("repeated");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("changed") << "Kassa-2024"
+                             << "Kassa-2024"
+                             << "";
+    QTest::newRow("empty") << ""
+                           << "" << QString::fromUtf8(kEmptyNewPasswordMessage);
+    QTest::newRow("typed differently")
+        << "Kassa-2024"
+        << "Kassa-2025" << QString::fromUtf8(kPasswordsDifferMessage);
+    QTest::newRow("the built-in one") << "649"
+                                      << "649" << QString::fromUtf8(kBuiltInPasswordAgainMessage);
+}
+
+void TstLogin::builtInPasswordChanged() {
+    QFETCH(QString, password);
+    QFETCH(QString, repeated);
+    QFETCH(QString, message);
+    TestDb db;
+    auto tdm = db.connect();
+    tdm->unitOfWork([](UnitOfWork& uow) { user(uow, 2, "Кассир", "kassa", "k"); });
+    QVERIFY(!logIn(*tdm, "kassa", "k").builtInPassword);
+    const LoginResult admin = logIn(*tdm, "admin", "649");
+    QVERIFY(admin.builtInPassword);
+
+    QCOMPARE(changeOwnPassword(*tdm, admin.userKod, password, repeated).message, message);
+    const bool changed = message.isEmpty();
+    QCOMPARE(logIn(*tdm, "admin", "649").good, !changed);
+    QCOMPARE(defaultAdminOffered(*tdm), !changed);
+    if (changed)
+        QVERIFY(logIn(*tdm, "admin", password).good);
+    QVERIFY(logIn(*tdm, "kassa", "k").good);  // nobody else's password changes
 }
 
 void TstLogin::menuRights_data() {

@@ -1,6 +1,7 @@
 #include "app/tlogin.h"
 #include "tests/support/test_session.h"
 
+#include <QAction>
 #include <QLineEdit>
 #include <QtTest>
 
@@ -9,6 +10,7 @@ class TstTLogin : public QObject {
   private slots:
     void wrongThenRightCredentials();
     void escapeCancels();
+    void passwordMaskedUntilShown();
 };
 
 void TstTLogin::wrongThenRightCredentials() {
@@ -41,7 +43,6 @@ void TstTLogin::escapeCancels() {
     TestSession s;
     TLogin dlg(s.dm(), s.prompter);
     dlg.prefill(true);
-    QCOMPARE(dlg.passwordEdit()->displayText(), QString("649"));  // plain while pre-filled
     QVERIFY(dlg.loginEdit()->maxLength() == 15 && dlg.passwordEdit()->maxLength() == 15);
     dlg.show();
 
@@ -49,6 +50,26 @@ void TstTLogin::escapeCancels() {
     QVERIFY(!dlg.isVisible());
     QVERIFY(!dlg.good());
     QVERIFY(s.prompter.shown().isEmpty());
+}
+
+// Pre-filled or typed, the password shows as "*" until the person turns its toggle on; a
+// new pre-fill masks it again.
+void TstTLogin::passwordMaskedUntilShown() {
+    TestSession s;
+    TLogin dlg(s.dm(), s.prompter);
+    dlg.prefill(true);
+    QCOMPARE(dlg.loginEdit()->text(), QString("admin"));
+    QCOMPARE(dlg.passwordEdit()->text(), QString("649"));
+    QCOMPARE(dlg.passwordEdit()->displayText(), QString("***"));
+
+    auto* show = dlg.passwordEdit()->findChild<QAction*>("actShowPassword");
+    QVERIFY(show);
+    QCOMPARE(show->toolTip(), QString("Показать пароль"));
+    show->trigger();
+    QCOMPARE(dlg.passwordEdit()->displayText(), QString("649"));
+    dlg.prefill(true);
+    QCOMPARE(dlg.passwordEdit()->displayText(), QString("***"));
+    QVERIFY(!show->isChecked());
 }
 
 QTEST_MAIN(TstTLogin)

@@ -1,5 +1,7 @@
+#include "app/login.h"
 #include "app/tlogin.h"
 #include "app/tmain.h"
+#include "app/tpassword.h"
 #include "core/local_prefs.h"
 #include "data/tdm.h"
 #include "reference/price_directory.h"
@@ -33,17 +35,25 @@ LoginResult loggedIn(int oo, int zk) {
     return r;
 }
 
-// Answers the login dialog once it is shown modally: checks the pre-fill and presses the
-// given button.
-void answerLogin(const char* button, bool* prefilled) {
+// Does what answer says with the dialog of type Dialog once it is shown modally.
+template <class Dialog>
+void answerModal(std::function<void(Dialog*)> answer) {
     QTimer::singleShot(20, [=] {
-        auto* dlg = qobject_cast<TLogin*>(QApplication::activeModalWidget());
+        auto* dlg = qobject_cast<Dialog*>(QApplication::activeModalWidget());
         if (!dlg) {
-            answerLogin(button, prefilled);
+            answerModal<Dialog>(answer);
             return;
         }
-        *prefilled =
-            dlg->loginEdit()->text() == "admin" && dlg->passwordEdit()->displayText() == "649";
+        answer(dlg);
+    });
+}
+
+// Answers the login dialog: checks the pre-fill (admin / 649, the password masked) and
+// presses the given button.
+void answerLogin(const char* button, bool* prefilled) {
+    answerModal<TLogin>([=](TLogin* dlg) {
+        *prefilled = dlg->loginEdit()->text() == "admin" && dlg->passwordEdit()->text() == "649" &&
+                     dlg->passwordEdit()->displayText() == "***";
         dlg->findChild<QPushButton*>(button)->click();
     });
 }
@@ -55,6 +65,7 @@ class TstTMain : public QObject {
   private slots:
     void rightsAppliedToMenuAndCashTab();
     void startupWithLogin();
+    void builtInPasswordChangedAtStartup();
     void startupEndsWhenLoginCancelled();
     void startupEndsWithoutConnectionFile();
 };
@@ -110,11 +121,14 @@ void TstTMain::startupWithLogin() {
     TMain& w = *main;
     bool prefilled = false;
     answerLogin("btnEnter", &prefilled);
+    f.prompter.answers.enqueue(false);  // "Позже"
     w.show();
 
     QTRY_VERIFY_WITH_TIMEOUT(w.startupFinished(), 30000);
     QVERIFY(prefilled);
-    QVERIFY(f.prompter.shown().isEmpty());
+    QCOMPARE(f.prompter.texts(), QStringList{QString::fromUtf8(kChangeBuiltInPasswordQuestion) +
+                                             "\nСменить пароль\nПозже"});
+    QVERIFY(defaultAdminOffered(f.tdm));
     QCOMPARE(w.windowTitle(), QString("KORVEL - Система управления ГСК (Администратор)"));
     QVERIFY(w.tabs()->isTabVisible(w.cashTabIndex()));
     QCOMPARE(w.spot(), 1);
@@ -136,6 +150,35 @@ void TstTMain::startupWithLogin() {
     QCOMPARE(w.spot(), 0);
     main.reset();
     QCOMPARE(readEdinisha(f.dir()), 1);
+}
+
+// "Сменить пароль" after the login with the built-in password: a refused change keeps the
+// dialog open, an accepted one replaces the password for the next start.
+void TstTMain::builtInPasswordChangedAtStartup() {
+    TestDb db;
+    Fixture f;
+    f.folder.writeConnection(db.path());
+    TMain w(f.tdm, f.prompter, f.shell, f.clock, f.dir());
+    bool prefilled = false;
+    answerLogin("btnEnter", &prefilled);
+    f.prompter.answers.enqueue(true);
+    int tries = 0;
+    answerModal<TPassword>([&](TPassword* dlg) {
+        dlg->passwordEdit()->setText("Kassa-2024");
+        dlg->repeatedEdit()->setText("Kassa-2025");
+        dlg->findChild<QPushButton*>("btnOk")->click();
+        tries += dlg->isVisible() ? 1 : 0;
+        dlg->repeatedEdit()->setText("Kassa-2024");
+        dlg->findChild<QPushButton*>("btnOk")->click();
+        tries += dlg->isVisible() ? 1 : 0;
+    });
+    w.show();
+
+    QTRY_VERIFY_WITH_TIMEOUT(w.startupFinished(), 30000);
+    QCOMPARE(tries, 1);
+    QCOMPARE(f.prompter.texts().last(), QString::fromUtf8(kPasswordsDifferMessage));
+    QVERIFY(logIn(f.tdm, "admin", "Kassa-2024").good);
+    QVERIFY(!defaultAdminOffered(f.tdm));
 }
 
 void TstTMain::startupEndsWhenLoginCancelled() {

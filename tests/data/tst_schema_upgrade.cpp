@@ -1,5 +1,6 @@
 // A database file of an office's earlier installation opened by this program.
 #include "app/login.h"
+#include "core/progress.h"
 #include "data/db_credentials.h"
 #include "data/fb/attachment.h"
 #include "data/fb/db_error.h"
@@ -104,6 +105,7 @@ class TstSchemaUpgrade : public QObject {
   private slots:
     void usersLogInWithTheirOldPasswords_data();
     void usersLogInWithTheirOldPasswords();
+    void upgradedFileHasTheStructureOfANewOne_data();
     void upgradedFileHasTheStructureOfANewOne();
     void secondOpenChangesNothing_data();
     void secondOpenChangesNothing();
@@ -115,35 +117,48 @@ class TstSchemaUpgrade : public QObject {
 
 void TstSchemaUpgrade::usersLogInWithTheirOldPasswords_data() {
     QTest::addColumn<QList<LegacyUser>>("users");
+    QTest::addColumn<QString>("passwordType");
     QTest::addColumn<QStringList>("before");
 
-    QTest::newRow("office file") << kOfficeUsers << QStringList();
+    const QString varchar15 = QStringLiteral("varchar(15)");
+    const QString char15 = QStringLiteral("char(15)");
+    const QStringList widened = {
+        QStringLiteral("alter table USR alter PS type varchar(128) character set WIN1251")};
+    QTest::newRow("office file") << kOfficeUsers << varchar15 << QStringList();
+    // A CHAR column pads every password with blanks, which the earlier program's
+    // comparison ignored.
+    QTest::newRow("CHAR(15) column") << kOfficeUsers << char15 << QStringList();
     // The data definition was committed, the hashing not: the next open completes it and
     // leaves a hash alone.
     QList<LegacyUser> half = kOfficeUsers;
     half << LegacyUser{4, QStringLiteral("new"), hashPassword(QStringLiteral("нов"))};
-    QTest::newRow("interrupted after widening")
-        << half
-        << QStringList{
-               QStringLiteral("alter table USR alter PS type varchar(128) character set WIN1251")};
+    QTest::newRow("interrupted after widening") << half << varchar15 << widened;
+    // The same after a CHAR column was widened: the padding is in the stored text now.
+    QList<LegacyUser> padded = kOfficeUsers;
+    for (LegacyUser& u : padded)
+        u.password = u.password.leftJustified(15);
+    QTest::newRow("CHAR(15), interrupted after widening") << padded << varchar15 << widened;
 }
 
 void TstSchemaUpgrade::usersLogInWithTheirOldPasswords() {
     QFETCH(QList<LegacyUser>, users);
+    QFETCH(QString, passwordType);
     QFETCH(QStringList, before);
-    LegacyDb db(users, QStringLiteral("WIN1251"), before);
+    LegacyDb db(users, QStringLiteral("WIN1251"), before, passwordType);
     TDM dm;
     dm.connect(db.path());
 
     QVERIFY(defaultAdminOffered(dm));
-    const QList<Credentials> good = {{"admin", "649"}, {"kassa", "Пароль,7 ёж"}, {"buh", ""}};
+    const QList<Credentials> good = {{"admin", "649"}, {"kassa", "Пароль,7 ёж"}};
     for (const Credentials& c : good) {
         const LoginResult r = logIn(dm, c.login, c.password);
         QVERIFY2(r.good, qPrintable(c.login));
-        QCOMPARE(r.fio, c.login);
+        QCOMPARE(r.fio.trimmed(), c.login);
     }
     QVERIFY(!logIn(dm, "kassa", "Пароль,7").good);
+    QVERIFY(!logIn(dm, "admin", "649   ").good);
     QVERIFY(!logIn(dm, "buh", "649").good);
+    QVERIFY(!logIn(dm, "buh", "").good);  // an empty password lets nobody in
 
     const RowSet ps = dm.select(QStringLiteral("select KOD, PS from USR order by KOD"));
     QCOMPARE(ps.rowCount(), users.size());
@@ -155,16 +170,45 @@ void TstSchemaUpgrade::usersLogInWithTheirOldPasswords() {
     }
 }
 
+// Steps told to the progress, one by one up to the number announced.
+class StepProgress : public Progress {
+  public:
+    int total = -1;
+    QList<int> done;
+    void setTotal(int t) override { total = t; }
+    void setDone(int d) override { done << d; }
+    bool cancelled() const override { return false; }
+};
+
+void TstSchemaUpgrade::upgradedFileHasTheStructureOfANewOne_data() {
+    QTest::addColumn<QStringList>("before");
+    QTest::newRow("office file") << QStringList();
+    QTest::newRow("session table without its index")
+        << QStringList{QStringLiteral("create global temporary table POISK (KOD_GAR integer not "
+                                      "null) on commit preserve rows")};
+    QTest::newRow("an index switched off")
+        << QStringList{QStringLiteral("create index IDX_VLAD_KOD_GAR on VLAD (KOD_GAR)"),
+                       QStringLiteral("alter index IDX_VLAD_KOD_GAR inactive")};
+}
+
 void TstSchemaUpgrade::upgradedFileHasTheStructureOfANewOne() {
-    LegacyDb legacy(kOfficeUsers);
+    QFETCH(QStringList, before);
+    LegacyDb legacy(kOfficeUsers, QStringLiteral("WIN1251"), before);
     TDM upgraded;
-    upgraded.connect(legacy.path());
+    StepProgress progress;
+    upgraded.connect(legacy.path(), &progress);
     TestDb fresh;
     const auto created = fresh.connect();
     const QStringList want = structure(*created);
     QVERIFY(want.contains(QStringLiteral("index POISK(KOD_GAR)")));
     QVERIFY(want.contains(QStringLiteral("index descending PLATEZ(KOD)")));
     QCOMPARE(structure(upgraded), want);
+
+    QVERIFY(progress.total > kOfficeUsers.size());
+    QList<int> each;
+    for (int step = 1; step <= progress.total; ++step)
+        each << step;
+    QCOMPARE(progress.done, each);
 }
 
 void TstSchemaUpgrade::secondOpenChangesNothing_data() {

@@ -1,4 +1,4 @@
-// Preloaded (LD_PRELOAD) into the crash test's child, so that it can die in the middle of
+// Preloaded (LD_PRELOAD) into a test's child process, so that it can die in the middle of
 // the database engine's page writes the way a power failure cuts a commit short, or in the
 // middle of saving a document. Once korvelKillAtWrite(kind, n) has armed it, the n-th
 // write from then on of a page of that kind (the page's first byte: 1 header, 3

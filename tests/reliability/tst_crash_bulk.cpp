@@ -1,4 +1,3 @@
-#include <dlfcn.h>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -16,6 +15,7 @@
 #include "meters/reading_commands.h"
 #include "tests/documents/document_files.h"
 #include "tests/support/db_validation.h"
+#include "tests/support/page_kill.h"
 #include "tests/support/scripted_seams.h"
 #include "tests/support/test_db.h"
 #include "tools/generator.h"
@@ -103,26 +103,12 @@ JobEnd runJob(Job job, Session& session, const QList<int>& garages, Progress& pr
     return {};
 }
 
-// Kinds of the engine's pages (a page's first byte), and any write into a file.
-constexpr int kHeaderPage = 1, kInventoryPage = 3, kDataPage = 5, kIndexPage = 7, kAnyWrite = -1;
-
 // How the child is killed.
 enum class Kill {
     AfterLine,     // by the parent, as soon as the child has said it did afterDone garages
     WithinGarage,  // by the parent, a random part of one garage's time after that
     AtWrite,       // by itself, just before a chosen write into a file after that
 };
-
-// Arms the preloaded library to kill this process at the nth write of a page of pageKind.
-void killAtWrite(int pageKind, long nth) {
-    using Arm = void (*)(int, long);
-    const auto arm = reinterpret_cast<Arm>(dlsym(RTLD_DEFAULT, "korvelKillAtWrite"));
-    if (!arm) {
-        std::fprintf(stderr, "kill_at_write is not preloaded\n");
-        std::exit(4);
-    }
-    arm(pageKind, nth);
-}
 
 // Tells the parent each garage done, at once: the line is its only news of the child. With
 // a page to kill at, arms the kill once the garage afterDone is done (0: before the first).
@@ -196,9 +182,7 @@ ChildRun killChild(Job job, const QString& database, const QString& programDir,
     QProcess child;
     if (how == Kill::AtWrite) {
         args << QString::number(afterDone) << QString::number(pageKind) << QString::number(nth);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(KORVEL_KILL_AT_WRITE));
-        child.setProcessEnvironment(env);
+        child.setProcessEnvironment(killAtWriteEnvironment());
         afterDone = int(garages.size()) + 1;  // the parent only watches
     }
     child.setProgram(QCoreApplication::applicationFilePath());

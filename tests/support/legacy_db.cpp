@@ -15,7 +15,7 @@ namespace {
 
 // This schema's statements turned into the earlier installation's: what the upgrade adds
 // is left out, USR.PS is narrow, and column character sets follow the file's default.
-QStringList legacyStatements() {
+QStringList legacyStatements(const QString& passwordType) {
     QStringList out;
     bool narrowed = false;
     for (QString sql : schemaStatements()) {
@@ -27,7 +27,7 @@ QStringList legacyStatements() {
         if (head.startsWith(QLatin1String("create table usr"))) {
             const QRegularExpression ps(QStringLiteral("\\bPS varchar\\(\\d+\\)"));
             narrowed = sql.contains(ps);
-            sql.replace(ps, QStringLiteral("PS varchar(15)"));
+            sql.replace(ps, QStringLiteral("PS ") + passwordType);
         }
         out << sql.remove(QStringLiteral(" character set WIN1251"));
     }
@@ -39,12 +39,12 @@ QStringList legacyStatements() {
 }  // namespace
 
 LegacyDb::LegacyDb(const QList<LegacyUser>& users, const QString& charset,
-                   const QStringList& extraSql)
+                   const QStringList& extraSql, const QString& passwordType)
     : path_(TestDb::unusedPath()) {
     fb::ConnectionParams params = DbCredentials().connectionParams(path_);
     params.forcedWrites = false;  // a scratch file: no waiting on the disk for each table
     auto att = fb::Attachment::create(params, 8192, charset);
-    for (const QString& sql : legacyStatements() + extraSql)
+    for (const QString& sql : legacyStatements(passwordType) + extraSql)
         att->executeImmediate(sql);
     // Every user with every right at its top level, named by the login.
     const QList<int> topRights = {1, 2, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2};

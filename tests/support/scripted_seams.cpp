@@ -21,6 +21,15 @@ bool ScriptedPrompter::confirm(const QString& text, Buttons buttons) {
     return answers.dequeue();
 }
 
+bool ScriptedPrompter::choose(const QString& text, const QString& first, const QString& second) {
+    shown_.append({Kind::Choose, text + u'\n' + first + u'\n' + second});
+    if (answers.isEmpty()) {
+        ++unanswered_;
+        return false;
+    }
+    return answers.dequeue();
+}
+
 QString ScriptedPrompter::openFileName(const QString& title, const QString& /*filter*/,
                                        const QString& /*directory*/) {
     shown_.append({Kind::OpenFile, title});

@@ -15,7 +15,7 @@
 // and counted in unansweredQuestions so the test can fail on it.
 class ScriptedPrompter : public Prompter {
   public:
-    enum class Kind { Information, Warning, Error, Confirm, OpenFile };
+    enum class Kind { Information, Warning, Error, Confirm, Choose, OpenFile };
     struct Shown {
         Kind kind;
         QString text;
@@ -26,6 +26,8 @@ class ScriptedPrompter : public Prompter {
     void warning(const QString& text) override;
     void error(const QString& text) override;
     bool confirm(const QString& text, Buttons buttons) override;
+    // Recorded with the two choices after the text, one per line; answered from answers.
+    bool choose(const QString& text, const QString& first, const QString& second) override;
     QString openFileName(const QString& title, const QString& filter,
                          const QString& directory) override;
 

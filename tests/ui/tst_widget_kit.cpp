@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
+#include "data/db_credentials.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/test_session.h"
 #include "ui/captioned.h"
 #include "ui/date_edit.h"
@@ -194,6 +196,9 @@ void TstWidgetKit::dateChosenAndCleared() {
 void TstWidgetKit::gridLayoutRemembered() {
     QTemporaryDir dir;
     const QString ini = dir.filePath("korvel.ini");
+    // The grid shares the file with the database password, which it must leave as it is.
+    const QByteArray database = "[Database]\r\nPassword=@ab,cd;e\\f\r\n";
+    writeFile(ini, database);
     auto model = table(2, 3);
     int font = 0;
     QVector<int> widths;
@@ -234,6 +239,8 @@ void TstWidgetKit::gridLayoutRemembered() {
         QCOMPARE(changed.fontPointSize(), font);
         QCOMPARE(changed.columnWidths(), (QVector<int>{50, 50, 50, 50}));
     }
+    QVERIFY(readFile(ini).startsWith(database + "\r\n[Grid]\r\n"));
+    QCOMPARE(loadDbCredentials(dir.path()).password, QStringLiteral("@ab,cd;e\\f"));
 }
 
 void TstWidgetKit::gridFocusIsNotSelection() {
