@@ -83,6 +83,13 @@ const char kPasswordWidthSql[] =
     "from RDB$RELATION_FIELDS rf join RDB$FIELDS f on f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
     "where rf.RDB$RELATION_NAME = 'USR' and rf.RDB$FIELD_NAME = 'PS'";
 
+// A cash operation's purpose (PLATEZ.NAZ, 100 characters) joins SPR_NV.
+constexpr int kPurposeWidth = 100;
+const char kPurposeWidthSql[] =
+    "select coalesce(f.RDB$CHARACTER_LENGTH, f.RDB$FIELD_LENGTH) "
+    "from RDB$RELATION_FIELDS rf join RDB$FIELDS f on f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
+    "where rf.RDB$RELATION_NAME = 'SPR_NV' and rf.RDB$FIELD_NAME = 'NAZV'";
+
 const char kIndexesSql[] =
     "select trim(i.RDB$INDEX_NAME) as NAME, trim(i.RDB$RELATION_NAME) as TBL, "
     "coalesce(i.RDB$INDEX_INACTIVE, 0) as INACTIVE, coalesce(i.RDB$INDEX_TYPE, 0) as DESCENDING, "
@@ -99,13 +106,14 @@ const char kPlainPasswordsSql[] =
 // What a file lacks; empty for a file of this schema.
 struct Findings {
     bool narrowPassword = false;
+    bool narrowPurpose = false;
     std::vector<const SessionTable*> missingTables;
     std::vector<const RequiredIndex*> missingIndexes;
     QSet<QString> indexNames;  // every name in use, for a free one
     bool plainPasswords = false;
 
     bool needDefinition() const {
-        return narrowPassword || !missingTables.empty() || !missingIndexes.empty();
+        return narrowPassword || narrowPurpose || !missingTables.empty() || !missingIndexes.empty();
     }
 };
 
@@ -126,6 +134,8 @@ Findings inspect(fb::Attachment& att) {
     Findings f;
     const QVariant width = uow.scalar(QLatin1String(kPasswordWidthSql));
     f.narrowPassword = !width.isNull() && width.toInt() < kPasswordWidth;
+    const QVariant purposeWidth = uow.scalar(QLatin1String(kPurposeWidthSql));
+    f.narrowPurpose = !purposeWidth.isNull() && purposeWidth.toInt() < kPurposeWidth;
     for (const SessionTable& t : required().sessionTables)
         if (uow.scalar(QLatin1String(kTableExistsSql), {{"NAME", t.name}}).toInt() == 0)
             f.missingTables.push_back(&t);
@@ -182,6 +192,12 @@ void define(fb::Attachment& att, Findings& f, SchemaUpgrade& done) {
         uow.exec(QStringLiteral("alter table USR alter PS type varchar(%1) character set WIN1251")
                      .arg(kPasswordWidth));
         done.passwordWidened = true;
+    }
+    if (f.narrowPurpose) {
+        uow.exec(
+            QStringLiteral("alter table SPR_NV alter NAZV type varchar(%1) character set WIN1251")
+                .arg(kPurposeWidth));
+        done.purposeWidened = true;
     }
     for (const SessionTable* t : f.missingTables) {
         uow.exec(t->ddl);

@@ -17,19 +17,21 @@ inline constexpr char kUpgradeFailedMessage[] = "Не удалось обнов�
 // What bringing a file up to this program's schema changed.
 struct SchemaUpgrade {
     bool passwordWidened = false;  // USR.PS widened to hold a hash
+    bool purposeWidened = false;   // SPR_NV.NAZV widened to hold a cash operation's purpose
     QStringList createdTables;
     QStringList createdIndexes;
     int passwordsHashed = 0;
     bool changedNothing() const {
-        return !passwordWidened && createdTables.isEmpty() && createdIndexes.isEmpty() &&
-               passwordsHashed == 0;
+        return !passwordWidened && !purposeWidened && createdTables.isEmpty() &&
+               createdIndexes.isEmpty() && passwordsHashed == 0;
     }
 };
 
 // Brings a file from an office's earlier installation up to this schema: USR.PS widened to
-// hold a hash, every plain password replaced by its hash, the indexes and session tables the
-// schema script declares created where missing. What is there already is left alone, so a
-// second call finds nothing to do; finding that out is a few reads of the system tables.
+// hold a hash, SPR_NV.NAZV to the 100 characters of a cash operation's purpose, every plain
+// password replaced by its hash, the indexes and session tables the schema script declares created
+// where missing. What is there already is left alone, so a second call finds nothing to do; finding
+// that out is a few reads of the system tables.
 //
 // Firebird makes a widened column usable only once its change is committed, so the data
 // definition is one transaction and the hashing a second one; each step looks for its own

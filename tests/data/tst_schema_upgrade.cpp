@@ -211,6 +211,7 @@ void TstSchemaUpgrade::indexesAreKnownByTheirColumns() {
         done = upgradeSchema(*att);
     }
     QVERIFY(done.passwordWidened);
+    QVERIFY(done.purposeWidened);
     QCOMPARE(done.createdTables, QStringList{QStringLiteral("POISK")});
     QVERIFY(!done.createdIndexes.contains(QStringLiteral("IDX_VLAD_KOD_GAR")));
     QVERIFY(done.createdIndexes.contains(QStringLiteral("IDX_PROP_KOD_GAR_2")));
