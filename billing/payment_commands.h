@@ -60,7 +60,8 @@ struct PaymentSaved {
 // "Принять": the cash right, then the amount (kSaveFailedMessage when empty or unreadable;
 // a blank receipt number without cash is refused the same way), then in one unit of work
 // the PLATEZ row of the session's garage and the running number taken from and advanced
-// in SETT.NUMP. A failure leaves neither.
+// in SETT.NUMP. The garage and the charge are locked first; when another copy removed
+// either, kRowGoneMessage. A failure leaves neither row nor number.
 Result<PaymentSaved> acceptPayment(Session& session, const PaymentInput& input);
 
 // A payment opened by double click: the values shown read-only.

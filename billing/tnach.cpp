@@ -66,7 +66,7 @@ void TNach::build(const ChargeDialog& dialog) {
     nazn_->setEditable(true);
     nazn_->setInsertPolicy(QComboBox::NoInsert);
     nazn_->setCompleter(nullptr);  // the purpose stored is the text as typed
-    nazn_->lineEdit()->setMaxLength(50);
+    nazn_->lineEdit()->setMaxLength(kChargePurposeLength);
     nazn_->addItems(dialog.purposes);
     nazn_->setCurrentIndex(-1);
     nazn_->setEditText(values_.nazn);
