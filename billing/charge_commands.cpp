@@ -7,6 +7,7 @@
 #include "core/clock.h"
 #include "core/guarded.h"
 #include "core/rights.h"
+#include "core/row_gone.h"
 #include "core/session.h"
 #include "data/datasets.h"
 #include "data/directory_names.h"
@@ -74,11 +75,13 @@ int insertCharge(UnitOfWork& uow, const ChargeInput& in, double amount, int kodG
     return uow.insertNew(ds::Nachis(), row);
 }
 
-// Runs one unit of work of a charge; a charge that cannot be computed is a failed save.
+// Runs one unit of work of a charge; a charge that cannot be computed is a failed save, and
+// one whose garage (or, edited, itself) another copy removed is refused with rowGone().
 template <class F>
 Result<int> chargeWork(Session& session, F work) {
     try {
-        return asSave(guarded([&] { return session.tdm.unitOfWork(work); }));
+        return unlessRowGone(
+            [&] { return asSave(guarded([&] { return session.tdm.unitOfWork(work); })); });
     } catch (const ChargeRefused&) {
         return Result<int>::failed(saveFailed());
     }
@@ -89,6 +92,7 @@ Result<ChargeDialog> withPurposes(Session& session, ChargeDialog dialog) {
     if (!names)
         return Result<ChargeDialog>::failed(names.outcome);
     dialog.purposes = std::move(*names);
+    dialog.purposes.removeIf([](const QString& n) { return n.size() > kChargePurposeLength; });
     return Result<ChargeDialog>::of(std::move(dialog));
 }
 
@@ -157,6 +161,7 @@ Result<int> acceptCharge(Session& session, const ChargeInput& input) {
     if (!readDecimal(input.amount, amount))
         return Result<int>::failed(saveFailed());
     Result<int> saved = chargeWork(session, [&](UnitOfWork& uow) {
+        holdGarage(uow, session.kodGar);
         addDirectoryName(uow, ds::Spr_NV(), input.nazn);
         if (!input.kod)
             return insertCharge(uow, input, amount, session.kodGar);
@@ -167,7 +172,7 @@ Result<int> acceptCharge(Session& session, const ChargeInput& input) {
                                     "TIP_PL=:TIP_PL, SUM_PL=:SUM_PL where KOD=:KOD"),
                      row);
         if (n == 0)
-            throw ChargeRefused{};  // removed meanwhile: nothing to edit
+            throw RowGone{};  // removed meanwhile: nothing to edit
         return *input.kod;
     });
     return saved;
@@ -189,7 +194,10 @@ BulkCharge acceptBulkCharge(Session& session, const ChargeInput& input, const QL
         return run;
     return chargeEach(garages, progress, [&](int kodGar) {
         return chargeWork(session,
-                          [&](UnitOfWork& uow) { return insertCharge(uow, input, amount, kodGar); })
+                          [&](UnitOfWork& uow) {
+                              holdGarage(uow, kodGar);
+                              return insertCharge(uow, input, amount, kodGar);
+                          })
             .outcome;
     });
 }

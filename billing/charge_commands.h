@@ -12,6 +12,9 @@ class Progress;
 struct Session;
 
 inline constexpr char kChargeCaption[] = "Членский взнос";
+// NACHISL.NAZN's width. The purposes directory also holds the longer purposes of cash
+// operations; the charge dialog offers only those that fit.
+inline constexpr int kChargePurposeLength = 50;
 
 // How a charge's amount is found (NACHISL.TIP_PL).
 enum class ChargeMethod { Fixed = 1, PerSquareMetre = 2, PerStandardArea = 3 };
@@ -36,7 +39,7 @@ struct ChargeInput {
 
 struct ChargeDialog {
     ChargeInput values;
-    QStringList purposes;    // "Назначение": SPR_NV by name
+    QStringList purposes;    // "Назначение": SPR_NV by name, those that fit NAZN
     bool canAccept = false;  // "Принять" shown
 };
 
@@ -53,12 +56,14 @@ Result<ChargeDialog> openCharge(Session& session, int kod);
 // kSaveFailedMessage), then in one unit of work the purpose (new to SPR_NV) and the charge,
 // SUMMA computed by the method from the garage's current area and SPLOS (0 or null with
 // the standard-area method fails with kSaveFailedMessage). An edited charge keeps SUMPER.
-// Gives the charge's key.
+// The garage is locked first; when another copy removed it (or the charge edited),
+// kRowGoneMessage and nothing is written. Gives the charge's key.
 Result<int> acceptCharge(Session& session, const ChargeInput& input);
 
 // "Принять" in bulk mode: the cash right and the amount first; the purpose joins SPR_NV
-// once, committed on its own; then each garage in one unit of work of its own. The first
-// failure stops the run: the garages before it keep their charges, the rest get none.
+// once, committed on its own; then each garage in one unit of work of its own, refused
+// with kRowGoneMessage when another copy removed it. The first failure stops the run: the
+// garages before it keep their charges, the rest get none.
 // Cancelling progress stops between garages.
 BulkCharge acceptBulkCharge(Session& session, const ChargeInput& input, const QList<int>& garages,
                             Progress& progress);

@@ -7,6 +7,7 @@
 #include "core/clock.h"
 #include "core/guarded.h"
 #include "core/rights.h"
+#include "core/row_gone.h"
 #include "core/session.h"
 #include "data/balances.h"
 #include "data/datasets.h"
@@ -94,26 +95,32 @@ Result<PaymentSaved> acceptPayment(Session& session, const PaymentInput& input) 
     if (summa <= 0)
         return Result<PaymentSaved>::failed(nothingPaid());
     summa = asProposed(input, summa);
-    return asSave(guarded([&] {
-        return session.tdm.unitOfWork([&](UnitOfWork& uow) {
-            PaymentSaved saved;
-            saved.numpp = takePaymentNumber(uow);
-            saved.kod =
-                uow.insertNew(ds::Platez_CV(),
-                              {{QStringLiteral("KOD_GAR"), session.kodGar},
-                               {QStringLiteral("KOD_NACH"), input.kodNach},
-                               {QStringLiteral("TIPOPER"), 1},
-                               {QStringLiteral("NUMPP"), saved.numpp},
-                               {QStringLiteral("BEZNAL"), needsCashQuestion(input) ? 0 : 1},
-                               {QStringLiteral("NUMKV"), input.numKv},
-                               {QStringLiteral("DATPL"),
-                                input.datPl.isValid() ? QVariant(input.datPl) : QVariant()},
-                               {QStringLiteral("SUMMA"), summa},
-                               {QStringLiteral("PEREPLATA"), overpaymentOf(summa, input.remaining)},
-                               {QStringLiteral("PRIM"), input.prim}});
-            return saved;
-        });
-    }));
+    return unlessRowGone([&] {
+        return asSave(guarded([&] {
+            return session.tdm.unitOfWork([&](UnitOfWork& uow) {
+                // Another copy removing the garage or the charge waits for this payment, or has
+                // removed them already and the payment is refused: it never points nowhere.
+                holdParentRows(uow, {{QStringLiteral("NACHISL"), input.kodNach},
+                                     {QStringLiteral("GAR"), session.kodGar}});
+                PaymentSaved saved;
+                saved.numpp = takePaymentNumber(uow);
+                saved.kod = uow.insertNew(
+                    ds::Platez_CV(),
+                    {{QStringLiteral("KOD_GAR"), session.kodGar},
+                     {QStringLiteral("KOD_NACH"), input.kodNach},
+                     {QStringLiteral("TIPOPER"), 1},
+                     {QStringLiteral("NUMPP"), saved.numpp},
+                     {QStringLiteral("BEZNAL"), needsCashQuestion(input) ? 0 : 1},
+                     {QStringLiteral("NUMKV"), input.numKv},
+                     {QStringLiteral("DATPL"),
+                      input.datPl.isValid() ? QVariant(input.datPl) : QVariant()},
+                     {QStringLiteral("SUMMA"), summa},
+                     {QStringLiteral("PEREPLATA"), overpaymentOf(summa, input.remaining)},
+                     {QStringLiteral("PRIM"), input.prim}});
+                return saved;
+            });
+        }));
+    });
 }
 
 Result<PaymentView> openPayment(Session& session, int kodNach, int kod) {

@@ -61,8 +61,9 @@ struct PaymentSaved {
 // "Принять": the cash right, then the amount (kSaveFailedMessage when empty or unreadable;
 // a blank receipt number without cash is refused the same way; nothingPaid() for 0), then
 // in one unit of work the PLATEZ row of the session's garage and the running number taken
-// from and advanced in SETT.NUMP. A failure leaves neither. "Сумма" as proposed (r, or the
-// link's offer) pays that amount to the last digit.
+// from and advanced in SETT.NUMP. The garage and the charge are locked first; when another
+// copy removed either, kRowGoneMessage. A failure leaves neither row nor number. "Сумма" as
+// proposed (r, or the link's offer) pays that amount to the last digit.
 Result<PaymentSaved> acceptPayment(Session& session, const PaymentInput& input);
 
 // A payment opened by double click: the values shown read-only.

@@ -64,7 +64,7 @@ void TNach::build(const ChargeDialog& dialog) {
     nazn_->setEditable(true);
     nazn_->setInsertPolicy(QComboBox::NoInsert);
     nazn_->setCompleter(nullptr);  // the purpose stored is the text as typed
-    limitTyping(nazn_->lineEdit(), 50);
+    limitTyping(nazn_->lineEdit(), kChargePurposeLength);
     nazn_->addItems(dialog.purposes);
     nazn_->setCurrentIndex(-1);
     nazn_->setEditText(values_.nazn);

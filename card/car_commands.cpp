@@ -37,7 +37,11 @@ Result<int> acceptCar(Session& session, const CarInput& input) {
     QVariantMap row{{QStringLiteral("KOD_PROP"), input.kodProp},
                     {QStringLiteral("KOD_GAR"), session.kodGar}};
     storeFields(row, input, kTexts);
-    return saveCardRow(session, ds::AvtoTab(), input.kod, row);
+    // A new car is written on a pass that must still be there; an edited one keeps its pass.
+    QList<ParentRow> parents{{QStringLiteral("GAR"), session.kodGar}};
+    if (!input.kod)
+        parents.prepend({QStringLiteral("PROP"), input.kodProp});
+    return saveCardRow(session, ds::AvtoTab(), input.kod, row, parents);
 }
 
 Change deleteCar(Session& session, std::optional<int> focused) {

@@ -10,10 +10,6 @@
 
 namespace {
 
-Outcome rowGone() {
-    return Outcome::information(QString::fromUtf8(kRowGoneMessage));
-}
-
 // A check of saveCardRow that refused: leaves its unit of work by rolling it back.
 struct CheckRefused {
     Outcome outcome;
@@ -58,11 +54,13 @@ Result<QVariantMap> readCardRow(Session& session, const DatasetDef& table, int k
 }
 
 Result<int> saveCardRow(Session& session, const DatasetDef& table, std::optional<int> kod,
-                        const QVariantMap& row, const CardRowCheck& check) {
+                        const QVariantMap& row, const QList<ParentRow>& parents,
+                        const CardRowCheck& check) {
     Result<std::optional<int>> written;
     try {
         written = guarded([&] {
             return session.tdm.unitOfWork([&](UnitOfWork& uow) -> std::optional<int> {
+                holdParentRows(uow, parents);
                 if (check) {
                     Outcome refused = check(uow);
                     if (refused.hasMessage())
@@ -73,6 +71,8 @@ Result<int> saveCardRow(Session& session, const DatasetDef& table, std::optional
         });
     } catch (const CheckRefused& r) {
         return Result<int>::failed(r.outcome);
+    } catch (const RowGone&) {
+        return Result<int>::failed(rowGone());
     }
     if (!written)
         return Result<int>::failed(written.outcome);

@@ -6,6 +6,7 @@
 #include "card/card_access.h"
 #include "core/change.h"
 #include "core/outcome.h"
+#include "core/row_gone.h"
 #include "core/session.h"
 
 class UnitOfWork;
@@ -18,8 +19,6 @@ struct DatasetDef;
 
 inline constexpr char kBadInputMessage[] = "Введены ошибочные данные";
 inline constexpr char kSaveGarageFirstMessage[] = "Сначала сохраните основные сведения о гараже";
-inline constexpr char kRowGoneMessage[] =
-    "Запись удалена другим пользователем. Закройте окно и обновите список.";
 
 // Building blocks of the commands.
 
@@ -70,10 +69,13 @@ Result<Dialog> openCardDialog(Session& session, const DatasetDef& table, int kod
 using CardRowCheck = std::function<Outcome(UnitOfWork&)>;
 
 // Writes a row in one unit of work: a new row with a fresh key when kod is empty,
-// otherwise the row kod; check (when given) runs first. The key written, or the outcome of
-// the failure (kRowGoneMessage when the row to update no longer exists).
+// otherwise the row kod. The parent rows (the garage, the owner of a pass, the pass of a
+// car) are locked first and must still be there; then check (when given) runs. The key
+// written, or the outcome of the failure (kRowGoneMessage when the row to update or a
+// parent no longer exists: nothing is written).
 Result<int> saveCardRow(Session& session, const DatasetDef& table, std::optional<int> kod,
-                        const QVariantMap& row, const CardRowCheck& check = {});
+                        const QVariantMap& row, const QList<ParentRow>& parents,
+                        const CardRowCheck& check = {});
 
 // "Удалить" of a list: the right, a focused row, the confirmation, then the one row.
 Change deleteCardRow(Session& session, const DatasetDef& table, std::optional<int> focused);

@@ -113,8 +113,8 @@ Result<int> saveGarage(Session& session, const GarageInput& input) {
         return Result<int>::failed(names);
 
     const bool adding = input.state == GarageState::Unsaved;
-    Result<int> saved = saveCardRow(session, ds::Gar(),
-                                    adding ? std::nullopt : std::optional(session.kodGar), *row);
+    Result<int> saved = saveCardRow(
+        session, ds::Gar(), adding ? std::nullopt : std::optional(session.kodGar), *row, {});
     if (!saved)
         return saved;
     // Another copy may have taken the reserved key meanwhile: the card follows the key used.

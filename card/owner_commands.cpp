@@ -38,9 +38,10 @@ void load(OwnerInput& values, const QVariantMap& row) {
     values.otv = row.value(QStringLiteral("OTV")).toInt() == 1;
 }
 
-// At most one responsible owner a garage: refused when another owner of it is one.
-Outcome responsibleRule(UnitOfWork& uow, int kodGar, const OwnerInput& input) {
-    if (!hasOtherResponsible(uow, kodGar, input.kod.value_or(0)))
+// At most one responsible owner a garage: refused when another owner of it is one (the
+// seller handing it over to this one aside).
+Outcome responsibleRule(UnitOfWork& uow, int kodGar, const OwnerInput& input, int sellerKod) {
+    if (!hasOtherResponsible(uow, kodGar, input.kod.value_or(0), sellerKod))
         return Outcome::ok();
     return Outcome::information(QString::fromUtf8(kOtherResponsibleMessage));
 }
@@ -68,7 +69,12 @@ Result<OwnerDialog> openOwner(Session& session, int kod) {
     return withNames(session, openCardDialog<OwnerDialog>(session, ds::VldTab(), kod, load));
 }
 
-Result<int> acceptOwner(Session& session, const OwnerInput& input) {
+namespace {
+
+// The owner dialog's save, and the transfer's when sellerKod is given: then, in the same
+// unit of work and before the new owner is checked, the seller's ownership is closed, so a
+// refused new owner leaves the seller as he was.
+Result<int> saveOwner(Session& session, const OwnerInput& input, std::optional<int> sellerKod) {
     const Outcome refused = checkCardEdit(session.prv);
     if (refused.hasMessage())
         return Result<int>::failed(refused);
@@ -76,11 +82,13 @@ Result<int> acceptOwner(Session& session, const OwnerInput& input) {
     const std::optional<int> dola2 = share(input.dola2);
     if (!dola1 || !dola2)
         return Result<int>::failed(badInput());
+    const int kodGar = session.kodGar;
+    const int leaving = sellerKod.value_or(0);
 
     if (input.otv) {
         const Outcome taken = guarded([&] {
             return session.tdm.readOnly(
-                [&](UnitOfWork& uow) { return responsibleRule(uow, session.kodGar, input); });
+                [&](UnitOfWork& uow) { return responsibleRule(uow, kodGar, input, leaving); });
         });
         if (taken.hasMessage())
             return Result<int>::failed(taken);
@@ -95,21 +103,43 @@ Result<int> acceptOwner(Session& session, const OwnerInput& input) {
     if (names.hasMessage())
         return Result<int>::failed(names);
 
-    QVariantMap row{{QStringLiteral("KOD_GAR"), session.kodGar},
+    QVariantMap row{{QStringLiteral("KOD_GAR"), kodGar},
                     {QStringLiteral("DOLA1"), *dola1},
                     {QStringLiteral("DOLA2"), *dola2},
                     {QStringLiteral("OTV"), input.otv ? 1 : 0}};
     storeFields(row, input, kTexts);
     storeFields(row, input, kDates);
-    if (!input.otv)
-        return saveCardRow(session, ds::VldTab(), input.kod, row);
-    // Another copy may be adding a responsible owner to this garage right now: the copies
-    // take turns on the garage's row, and the later one checks again and is refused.
-    const int kodGar = session.kodGar;
-    return saveCardRow(session, ds::VldTab(), input.kod, row, [&](UnitOfWork& uow) {
-        lockRow(uow, QStringLiteral("GAR"), kodGar);
-        return responsibleRule(uow, kodGar, input);
+    if (sellerKod) {
+        // A new owner by transfer has no birthday, benefit certificate or alienation yet.
+        for (const char* column : {"BIRTHDAY", "NUMLGOT", "DATOT", "SPOSOT"})
+            row.insert(QLatin1String(column), QVariant());
+    }
+    // The garage's row (and the seller's) is locked first: of two PCs ticking an owner of
+    // one garage at once, the later one checks again here and is refused.
+    QList<ParentRow> parents{{QStringLiteral("GAR"), kodGar}};
+    if (leaving != 0)
+        parents.prepend({QStringLiteral("VLAD"), leaving});
+    return saveCardRow(session, ds::VldTab(), input.kod, row, parents, [&](UnitOfWork& uow) {
+        if (leaving != 0)
+            closeOwnership(uow, leaving, dateValue(input.datPr), input.sposPr);
+        return input.otv ? responsibleRule(uow, kodGar, input, leaving) : Outcome::ok();
     });
+}
+
+}  // namespace
+
+Result<int> acceptOwner(Session& session, const OwnerInput& input) {
+    return saveOwner(session, input, std::nullopt);
+}
+
+Result<int> acceptOwnerTakingOver(Session& session, const OwnerInput& buyer, int sellerKod) {
+    OwnerInput owner = buyer;
+    owner.kod.reset();
+    owner.birthday.reset();
+    owner.numLgot.clear();
+    owner.datOt.reset();
+    owner.sposOt.clear();
+    return saveOwner(session, owner, sellerKod);
 }
 
 Change deleteOwner(Session& session, std::optional<int> focused) {

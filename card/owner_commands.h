@@ -55,10 +55,19 @@ Result<OwnerDialog> openOwner(Session& session, int kod);
 
 // "Принять": the register right; the shares (digits only, empty is 1); no other owner of
 // the garage responsible when this one is ticked (nothing written otherwise); new benefit
-// and way names committed to their directories; then the owner row. A ticked owner is
-// checked once more in the unit of work that writes him, under the lock of the garage's
-// row: of two PCs ticking an owner of one garage at once, the later is refused. Gives its key.
+// and way names committed to their directories; then the owner row, under the lock of the
+// garage's row: a garage removed meanwhile refuses the save with kRowGoneMessage, and a
+// ticked owner is checked once more there, so of two PCs ticking an owner of one garage at
+// once the later is refused. Gives its key.
 Result<int> acceptOwner(Session& session, const OwnerInput& input);
+
+// The new owner of a transfer from the owner sellerKod (0: none): saved as acceptOwner saves
+// a new owner, with no birthday, benefit certificate number or alienation (null), and in the
+// same unit of work, before he is checked, the seller's ownership closed (no longer
+// responsible, alienated on the buyer's acquisition date in the buyer's way of acquisition).
+// Whatever refuses the new owner (the rules above, the seller removed meanwhile) leaves the
+// seller as he was. Gives the new owner's key.
+Result<int> acceptOwnerTakingOver(Session& session, const OwnerInput& buyer, int sellerKod);
 
 // "Удалить": the focused owner only. His passes and cars stay; the lists no longer reach them.
 Change deleteOwner(Session& session, std::optional<int> focused);

@@ -57,7 +57,11 @@ Result<int> acceptPass(Session& session, const PassInput& input) {
                     {QStringLiteral("DATOT"), dateValue(input.datOt)}};
     storeFields(row, input, kTexts);
     storeFields(row, input, kDates);
-    return saveCardRow(session, ds::PropTab(), input.kod, row);
+    // A new pass is issued to an owner who must still be there; an edited one keeps its owner.
+    QList<ParentRow> parents{{QStringLiteral("GAR"), session.kodGar}};
+    if (!input.kod)
+        parents.prepend({QStringLiteral("VLAD"), input.kodVlad});
+    return saveCardRow(session, ds::PropTab(), input.kod, row, parents);
 }
 
 Change deletePass(Session& session, std::optional<int> focused) {

@@ -5,6 +5,7 @@
 #include "core/clock.h"
 #include "core/guarded.h"
 #include "core/rights.h"
+#include "core/row_gone.h"
 #include "core/session.h"
 #include "data/datasets.h"
 #include "data/directory_names.h"
@@ -154,7 +155,7 @@ Result<KassaSaved> saveCashOperation(Session& session, const KassaInput& input) 
         }));
     } catch (const OperationGone&) {
         // Rolled back: neither the purpose nor the number stays.
-        return failedWith<KassaSaved>(saveFailed());
+        return failedWith<KassaSaved>(rowGone());
     }
 }
 

@@ -57,9 +57,10 @@ struct KassaSaved {
 };
 
 // "Принять": the cash right, then the amount ("Ошибка при сохранении данных" when empty or
-// unreadable, nothingPaid() for 0), then in one unit of work the purpose joining SPR_NV when new,
-// the PLATEZ row, and SETT.NUMP advanced (a new operation takes the number it had). A failure
-// stores none of them.
+// unreadable, nothingPaid() for 0), then in one unit of work the purpose joining SPR_NV when
+// new, the PLATEZ row, and SETT.NUMP advanced (a new operation takes the number it had). An
+// operation another copy deleted while it was open: kRowGoneMessage. A failure stores none
+// of them.
 Result<KassaSaved> saveCashOperation(Session& session, const KassaInput& input);
 
 // "Удалить": the cash right to change, then kOnlyCashDelete for anything but a cash

@@ -33,7 +33,19 @@ void waitOutLockConflict(const std::function<void()>& attempt) {
     }
 }
 
-void lockRow(UnitOfWork& uow, const QString& table, int kod) {
+bool lockRow(UnitOfWork& uow, const QString& table, int kod) {
     const QString sql = QStringLiteral("update %1 set KOD=KOD where KOD=:KOD").arg(table);
-    waitOutLockConflict([&] { uow.exec(sql, {{QStringLiteral("KOD"), kod}}); });
+    int locked = 0;
+    waitOutLockConflict([&] { locked = uow.exec(sql, {{QStringLiteral("KOD"), kod}}); });
+    return locked > 0;
+}
+
+void holdParentRows(UnitOfWork& uow, const QList<ParentRow>& parents) {
+    for (const ParentRow& p : parents)
+        if (!lockRow(uow, p.table, p.kod))
+            throw RowGone{};
+}
+
+void holdGarage(UnitOfWork& uow, int kodGar) {
+    holdParentRows(uow, {{QStringLiteral("GAR"), kodGar}});
 }

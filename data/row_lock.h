@@ -1,4 +1,5 @@
 #pragma once
+#include <QList>
 #include <QString>
 #include <functional>
 
@@ -20,5 +21,28 @@ void waitOutLockConflict(const std::function<void()>& attempt);
 // Takes the write lock of row kod of table (a table name of the program, never typed text)
 // by an update that changes nothing, waiting out another copy's lock as above. The lock is
 // held until the unit of work ends, so every command that locks the same row first runs
-// one after another. Throws fb::DbError.
-void lockRow(UnitOfWork& uow, const QString& table, int kod);
+// one after another. Returns whether the row is there (false: another copy removed it).
+// Throws fb::DbError.
+bool lockRow(UnitOfWork& uow, const QString& table, int kod);
+
+// A row that a save writes under (its garage, the charge a payment pays, the owner of a
+// pass), named by its table and key.
+struct ParentRow {
+    QString table;
+    int kod = 0;
+};
+
+// Thrown in a unit of work when a row it writes, or writes under, was removed by another
+// copy; the unit of work rolls back, so nothing is left pointing at the removed row.
+struct RowGone {};
+
+// Locks each parent row as lockRow does, so another copy cannot remove it until this unit
+// of work ends, and throws RowGone when one is no longer there. Parents are locked before
+// anything else the unit takes (the settings row) and in the order a garage's removal
+// takes them: a garage's own rows (owner, pass, charge) before the garage itself, so a
+// removal under way makes the save wait instead of the two refusing each other.
+// Throws fb::DbError, RowGone.
+void holdParentRows(UnitOfWork& uow, const QList<ParentRow>& parents);
+
+// The garage kodGar held as a parent row: what every row of a garage is written under.
+void holdGarage(UnitOfWork& uow, int kodGar);

@@ -1,8 +1,8 @@
 -- Schema of a new database file, applied once by korvel-initdb (tools/db_create.cpp).
 -- The program runs data definition only to bring a file of an earlier installation up to
--- this schema (data/schema_upgrade.cpp): it widens USR.PS and creates every index and
--- global temporary table declared here that the file lacks, so a new index written here
--- reaches new and upgraded files alike. Keys are computed by the program
+-- this schema (data/schema_upgrade.cpp): it widens USR.PS and SPR_NV.NAZV and creates
+-- every index and global temporary table declared here that the file lacks, so a new index
+-- written here reaches new and upgraded files alike. Keys are computed by the program
 -- (largest KOD + 1), so there are no generators or triggers; there are no foreign keys
 -- because a garage's rows are removed in an order that would violate them.
 -- Texts are WIN1251 (the database default); "number" columns are DOUBLE PRECISION.
@@ -162,9 +162,10 @@ create table SPR_VS (
   NAZV varchar(50) character set WIN1251
 );
 
+-- Purposes of dues and of cash operations: as wide as the cash operation's purpose (PLATEZ.NAZ).
 create table SPR_NV (
   KOD integer not null constraint PK_SPR_NV primary key,
-  NAZV varchar(50) character set WIN1251
+  NAZV varchar(100) character set WIN1251
 );
 
 -- The cooperative's own details; one row, KOD 1.

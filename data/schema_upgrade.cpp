@@ -27,6 +27,7 @@ struct WideColumn {
 // USR.PS holds a password hash.
 const WideColumn kWideColumns[] = {
     {"USR", "PS", 128},
+    {"SPR_NV", "NAZV", 100},  // a cash operation's purpose (PLATEZ.NAZ) joins the directory
 };
 
 // An index of a new file. A file has one when an active index of the table holds the same

@@ -29,7 +29,8 @@ struct SchemaUpgrade {
 };
 
 // Brings a file from an office's earlier installation up to this schema: narrow text columns
-// widened (USR.PS to hold a hash), every plain password replaced by its hash (the blanks a
+// widened (USR.PS to hold a hash, SPR_NV.NAZV to the 100 characters of a
+// cash operation's purpose), every plain password replaced by its hash (the blanks a
 // CHAR column padded it with left out), the indexes and session tables the schema script
 // declares created where missing. What is there already is left alone, so a second call
 // finds nothing to do; finding that out is a few reads of the system tables.

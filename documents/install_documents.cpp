@@ -36,8 +36,10 @@ void openTransferFor(Session& session, TGarMain& card) {
         return;
     }
     TPer dialog(session, *opened, &card);
-    if (dialog.exec() == QDialog::Accepted)
-        card.ownersChanged(dialog.addedKod());
+    const std::optional<int> focused = card.focusedOwner();
+    const bool added = dialog.exec() == QDialog::Accepted;
+    // Read again whatever came of it: another copy may have changed the owners meanwhile.
+    card.ownersChanged(added ? std::optional<int>(dialog.addedKod()) : focused);
 }
 
 }  // namespace

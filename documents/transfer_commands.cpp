@@ -18,9 +18,6 @@
 
 namespace {
 
-const QString kCloseSellerSql =
-    QStringLiteral("update VLAD set OTV=0, DATOT=:DATOT, SPOSOT=:SPOSOT where KOD=:KOD");
-
 QString textOf(const QVariant& v) {
     return v.isNull() ? QString() : v.toString();
 }
@@ -51,10 +48,6 @@ Result<double> priceOf(const QString& typed) {
     if (!sayableInWords(sum))
         return Result<double>::failed(tooLarge);
     return Result<double>::of(sum);
-}
-
-bool shareOk(const QString& typed) {
-    return typed.isEmpty() || typedInteger(typed).has_value();
 }
 
 }  // namespace
@@ -155,28 +148,5 @@ Outcome printContract(Session& session, Contract contract, const TransferInput& 
 }
 
 Result<int> acceptTransfer(Session& session, const TransferInput& input) {
-    const Outcome refused = checkCardEdit(session.prv);
-    if (refused.hasMessage())
-        return Result<int>::failed(refused);
-    // Nothing is written for a transfer that cannot be finished.
-    if (!shareOk(input.owner.dola1) || !shareOk(input.owner.dola2))
-        return Result<int>::failed(badInput());
-
-    const Outcome closed = guarded([&] {
-        session.tdm.unitOfWork([&](UnitOfWork& uow) {
-            uow.exec(kCloseSellerSql, {{QStringLiteral("DATOT"), dateValue(input.owner.datPr)},
-                                       {QStringLiteral("SPOSOT"), input.owner.sposPr},
-                                       {QStringLiteral("KOD"), input.sellerKod}});
-        });
-    });
-    if (closed.hasMessage())
-        return Result<int>::failed(closed);
-
-    OwnerInput owner = input.owner;
-    owner.kod.reset();
-    owner.birthday.reset();
-    owner.numLgot.clear();
-    owner.datOt.reset();
-    owner.sposOt.clear();
-    return acceptOwner(session, owner);
+    return acceptOwnerTakingOver(session, input.owner, input.sellerKod);
 }

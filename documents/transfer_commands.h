@@ -54,10 +54,8 @@ Result<ContractFill> contractFill(Session& session, Contract contract, const Tra
 // opened, then "Готово". Changes nothing in the database.
 Outcome printContract(Session& session, Contract contract, const TransferInput& input);
 
-// "Добавить нового владельца и закрыть": the register right and the shares first; then the
-// seller's ownership is closed (no longer responsible, alienated on the acquisition date in
-// the new owner's way) and committed; then the new owner is added as the owner dialog adds
-// one. When another owner is still responsible and the new one is ticked, the new owner is
-// refused with "Уже выбран другой ответственный. Снимите отметку." while the seller's
-// closing stays; accepting again closes him with the same values. Gives the new owner's key.
+// "Добавить нового владельца и закрыть": the new owner added and the seller's ownership
+// closed together (acceptOwnerTakingOver): a new owner refused, for a share that is no
+// number or another owner still responsible ("Уже выбран другой ответственный. Снимите
+// отметку."), writes nothing and leaves the seller as he was. Gives the new owner's key.
 Result<int> acceptTransfer(Session& session, const TransferInput& input);

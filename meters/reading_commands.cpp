@@ -4,6 +4,7 @@
 #include "core/guarded.h"
 #include "core/prompter.h"
 #include "core/rights.h"
+#include "core/row_gone.h"
 #include "core/session.h"
 #include "data/datasets.h"
 #include "data/formatting.h"
@@ -113,26 +114,26 @@ Result<int> acceptReading(Session& session, int code, const ReadingInput& input)
     if (!numbers || (needsLowerReadingQuestion(input) && !input.lowerConfirmed))
         return Result<int>::failed(saveFailed());
     const QVariantMap row = readingRow(session.kodGar, code, input.dat, *numbers, input.prim);
-    Result<std::optional<int>> saved = asSave(guarded([&] {
-        return session.tdm.unitOfWork([&](UnitOfWork& uow) -> std::optional<int> {
-            if (!input.kod)
-                return uow.insertNew(ds::NachRes(code), row);
-            QVariantMap keyed = row;
-            keyed.insert(QStringLiteral("KOD"), *input.kod);
-            // The reading stays with its garage and resource; one removed meanwhile is gone.
-            const int n = uow.exec(
-                QStringLiteral("update NACHISL_RES set DAT=:DAT, NOVPOK=:NOVPOK, "
-                               "PREDPOK=:PREDPOK, NACH=:NACH, PRIM=:PRIM where KOD=:KOD and "
-                               "KOD_GAR=:KOD_GAR and TIPRES=:TIPRES"),
-                keyed);
-            return n == 0 ? std::nullopt : input.kod;
-        });
-    }));
-    if (!saved)
-        return Result<int>::failed(saved.outcome);
-    if (!*saved)
-        return Result<int>::failed(saveFailed());
-    return Result<int>::of(**saved);
+    return unlessRowGone([&] {
+        return asSave(guarded([&] {
+            return session.tdm.unitOfWork([&](UnitOfWork& uow) {
+                holdGarage(uow, session.kodGar);
+                if (!input.kod)
+                    return uow.insertNew(ds::NachRes(code), row);
+                QVariantMap keyed = row;
+                keyed.insert(QStringLiteral("KOD"), *input.kod);
+                // The reading stays with its garage and resource; one removed meanwhile is gone.
+                const int n = uow.exec(
+                    QStringLiteral("update NACHISL_RES set DAT=:DAT, NOVPOK=:NOVPOK, "
+                                   "PREDPOK=:PREDPOK, NACH=:NACH, PRIM=:PRIM where KOD=:KOD and "
+                                   "KOD_GAR=:KOD_GAR and TIPRES=:TIPRES"),
+                    keyed);
+                if (n == 0)
+                    throw RowGone{};
+                return *input.kod;
+            });
+        }));
+    });
 }
 
 BulkCharge acceptBulkReadings(Session& session, int code, const BulkReadingInput& input,
@@ -151,16 +152,20 @@ BulkCharge acceptBulkReadings(Session& session, int code, const BulkReadingInput
     // once, not for every garage.
     int nextKod = 0;
     return chargeEach(garages, progress, [&](int kodGar) {
-        return asSave(guarded([&] {
-                   return session.tdm.unitOfWork([&](UnitOfWork& uow) {
-                       const double p = previousReading(uow, kodGar, code);
-                       const ReadingNumbers n{p + units, p, units};
-                       nextKod = 1 + insertAfter(uow, ds::NachRes(code),
-                                                 readingRow(kodGar, code, input.dat, n, input.prim),
-                                                 nextKod);
-                       return nextKod;
-                   });
-               }))
+        return unlessRowGone([&] {
+                   return asSave(guarded([&] {
+                       return session.tdm.unitOfWork([&](UnitOfWork& uow) {
+                           holdGarage(uow, kodGar);
+                           const double p = previousReading(uow, kodGar, code);
+                           const ReadingNumbers n{p + units, p, units};
+                           nextKod =
+                               1 + insertAfter(uow, ds::NachRes(code),
+                                               readingRow(kodGar, code, input.dat, n, input.prim),
+                                               nextKod);
+                           return nextKod;
+                       });
+                   }));
+               })
             .outcome;
     });
 }

@@ -47,7 +47,8 @@ Result<ReadingDialog> openReading(Session& session, int code, int kod);
 
 // "Принять" in single-garage mode: the cash right, then the three numbers (any that does
 // not read, or a lower new reading not confirmed: kSaveFailedMessage), then the row in one
-// unit of work. Gives the reading's key.
+// unit of work under the lock of the garage's row: kRowGoneMessage when another copy removed
+// the garage (or the reading edited), and nothing is written. Gives the reading's key.
 Result<int> acceptReading(Session& session, int code, const ReadingInput& input);
 
 // The dialog's controls in bulk mode: the readings boxes are disabled there.
@@ -71,6 +72,7 @@ bool confirmLowerReading(Prompter& prompter);
 
 // "Принять" in bulk mode: the cash right and the units first (nothing written when they do
 // not read); then each garage in a unit of work of its own: a reading advancing its meter
-// from its previous reading p by the units (NOVPOK p + units, PREDPOK p, NACH units).
+// from its previous reading p by the units (NOVPOK p + units, PREDPOK p, NACH units). A
+// garage another copy removed stops the run with kRowGoneMessage.
 BulkCharge acceptBulkReadings(Session& session, int code, const BulkReadingInput& input,
                               const QList<int>& garages, Progress& progress);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include "core/clock.h"
 #include "core/guarded.h"
+#include "core/row_gone.h"
 #include "core/session.h"
 #include "data/balances.h"
 #include "data/datasets.h"
@@ -108,27 +109,25 @@ Result<int> acceptResourcePayment(Session& session, int code, const ResourcePaym
                     {QStringLiteral("SUM_ED"), *input.units},
                     {QStringLiteral("SUMMA"), *input.summa},
                     {QStringLiteral("PRIM"), input.prim}};
-    Result<std::optional<int>> saved = asSave(guarded([&] {
-        return session.tdm.unitOfWork([&](UnitOfWork& uow) -> std::optional<int> {
-            if (!input.kod) {
-                row.insert(QStringLiteral("NUMPP"), takePaymentNumber(uow));
-                return uow.insertNew(ds::PlatezRes(code), row);
-            }
-            row.insert(QStringLiteral("KOD"), *input.kod);
-            const int n = uow.exec(
-                QStringLiteral("update PLATEZ set BEZNAL=:BEZNAL, DATPL=:DATPL, NUMKV=:NUMKV, "
-                               "SUM_ED=:SUM_ED, SUMMA=:SUMMA, PRIM=:PRIM where KOD=:KOD and "
-                               "KOD_GAR=:KOD_GAR and TIPOPER=:TIPOPER"),
-                row);
-            if (n == 0)
-                return std::nullopt;  // removed meanwhile: the counter stays
-            takePaymentNumber(uow);   // every accepted payment advances the counter
-            return input.kod;
-        });
-    }));
-    if (!saved)
-        return Result<int>::failed(saved.outcome);
-    if (!*saved)
-        return Result<int>::failed(saveFailed());
-    return Result<int>::of(**saved);
+    return unlessRowGone([&] {
+        return asSave(guarded([&] {
+            return session.tdm.unitOfWork([&](UnitOfWork& uow) {
+                holdGarage(uow, session.kodGar);
+                if (!input.kod) {
+                    row.insert(QStringLiteral("NUMPP"), takePaymentNumber(uow));
+                    return uow.insertNew(ds::PlatezRes(code), row);
+                }
+                row.insert(QStringLiteral("KOD"), *input.kod);
+                const int n = uow.exec(
+                    QStringLiteral("update PLATEZ set BEZNAL=:BEZNAL, DATPL=:DATPL, NUMKV=:NUMKV, "
+                                   "SUM_ED=:SUM_ED, SUMMA=:SUMMA, PRIM=:PRIM where KOD=:KOD and "
+                                   "KOD_GAR=:KOD_GAR and TIPOPER=:TIPOPER"),
+                    row);
+                if (n == 0)
+                    throw RowGone{};     // removed meanwhile: the counter stays
+                takePaymentNumber(uow);  // every accepted payment advances the counter
+                return *input.kod;
+            });
+        }));
+    });
 }

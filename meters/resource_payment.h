@@ -51,6 +51,7 @@ Outcome checkReceiptNumber(const QString& numKv);
 // "Принять": the cash right, the receipt number, the amounts (kSaveFailedMessage when one
 // does not read; a blank receipt number without cash is refused the same way; nothingPaid()
 // when both are 0), then in one unit of work the PLATEZ row and the running number: a new
-// payment takes SETT.NUMP, an edited one keeps its NUMPP; either way SETT.NUMP advances. A
-// failure leaves neither. Gives the payment's key.
+// payment takes SETT.NUMP, an edited one keeps its NUMPP; either way SETT.NUMP advances. The
+// garage's row is locked first: when another copy removed the garage (or the payment
+// edited), kRowGoneMessage. A failure leaves neither. Gives the payment's key.
 Result<int> acceptResourcePayment(Session& session, int code, const ResourcePaymentInput& input);

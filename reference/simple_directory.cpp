@@ -7,10 +7,11 @@
 
 const std::array<DirectoryUse, 4>& directoryUses() {
     static const std::array<DirectoryUse, 4> uses = {{
-        {"actDirSprVp", Right::SVP, &ds::Spr_VP, "Справочник видов приобретения", false},
-        {"actDirSprL", Right::SL, &ds::Spr_L, "Справочник льгот", true},
-        {"actDirSprVs", Right::SVS, &ds::Spr_VS, "Справочник видов строений", true},
-        {"actDirSprNv", Right::SNV, &ds::Spr_NV, "Справочник назначений взноса", false},
+        {"actDirSprVp", Right::SVP, &ds::Spr_VP, "Справочник видов приобретения", false, 50},
+        {"actDirSprL", Right::SL, &ds::Spr_L, "Справочник льгот", true, 50},
+        {"actDirSprVs", Right::SVS, &ds::Spr_VS, "Справочник видов строений", true, 50},
+        // Purposes of dues and of cash operations: a cash operation's purpose takes 100.
+        {"actDirSprNv", Right::SNV, &ds::Spr_NV, "Справочник назначений взноса", false, 100},
     }};
     return uses;
 }

@@ -9,8 +9,6 @@
 struct DatasetDef;
 struct Session;
 
-inline constexpr int kDirectoryNameMaxLength = 50;
-
 // One use of the directory window: the menu item that opens it, the right that guards it,
 // the directory and the caption.
 struct DirectoryUse {
@@ -19,6 +17,7 @@ struct DirectoryUse {
     const DatasetDef& (*dataset)();
     const char* caption;
     bool refillsRegisterFilters;  // building types and benefits feed the register's filters
+    int nameLength;               // NAZV's width: as wide as the widest field the directory feeds
 };
 const std::array<DirectoryUse, 4>& directoryUses();
 

@@ -7,6 +7,7 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <functional>
 #include "core/session.h"
 #include "reference/directory_model.h"
 #include "ui/icon_button.h"
@@ -14,17 +15,21 @@
 
 namespace {
 
-// A name no longer than its column.
+// A name no longer than the column of the directory shown.
 class NameDelegate : public QStyledItemDelegate {
   public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    NameDelegate(std::function<int()> maxLength, QObject* parent)
+        : QStyledItemDelegate(parent), maxLength_(std::move(maxLength)) {}
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override {
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
         if (auto* line = qobject_cast<QLineEdit*>(editor))
-            limitTyping(line, kDirectoryNameMaxLength);
+            limitTyping(line, maxLength_());
         return editor;
     }
+
+  private:
+    std::function<int()> maxLength_;
 };
 
 }  // namespace
@@ -38,7 +43,8 @@ TSprDir::TSprDir(Session& session, QWidget* parent) : QDialog(parent), session_(
     grid_ = new QTableView;
     grid_->setObjectName(QStringLiteral("gridNames"));
     grid_->setModel(model_);
-    grid_->setItemDelegate(new NameDelegate(grid_));
+    grid_->setItemDelegate(
+        new NameDelegate([this] { return use_ ? use_->nameLength : 32767; }, grid_));
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->horizontalHeader()->setStretchLastSection(true);

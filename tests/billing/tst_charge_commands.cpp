@@ -17,6 +17,7 @@ class TstChargeCommands : public QObject {
     void editKeepsSumper();
     void viewingUser();
     void methodDefaults();
+    void purposesThatFitTheCharge();
     void bulkChargesEveryGarage();
     void bulkStopsAtTheFailingGarage();
     void bulkStopsWhenCancelled();
@@ -156,6 +157,21 @@ void TstChargeCommands::methodDefaults() {
     QCOMPARE(chargeMethodOf(QVariant()), ChargeMethod::Fixed);
     QCOMPARE(chargeMethodOf(7), ChargeMethod::Fixed);
     QCOMPARE(bulkChargeCaption(3), QString("Членский взнос (Выбранных гаражей: 3)"));
+}
+
+// The purposes directory also holds cash operations' purposes of up to 100 characters; a
+// charge's purpose holds 50, so the dialog offers only the names that fit.
+void TstChargeCommands::purposesThatFitTheCharge() {
+    Charges t;
+    const QString fits(50, QChar(u'ж'));
+    const QString tooLong = fits + u'!';
+    t.dm().unitOfWork([&](UnitOfWork& uow) {
+        for (const QString& name : {fits, tooLong})
+            uow.insertNew(ds::Spr_NV(), {{"NAZV", name}});
+    });
+    const Result<ChargeDialog> opened = newCharge(t.session);
+    QVERIFY(opened);
+    QCOMPARE(opened->purposes, QStringList{fits});
 }
 
 void TstChargeCommands::bulkChargesEveryGarage() {

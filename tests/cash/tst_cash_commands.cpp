@@ -121,31 +121,36 @@ void TstCashCommands::twoSavesRaiseTheNumberByTwo() {
 
 void TstCashCommands::failedSaveStoresNothing_data() {
     QTest::addColumn<KassaInput>("input");
+    QTest::addColumn<QString>("message");  // its first line
+    const QString failed = QStringLiteral("Ошибка при сохранении данных");
     KassaInput newPurpose = typed("", false);
     newPurpose.naz = QStringLiteral("Новое назначение");
-    QTest::newRow("empty amount") << newPurpose;
+    QTest::newRow("empty amount") << newPurpose << failed;
     newPurpose.summa = QStringLiteral("1,2,3");
-    QTest::newRow("malformed amount") << newPurpose;
+    QTest::newRow("malformed amount") << newPurpose << failed;
     newPurpose.summa = QStringLiteral("-5");
-    QTest::newRow("signed amount") << newPurpose;
+    QTest::newRow("signed amount") << newPurpose << failed;
     newPurpose.summa = QStringLiteral("0");
-    QTest::newRow("nothing") << newPurpose;
+    QTest::newRow("nothing") << newPurpose << failed;
     KassaInput refused = typed("10", false);
     refused.naz = QStringLiteral("Новое назначение");
     refused.prim = QStringLiteral("漢字");  // the column's character set cannot hold it
-    QTest::newRow("database refuses") << refused;
+    QTest::newRow("database refuses") << refused << failed;
     KassaInput gone = typed("10", false, 999);
     gone.naz = QStringLiteral("Новое назначение");
-    QTest::newRow("operation deleted meanwhile") << gone;
+    QTest::newRow("operation deleted meanwhile")
+        << gone
+        << QStringLiteral("Запись удалена другим пользователем. Закройте окно и обновите список.");
 }
 
 void TstCashCommands::failedSaveStoresNothing() {
     QFETCH(KassaInput, input);
+    QFETCH(QString, message);
     Desk d;
     const int directory = d.count("SPR_NV");
     const Result<KassaSaved> saved = saveCashOperation(d.session, input);
     QVERIFY(!saved.ok());
-    QCOMPARE(saved.outcome.message.section('\n', 0, 0), QString("Ошибка при сохранении данных"));
+    QCOMPARE(saved.outcome.message.section('\n', 0, 0), message);
     QCOMPARE(d.count("PLATEZ"), 3);
     QCOMPARE(d.count("SPR_NV"), directory);
     QCOMPARE(d.nump(), 57);
@@ -158,11 +163,14 @@ void TstCashCommands::purposeJoinsTheDirectoryOnce() {
         in.naz = naz;
         return in;
     };
+    // The purpose box takes 100 characters; the directory holds such a name whole.
+    const QString longest = QString(99, QChar(u'я')) + u'!';
     for (const QString& naz : {QString("Вывоз мусора"), QString("Вывоз мусора"),
-                               QString("вывоз мусора"), QString("   "), QString("O'Neil")})
-        QVERIFY(saveCashOperation(d.session, named(naz)).ok());
+                               QString("вывоз мусора"), QString("   "), QString("O'Neil"), longest})
+        QVERIFY2(saveCashOperation(d.session, named(naz)).ok(), qPrintable(naz));
     const Result<QStringList> names = cashPurposeFilterNames(d.session);
     QVERIFY(names.ok());
+    QCOMPARE(names->count(longest), 1);
     QCOMPARE(names->count("Вывоз мусора"), 1);
     QCOMPARE(names->count("вывоз мусора"), 1);
     QCOMPARE(names->count("O'Neil"), 1);

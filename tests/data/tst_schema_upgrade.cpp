@@ -255,6 +255,7 @@ void TstSchemaUpgrade::indexesAreKnownByTheirColumns() {
         done = upgradeSchema(*att);
     }
     QVERIFY(done.passwordWidened);
+    QVERIFY(done.widenedColumns.contains(QStringLiteral("SPR_NV.NAZV")));
     QCOMPARE(done.createdTables, QStringList{QStringLiteral("POISK")});
     QVERIFY(!done.createdIndexes.contains(QStringLiteral("IDX_VLAD_KOD_GAR")));
     QVERIFY(done.createdIndexes.contains(QStringLiteral("IDX_PROP_KOD_GAR_2")));

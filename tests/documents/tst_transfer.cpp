@@ -14,7 +14,7 @@ class TstTransfer : public QObject {
   private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia)); }
     void sellerClosedAndNewOwnerAdded();
-    void otherResponsibleRefusedAfterSellerClosed();
+    void otherResponsibleRefusesTheWholeTransfer();
     void badShareWritesNothing();
     void refusals_data();
     void refusals();
@@ -84,22 +84,24 @@ void TstTransfer::sellerClosedAndNewOwnerAdded() {
     QCOMPARE(buyer.value("OTV").toInt(), 1);
     QCOMPARE(buyer.value("DATPR").toDateTime().date(), QDate(2024, 3, 3));
     QCOMPARE(buyer.value("SPOSPR").toString(), QStringLiteral("Купля-продажа"));
-    QVERIFY(buyer.value("PASVYD").isNull());
-    QVERIFY(buyer.value("DATOT").isNull());
+    // Nothing the dialog does not ask for: null, not empty texts.
+    for (const char* column : {"PASVYD", "BIRTHDAY", "NUMLGOT", "DATOT", "SPOSOT"})
+        QVERIFY2(buyer.value(column).isNull(), column);
     QCOMPARE(buyer.value("DOLA1").toInt(), 1);
     QCOMPARE(t.dm().scalar("select count(*) from SPR_VP where NAZV='Купля-продажа'").toInt(), 1);
     QCOMPARE(t.ownerRow(2).value("OTV").toInt(), 0);
 }
 
-void TstTransfer::otherResponsibleRefusedAfterSellerClosed() {
+void TstTransfer::otherResponsibleRefusesTheWholeTransfer() {
     Transfer t;
     t.dm().unitOfWork([](UnitOfWork& uow) { amend(uow, "VLAD", 2, {{"OTV", 1}}); });
+    const QVariantMap sellerBefore = t.ownerRow(1);
     TransferInput in = t.to("Петров", true);
     const Result<int> refused = acceptTransfer(t.session, in);
     QVERIFY(!refused);
     QCOMPARE(refused.outcome.message,
              QStringLiteral("Уже выбран другой ответственный. Снимите отметку."));
-    QCOMPARE(t.ownerRow(1).value("OTV").toInt(), 0);  // the seller's closing stays
+    QCOMPARE(t.ownerRow(1), sellerBefore);  // the garage keeps its owner
     QCOMPARE(t.ownersNamed("Петров"), 0);
     in.owner.otv = false;
     QVERIFY(acceptTransfer(t.session, in));

@@ -14,10 +14,12 @@
 namespace {
 
 // This schema's statements turned into the earlier installation's: what the upgrade adds
-// is left out, USR.PS is narrow, and column character sets follow the file's default.
+// is left out, USR.PS and SPR_NV.NAZV are narrow, and column character sets follow the
+// file's default.
 QStringList legacyStatements(const QString& passwordType) {
     QStringList out;
     bool narrowed = false;
+    bool narrowedPurpose = false;
     for (QString sql : schemaStatements()) {
         const QString head = sql.simplified().toLower();
         if (head.startsWith(QLatin1String("create index")) ||
@@ -29,10 +31,17 @@ QStringList legacyStatements(const QString& passwordType) {
             narrowed = sql.contains(ps);
             sql.replace(ps, QStringLiteral("PS ") + passwordType);
         }
+        if (head.startsWith(QLatin1String("create table spr_nv"))) {
+            const QRegularExpression nazv(QStringLiteral("\\bNAZV varchar\\(\\d+\\)"));
+            narrowedPurpose = sql.contains(nazv);
+            sql.replace(nazv, QStringLiteral("NAZV varchar(50)"));
+        }
         out << sql.remove(QStringLiteral(" character set WIN1251"));
     }
     if (!narrowed)
         throw std::runtime_error("the schema no longer declares USR.PS as expected");
+    if (!narrowedPurpose)
+        throw std::runtime_error("the schema no longer declares SPR_NV.NAZV as expected");
     return out;
 }
 

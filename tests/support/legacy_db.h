@@ -11,8 +11,8 @@ struct LegacyUser {
 };
 
 // A database file as an office's earlier installation has it: the tables of this schema
-// with USR.PS a 15-character column of plain passwords, no indexes besides the primary
-// keys and no session table. Texts take the file's default character set (WIN1251, or
+// with USR.PS a 15-character column of plain passwords, SPR_NV.NAZV of 50 characters, no
+// indexes besides the primary keys and no session table. Texts take the file's default character set (WIN1251, or
 // another one for a file this program must refuse). extraSql runs after the tables, each
 // statement committed. passwordType is USR.PS's declaration (some offices have "char(15)",
 // which pads every password with blanks). The file is deleted with the object.

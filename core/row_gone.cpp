@@ -1,0 +1,5 @@
+#include "core/row_gone.h"
+
+Outcome rowGone() {
+    return Outcome::information(QString::fromUtf8(kRowGoneMessage));
+}
