@@ -10,6 +10,7 @@ class QtPrompter : public Prompter {
     void warning(const QString& text) override;
     void error(const QString& text) override;
     bool confirm(const QString& text, Buttons buttons) override;
+    bool confirmIrreversible(const QString& text) override;
     QString openFileName(const QString& title, const QString& filter,
                          const QString& directory) override;
 };

@@ -15,6 +15,10 @@ class Prompter {
     virtual void error(const QString& text) = 0;
     // A question titled "Внимание" with a warning icon; true only for Yes or OK.
     virtual bool confirm(const QString& text, Buttons buttons = Buttons::YesNo) = 0;
+    // The same question with Yes and No where No is the default button, for a command that
+    // cannot be undone: Enter alone never runs it. Prompters without buttons answer as
+    // confirm() does.
+    virtual bool confirmIrreversible(const QString& text) { return confirm(text, Buttons::YesNo); }
     // A file to open, or an empty string when the choice was cancelled.
     virtual QString openFileName(const QString& title, const QString& filter,
                                  const QString& directory = {}) = 0;

@@ -20,12 +20,14 @@ class ScriptedPrompter : public Prompter {
         Kind kind;
         QString text;
         Buttons buttons = Buttons::YesNo;  // for Confirm
+        bool defaultNo = false;            // for Confirm: No is the default button
     };
 
     void information(const QString& text) override;
     void warning(const QString& text) override;
     void error(const QString& text) override;
     bool confirm(const QString& text, Buttons buttons) override;
+    bool confirmIrreversible(const QString& text) override;
     QString openFileName(const QString& title, const QString& filter,
                          const QString& directory) override;
 
@@ -41,6 +43,8 @@ class ScriptedPrompter : public Prompter {
     void clear();
 
   private:
+    bool answer();  // the next answer from the queue
+
     QList<Shown> shown_;
     int unanswered_ = 0;
 };
