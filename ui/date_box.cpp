@@ -134,8 +134,11 @@ void DateBox::keyPressEvent(QKeyEvent* event) {
             break;
         }
         case Qt::Key_F4:
-            openCalendar();
-            return;
+            if (event->modifiers() == Qt::NoModifier) {
+                openCalendar();
+                return;
+            }
+            break;
         case Qt::Key_Down:
             if (event->modifiers() & Qt::AltModifier) {
                 openCalendar();
