@@ -38,11 +38,15 @@ void installAdmin(TMain& main) {
         done.report(session.prompter);
     });
     main.addFeature(QStringLiteral("actDeleteAllGarages"), [window, &session] {
-        const DeleteAllPlan plan =
+        const Result<DeleteAllPlan> plan =
             askDeleteAllGarages(session, window->startup().connection().vers);
-        if (plan == DeleteAllPlan::Stop)
+        if (!plan) {
+            plan.outcome.report(session.prompter);
             return;
-        if (plan == DeleteAllPlan::CopyFirst) {
+        }
+        if (*plan == DeleteAllPlan::Stop)
+            return;
+        if (*plan == DeleteAllPlan::CopyFirst) {
             Result<QString> copy = Result<QString>::failed({});
             {
                 DialogProgress progress(window, QString::fromUtf8(kBackupProgressLabel));

@@ -46,20 +46,30 @@ bool menuItemOpenWithoutLogin(const QString& objectName) {
 
 const std::vector<MenuRightDef>& menuRights() {
     static const std::vector<MenuRightDef> rights = {
-        {"actPaymentReport", Right::OO, 1}, {"actMeterReport", Right::OS, 1},
-        {"actOrgDetails", Right::SOS, 1},   {"actPrices", Right::SC, 1},
-        {"actDirSprVp", Right::SVP, 1},     {"actDirSprL", Right::SL, 1},
-        {"actDirSprVs", Right::SVS, 1},     {"actDirSprNv", Right::SNV, 1},
-        {"actUsers", Right::SP, 1},         {"actSettings", Right::NAS, 1},
+        {"actPaymentReport", Right::OO, 1},
+        {"actMeterReport", Right::OS, 1},
+        {"actOrgDetails", Right::SOS, 1},
+        {"actPrices", Right::SC, 1},
+        {"actDirSprVp", Right::SVP, 1},
+        {"actDirSprL", Right::SL, 1},
+        {"actDirSprVs", Right::SVS, 1},
+        {"actDirSprNv", Right::SNV, 1},
+        {"actUsers", Right::SP, 1},
+        {"actSettings", Right::NAS, 1},
         {"actImportXls", Right::ZG, 1},
+        // Removes charges with their payments; the command refuses anyone below this.
+        {"actDeleteCharges", Right::ZK, kLevelEdit},
+        // Removes garages, charges and payments: both change levels.
+        {"actDeleteAllGarages", Right::ZG, 1},
+        {"actDeleteAllGarages", Right::ZK, kLevelEdit},
     };
     return rights;
 }
 
 bool menuItemAllowed(const Prv& prv, const QString& objectName) {
     for (const MenuRightDef& r : menuRights()) {
-        if (objectName == QLatin1String(r.objectName))
-            return hasRight(prv, r.right, r.minLevel);
+        if (objectName == QLatin1String(r.objectName) && !hasRight(prv, r.right, r.minLevel))
+            return false;
     }
     return true;
 }

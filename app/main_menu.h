@@ -25,7 +25,8 @@ const std::vector<MenuDef>& mainMenu();
 bool menuItemOpenWithoutLogin(const QString& objectName);
 
 // The rights applied to the menu after login: an item listed here is enabled only when
-// the user's right reaches the level; an item not listed is open to every user.
+// the user's right reaches the level (every level listed for it, when it is listed more than
+// once); an item not listed is open to every user.
 struct MenuRightDef {
     const char* objectName;
     Right right;

@@ -69,6 +69,11 @@ bool QtPrompter::confirm(const QString& text, Buttons buttons) {
     return showBox(QMessageBox::Warning, QStringLiteral("Внимание"), text, yes | no, yes) == yes;
 }
 
+bool QtPrompter::confirmIrreversible(const QString& text) {
+    return showBox(QMessageBox::Warning, QStringLiteral("Внимание"), text,
+                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+}
+
 QString QtPrompter::openFileName(const QString& title, const QString& filter,
                                  const QString& directory) {
     return QFileDialog::getOpenFileName(dialogParent(), title, directory, filter);

@@ -11,6 +11,7 @@ class QtPrompter : public Prompter {
     void error(const QString& text) override;
     bool confirm(const QString& text, Buttons buttons) override;
     bool choose(const QString& text, const QString& first, const QString& second) override;
+    bool confirmIrreversible(const QString& text) override;
     QString openFileName(const QString& title, const QString& filter,
                          const QString& directory) override;
 };

@@ -89,6 +89,8 @@ int main(int argc, char** argv) {
     NoShell shell;
     SystemClock clock;
     Session session(tdm, prompter, shell, clock, folder);
+    session.prv.ZG = editLevel(Right::ZG);
+    session.prv.ZK = editLevel(Right::ZK);
     NoProgress progress;
     t.restart();
     const Change removed = removeAllGarages(session, progress);

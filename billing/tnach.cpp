@@ -1,7 +1,6 @@
 #include "billing/tnach.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -12,6 +11,7 @@
 #include "core/clock.h"
 #include "core/session.h"
 #include "ui/captioned.h"
+#include "ui/date_box.h"
 #include "ui/numeric_edit.h"
 #include "ui/plain_inputs.h"
 #include "ui/typed_length.h"

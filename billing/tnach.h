@@ -6,7 +6,7 @@
 #include "ui/record_dialog.h"
 
 class QComboBox;
-class QDateEdit;
+class DateBox;
 class QGroupBox;
 class QLineEdit;
 class QPlainTextEdit;
@@ -46,7 +46,7 @@ class TNach : public RecordDialog {
     std::array<QRadioButton*, 3> methods_{};
     QGroupBox* amountBox_ = nullptr;
     QLineEdit* amount_ = nullptr;
-    QDateEdit* srok_ = nullptr;
+    DateBox* srok_ = nullptr;
     QComboBox* nazn_ = nullptr;
     QPlainTextEdit* memo_ = nullptr;
 };

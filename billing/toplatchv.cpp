@@ -1,6 +1,5 @@
 #include "billing/toplatchv.h"
 
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -9,6 +8,7 @@
 #include "core/session.h"
 #include "data/formatting.h"
 #include "ui/captioned.h"
+#include "ui/date_box.h"
 #include "ui/numeric_edit.h"
 #include "ui/plain_inputs.h"
 

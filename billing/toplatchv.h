@@ -2,7 +2,7 @@
 #include "billing/payment_commands.h"
 #include "ui/record_dialog.h"
 
-class QDateEdit;
+class DateBox;
 class QLineEdit;
 class QPushButton;
 
@@ -34,7 +34,7 @@ class TOplatCHV : public RecordDialog {
     QPushButton* link_ = nullptr;
     QLineEdit* charge_ = nullptr;
     QLineEdit* numKv_ = nullptr;
-    QDateEdit* datPl_ = nullptr;
+    DateBox* datPl_ = nullptr;
     QLineEdit* summa_ = nullptr;
     QLineEdit* prim_ = nullptr;
 };

@@ -1,15 +1,16 @@
 #include "card/tprop.h"
 
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLineEdit>
 #include "core/clock.h"
 #include "core/session.h"
 #include "ui/captioned.h"
+#include "ui/date_box.h"
 #include "ui/date_edit.h"
 #include "ui/numeric_edit.h"
+#include "ui/plain_inputs.h"
 #include "ui/typed_length.h"
 
 TProp::TProp(Session& session, const PassDialog& dialog, QWidget* parent)
@@ -20,8 +21,7 @@ TProp::TProp(Session& session, const PassDialog& dialog, QWidget* parent)
     limitTyping(num_, 10);
     NumericEditFilter::install(num_, NumericEditFilter::Kind::Whole);
 
-    from_ = new QDateEdit(values_.datOt.isValid() ? values_.datOt : session.clock.today());
-    from_->setCalendarPopup(true);
+    from_ = dateBox(nullptr, values_.datOt.isValid() ? values_.datOt : session.clock.today());
     // "по": unticked, no date and a pass without end; ticking it brings up today.
     to_ = new DateEdit;
     to_->setDefaultDate(session.clock.today());

@@ -3,7 +3,7 @@
 #include "ui/record_dialog.h"
 
 class DateEdit;
-class QDateEdit;
+class DateBox;
 class QLineEdit;
 
 // "Информация о пропуске": adds or edits one pass of the focused owner.
@@ -18,7 +18,7 @@ class TProp : public RecordDialog {
   private:
     PassInput values_;  // the key and the owner
     QLineEdit* num_ = nullptr;
-    QDateEdit* from_ = nullptr;
+    DateBox* from_ = nullptr;
     DateEdit* to_ = nullptr;
     QLineEdit* card_ = nullptr;
 };

@@ -1,7 +1,6 @@
 #include "cash/tcashtab.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -20,6 +19,7 @@
 #include "core/prompter.h"
 #include "core/session.h"
 #include "ui/captioned.h"
+#include "ui/date_box.h"
 #include "ui/icon_button.h"
 #include "ui/plain_inputs.h"
 #include "ui/tone_grid.h"

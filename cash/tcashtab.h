@@ -7,7 +7,7 @@
 
 class CashJournalModel;
 class QComboBox;
-class QDateEdit;
+class DateBox;
 class QLabel;
 class QLineEdit;
 class QStatusBar;
@@ -74,8 +74,8 @@ class TCashTab : public QWidget {
 
     CashJournalModel* model_ = nullptr;
     ToneGrid* grid_ = nullptr;
-    QDateEdit* from_ = nullptr;
-    QDateEdit* to_ = nullptr;
+    DateBox* from_ = nullptr;
+    DateBox* to_ = nullptr;
     QLineEdit* numGar_ = nullptr;
     QComboBox* purpose_ = nullptr;
     QComboBox* kind_ = nullptr;

@@ -2,13 +2,13 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include "ui/captioned.h"
+#include "ui/date_box.h"
 #include "ui/numeric_edit.h"
 #include "ui/plain_inputs.h"
 #include "ui/typed_length.h"

@@ -3,7 +3,7 @@
 #include "ui/record_dialog.h"
 
 class QComboBox;
-class QDateEdit;
+class DateBox;
 class QGroupBox;
 class QLineEdit;
 class QRadioButton;
@@ -31,7 +31,7 @@ class TKassa : public RecordDialog {
     QRadioButton* nonCash_ = nullptr;
     QRadioButton* income_ = nullptr;
     QRadioButton* expense_ = nullptr;
-    QDateEdit* date_ = nullptr;
+    DateBox* date_ = nullptr;
     QLineEdit* numKv_ = nullptr;
     QLineEdit* summa_ = nullptr;
     QGroupBox* payerBox_ = nullptr;

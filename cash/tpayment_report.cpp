@@ -1,6 +1,5 @@
 #include "cash/tpayment_report.h"
 
-#include <QDateEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -15,6 +14,7 @@
 #include "core/session.h"
 #include "data/formatting.h"
 #include "ui/captioned.h"
+#include "ui/date_box.h"
 #include "ui/icon_button.h"
 #include "ui/plain_inputs.h"
 #include "ui/wait.h"

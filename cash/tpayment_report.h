@@ -1,7 +1,7 @@
 #pragma once
 #include <QDialog>
 
-class QDateEdit;
+class DateBox;
 class QLabel;
 class QTableWidget;
 struct Session;
@@ -22,8 +22,8 @@ class TPaymentReport : public QDialog {
 
   private:
     Session& session_;
-    QDateEdit* from_ = nullptr;
-    QDateEdit* to_ = nullptr;
+    DateBox* from_ = nullptr;
+    DateBox* to_ = nullptr;
     QTableWidget* table_ = nullptr;
     QLabel* total_ = nullptr;
 };

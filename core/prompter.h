@@ -20,6 +20,10 @@ class Prompter {
     virtual bool choose(const QString& text, const QString& /*first*/, const QString& /*second*/) {
         return confirm(text, Buttons::YesNo);
     }
+    // The same question with Yes and No where No is the default button, for a command that
+    // cannot be undone: Enter alone never runs it. Prompters without buttons answer as
+    // confirm() does.
+    virtual bool confirmIrreversible(const QString& text) { return confirm(text, Buttons::YesNo); }
     // A file to open, or an empty string when the choice was cancelled.
     virtual QString openFileName(const QString& title, const QString& filter,
                                  const QString& directory = {}) = 0;

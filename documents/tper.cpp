@@ -1,7 +1,6 @@
 #include "documents/tper.h"
 
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -14,7 +13,9 @@
 #include "core/prompter.h"
 #include "core/session.h"
 #include "ui/captioned.h"
+#include "ui/date_box.h"
 #include "ui/dialog_buttons.h"
+#include "ui/plain_inputs.h"
 #include "ui/wait.h"
 
 namespace {
@@ -159,8 +160,7 @@ QWidget* TPer::buildOwner(const TransferDialog& dialog) {
     right->addRow(QStringLiteral("Долевое участие"), shares);
     otv_ = new QCheckBox(QStringLiteral("Ответственный за уплату начислений"));
     right->addRow(QString(), otv_);
-    datPr_ = new QDateEdit(today);
-    datPr_->setCalendarPopup(true);
+    datPr_ = dateBox(nullptr, today);
     addCaptionedRow(right, QStringLiteral("Дата приобретения"), datPr_);
     addCaptionedRow(right, QStringLiteral("Способ приобретения"),
                     bound_.names(&O::sposPr, 50, dialog.ways));

@@ -5,7 +5,7 @@
 #include "ui/input_binding.h"
 
 class QCheckBox;
-class QDateEdit;
+class DateBox;
 class QLineEdit;
 class QPushButton;
 struct Session;
@@ -40,5 +40,5 @@ class TPer : public QDialog {
     std::array<QLineEdit*, 6> grounds_{};
     InputBinding<OwnerInput> bound_;
     QCheckBox* otv_ = nullptr;
-    QDateEdit* datPr_ = nullptr;
+    DateBox* datPr_ = nullptr;
 };

@@ -1,11 +1,11 @@
 #include "meters/toplatpok.h"
 
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QLineEdit>
 #include "core/session.h"
 #include "ui/amount_edit.h"
 #include "ui/captioned.h"
+#include "ui/date_box.h"
 #include "ui/plain_inputs.h"
 
 TOplatPok::TOplatPok(Session& session, int code, const ResourcePaymentDialog& dialog,

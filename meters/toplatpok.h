@@ -3,7 +3,7 @@
 #include "ui/record_dialog.h"
 
 class AmountEdit;
-class QDateEdit;
+class DateBox;
 class QLineEdit;
 
 // The payment of units of one resource by the card's garage: "Кол-во ед." and "Сумма"
@@ -25,7 +25,7 @@ class TOplatPok : public RecordDialog {
     int code_;
     ResourcePaymentInput values_;
 
-    QDateEdit* dat_ = nullptr;
+    DateBox* dat_ = nullptr;
     QLineEdit* numKv_ = nullptr;
     AmountEdit* units_ = nullptr;
     AmountEdit* summa_ = nullptr;

@@ -1,12 +1,12 @@
 #include "meters/tpokazan.h"
 
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QLineEdit>
 #include "core/clock.h"
 #include "core/session.h"
 #include "register/tregistertab.h"
 #include "ui/captioned.h"
+#include "ui/date_box.h"
 #include "ui/numeric_edit.h"
 #include "ui/plain_inputs.h"
 #include "ui/wait.h"

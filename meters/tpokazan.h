@@ -3,7 +3,7 @@
 #include "register/bulk_run.h"
 #include "ui/record_dialog.h"
 
-class QDateEdit;
+class DateBox;
 class QLineEdit;
 class TRegisterTab;
 
@@ -34,7 +34,7 @@ class TPokazan : public RecordDialog {
     TRegisterTab* registerTab_ = nullptr;
     BulkSelection selection_;
 
-    QDateEdit* dat_ = nullptr;
+    DateBox* dat_ = nullptr;
     QLineEdit* novpok_ = nullptr;
     QLineEdit* predpok_ = nullptr;
     QLineEdit* nach_ = nullptr;

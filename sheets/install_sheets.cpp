@@ -1,7 +1,5 @@
 #include "sheets/install_sheets.h"
 
-#include <QDateEdit>
-
 #include "app/tmain.h"
 #include "cash/cash_journal.h"
 #include "cash/tcashtab.h"
@@ -13,6 +11,7 @@
 #include "sheets/garage_import_command.h"
 #include "sheets/register_export.h"
 #include "sheets/tgarinfo.h"
+#include "ui/date_box.h"
 #include "ui/wait.h"
 
 void installSheets(TMain& main) {
@@ -42,8 +41,8 @@ void installSheets(TMain& main) {
     }
     if (auto* cash = main.findChild<TCashTab*>()) {
         // The title takes the dates the pickers show, the rows are the last selection's.
-        auto* from = cash->findChild<QDateEdit*>(QStringLiteral("dtFrom"));
-        auto* to = cash->findChild<QDateEdit*>(QStringLiteral("dtTo"));
+        auto* from = cash->findChild<DateBox*>(QStringLiteral("dtFrom"));
+        auto* to = cash->findChild<DateBox*>(QStringLiteral("dtTo"));
         cash->setWideCommand(QStringLiteral("btnExport"), [cash, from, to, &session] {
             Outcome done;
             {

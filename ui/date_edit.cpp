@@ -1,49 +1,19 @@
 #include "ui/date_edit.h"
 
 #include <QCheckBox>
-#include <QDateEdit>
+#include <QEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QLineEdit>
+#include "ui/date_box.h"
 
-namespace {
-
-// The edit's minimum stands for "no date": it is shown as the special text, a single
-// blank. Every real date lies after it.
-const QDate kNoDate(1899, 12, 31);
-
-// Keys that move through or leave the form, or would empty the text: they must not bring
-// up a date on their own.
-bool startsChoosing(const QKeyEvent* key) {
-    switch (key->key()) {
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-        case Qt::Key_Escape:
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_Delete:
-        case Qt::Key_Backspace:
-        case Qt::Key_Shift:
-        case Qt::Key_Control:
-        case Qt::Key_Alt:
-        case Qt::Key_Meta:
-            return false;
-        default:
-            return true;
-    }
-}
-
-}  // namespace
-
-DateEdit::DateEdit(QWidget* parent) : QWidget(parent), defaultDate_(QDate::currentDate()) {
+DateEdit::DateEdit(QWidget* parent) : QWidget(parent) {
     check_ = new QCheckBox(this);
     check_->setObjectName(QStringLiteral("dateGiven"));
-    edit_ = new QDateEdit(this);
+    // One Tab stop for the date: it is typed into the box, and emptying the text clears it.
+    check_->setFocusPolicy(Qt::ClickFocus);
+    edit_ = new DateBox(this);
     edit_->setObjectName(QStringLiteral("dateEdit"));
-    edit_->setCalendarPopup(true);
-    edit_->setMinimumDate(kNoDate);
-    edit_->setSpecialValueText(QStringLiteral(" "));
-    edit_->setDate(kNoDate);
+    edit_->setBlankAllowed(true);
+    setDefaultDate(QDate::currentDate());
 
     auto* l = new QHBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
@@ -53,9 +23,7 @@ DateEdit::DateEdit(QWidget* parent) : QWidget(parent), defaultDate_(QDate::curre
     setFocusProxy(edit_);
 
     edit_->installEventFilter(this);
-    if (QLineEdit* text = edit_->findChild<QLineEdit*>())
-        text->installEventFilter(this);
-    connect(edit_, &QDateEdit::dateChanged, this, &DateEdit::onEditChanged);
+    connect(edit_, &DateBox::dateChanged, this, &DateEdit::onEditChanged);
     connect(check_, &QCheckBox::clicked, this, [this](bool ticked) {
         if (ticked)
             fillIfEmpty();
@@ -67,14 +35,19 @@ DateEdit::DateEdit(QWidget* parent) : QWidget(parent), defaultDate_(QDate::curre
 
 std::optional<QDate> DateEdit::date() const {
     const QDate d = edit_->date();
-    if (d == kNoDate)
+    if (!d.isValid())
         return std::nullopt;
     return d;
 }
 
 void DateEdit::setDate(const std::optional<QDate>& date) {
-    // The edit reports a change through onEditChanged(); an unchanged date changes nothing.
-    edit_->setDate(date && date->isValid() && *date > kNoDate ? *date : kNoDate);
+    // The box reports a change through onEditChanged(); an unchanged date changes nothing.
+    edit_->setDate(date ? *date : QDate());
+}
+
+void DateEdit::setDefaultDate(const QDate& date) {
+    defaultDate_ = date;
+    edit_->setCalendarStart(date);
 }
 
 void DateEdit::fillIfEmpty() {
@@ -88,18 +61,10 @@ void DateEdit::onEditChanged() {
 }
 
 bool DateEdit::eventFilter(QObject* watched, QEvent* event) {
-    switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::Wheel:
-            fillIfEmpty();
-            break;
-        case QEvent::KeyPress:
-            if (startsChoosing(static_cast<QKeyEvent*>(event)))
-                fillIfEmpty();
-            break;
-        default:
-            break;
-    }
+    // A click on the empty box shows a date to start from (the convention of blank dates);
+    // keys type the date themselves.
+    if (watched == edit_ &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick))
+        fillIfEmpty();
     return QWidget::eventFilter(watched, event);
 }

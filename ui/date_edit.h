@@ -4,13 +4,14 @@
 #include <optional>
 
 class QCheckBox;
-class QDateEdit;
+class DateBox;
 
-// A date that may stay empty: a check box and a date edit with a calendar popup. Empty,
-// the box is clear and the edit shows nothing. Clicking the edit, typing into it or ticking
-// the box brings up the default date (today unless told otherwise) and ticks the box;
-// clearing the box empties the date again. The edit is the focus proxy, so the caption
-// given to this widget names both parts (see nameInput()).
+// A date that may stay empty: a check box and a date box (see date_box.h). Empty, the box
+// is clear and the date box shows nothing. A date typed in full or picked ticks the box;
+// clicking the empty date box or ticking the box brings up the default date (today unless
+// told otherwise); clearing the box, or emptying the text, leaves no date. Moving through
+// the form never makes up a date. The date box is the focus proxy, so the caption given to
+// this widget names both parts (see nameInput()).
 class DateEdit : public QWidget {
     Q_OBJECT
   public:
@@ -25,11 +26,11 @@ class DateEdit : public QWidget {
 
     // What the edit starts from when the person begins to choose; pass the session
     // clock's today where the window has one.
-    void setDefaultDate(const QDate& date) { defaultDate_ = date; }
+    void setDefaultDate(const QDate& date);
     QDate defaultDate() const { return defaultDate_; }
 
     QCheckBox* checkBox() const { return check_; }
-    QDateEdit* dateEdit() const { return edit_; }
+    DateBox* dateBox() const { return edit_; }
 
   signals:
     void dateChanged();
@@ -42,6 +43,6 @@ class DateEdit : public QWidget {
     void onEditChanged();
 
     QCheckBox* check_ = nullptr;
-    QDateEdit* edit_ = nullptr;
+    DateBox* edit_ = nullptr;
     QDate defaultDate_;
 };

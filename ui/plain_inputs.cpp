@@ -1,17 +1,14 @@
 #include "ui/plain_inputs.h"
 
-#include <QDateEdit>
 #include <QLineEdit>
+#include "ui/date_box.h"
 #include "ui/typed_length.h"
 
-QDateEdit* dateBox(const char* objectName, const QDate& date) {
-    auto* box = new QDateEdit;
+DateBox* dateBox(const char* objectName, const QDate& date) {
+    auto* box = new DateBox;
     if (objectName)
         box->setObjectName(QLatin1String(objectName));
-    box->setCalendarPopup(true);
-    box->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    if (date.isValid())
-        box->setDate(date);
+    box->setDate(date);
     return box;
 }
 

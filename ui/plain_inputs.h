@@ -2,13 +2,13 @@
 #include <QDate>
 #include <QString>
 
-class QDateEdit;
+class DateBox;
 class QLineEdit;
 
 // The plain inputs most dialogs start from, set up the same way everywhere.
 
-// A date picker that is never blank: a calendar popup and dd.MM.yyyy.
-QDateEdit* dateBox(const char* objectName = nullptr, const QDate& date = {});
+// A date box that always holds a date (see date_box.h).
+DateBox* dateBox(const char* objectName = nullptr, const QDate& date = {});
 
 // A one-line text box that takes at most maxLength typed characters; a text the program
 // puts in is shown whole.

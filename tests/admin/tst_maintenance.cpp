@@ -6,6 +6,7 @@
 #include <thread>
 #include "admin/backup_copy.h"
 #include "admin/maintenance.h"
+#include "app/main_menu.h"
 #include "core/progress.h"
 #include "data/datasets.h"
 #include "data/db_messages.h"
@@ -36,6 +37,9 @@ class TstMaintenance : public QObject {
     void deleteAll();
     void deleteAllWithSearchActive();
     void deleteAllIsAllOrNothing();
+    void deleteAllNeedsBothChangeRights_data();
+    void deleteAllNeedsBothChangeRights();
+    void deleteAllQuestionCountsWhatGoes();
 };
 
 namespace {
@@ -64,6 +68,12 @@ void cooperative(TDM& dm) {
         cashOperation(uow, 10, 250, "Хозяйственные расходы");
         directoryName(uow, ds::Spr_VS(), 1, "Кирпичный");
     });
+}
+
+// The rights that let a user remove every garage.
+void mayDeleteAll(Prv& prv) {
+    prv.ZG = editLevel(Right::ZG);
+    prv.ZK = editLevel(Right::ZK);
 }
 
 const char* const kGarageTables[] = {"GAR",     "VLAD",        "PROP",  "AVTO",
@@ -255,7 +265,7 @@ void TstMaintenance::deleteAll_data() {
     QTest::addColumn<QStringList>("questions");
     QTest::addColumn<bool>("removed");
     QTest::addColumn<bool>("copied");
-    const QString all = kDeleteAllQuestion, local = kDeleteAllLocalQuestion,
+    const QString all = deleteAllQuestion({2, 2, 2, 2}), local = kDeleteAllLocalQuestion,
                   network = kDeleteAllNetworkQuestion;
     QTest::newRow("local") << "local" << QList<bool>{true, true} << QStringList{all, local} << true
                            << true;
@@ -276,6 +286,7 @@ void TstMaintenance::deleteAll() {
     QFETCH(bool, removed);
     QFETCH(bool, copied);
     TestSession s;
+    mayDeleteAll(s.prv());
     cooperative(s.dm());
     for (bool a : answers)
         s.prompter.answers.enqueue(a);
@@ -283,6 +294,8 @@ void TstMaintenance::deleteAll() {
     const Change change = deleteAllGarages(s.session, vers, progress);
 
     QCOMPARE(s.prompter.texts(), questions);
+    for (const ScriptedPrompter::Shown& question : s.prompter.shown())
+        QVERIFY2(question.defaultNo, qPrintable(question.text));  // Enter alone removes nothing
     QCOMPARE(change.outcome.message,
              removed ? QString::fromUtf8(kGaragesDeletedMessage) : QString());
     QCOMPARE(change.changed, removed);
@@ -308,7 +321,7 @@ void TstMaintenance::deleteAll() {
 // Whatever the register shows, every garage goes; an empty register goes the same way.
 void TstMaintenance::deleteAllWithSearchActive() {
     TestSession s;
-    s.prv().ZG = 1;
+    mayDeleteAll(s.prv());
     cooperative(s.dm());
     TRegisterTab tab(s.session);
     QVERIFY(tab.reload());
@@ -335,6 +348,7 @@ void TstMaintenance::deleteAllWithSearchActive() {
 // of one.
 void TstMaintenance::deleteAllIsAllOrNothing() {
     TestSession s;
+    mayDeleteAll(s.prv());
     cooperative(s.dm());
     LockedRow held(s.db, "PEREPL", 2);
     s.prompter.answers.clear();
@@ -346,6 +360,66 @@ void TstMaintenance::deleteAllIsAllOrNothing() {
     QVERIFY(change.outcome.message.startsWith(kLockConflictMessage));
     for (const char* table : kGarageTables)
         QCOMPARE(count(s.dm(), table), 2);
+}
+
+void TstMaintenance::deleteAllNeedsBothChangeRights_data() {
+    QTest::addColumn<int>("zg");
+    QTest::addColumn<int>("zk");
+    QTest::addColumn<bool>("allowed");
+    QTest::newRow("no rights") << 0 << 0 << false;
+    QTest::newRow("register only") << 1 << 0 << false;
+    QTest::newRow("register, cash viewing") << 1 << 1 << false;
+    QTest::newRow("cash only") << 0 << 2 << false;
+    QTest::newRow("both change levels") << 1 << 2 << true;
+}
+
+// The menu item and the command agree; a refused user is asked nothing, and the removal
+// itself refuses him even when a window skips the questions.
+void TstMaintenance::deleteAllNeedsBothChangeRights() {
+    QFETCH(int, zg);
+    QFETCH(int, zk);
+    QFETCH(bool, allowed);
+    TestSession s;
+    s.prv().ZG = zg;
+    s.prv().ZK = zk;
+    cooperative(s.dm());
+    QCOMPARE(menuItemAllowed(s.prv(), "actDeleteAllGarages"), allowed);
+
+    s.prompter.answers << true << true;
+    NoProgress progress;
+    const Change change = deleteAllGarages(s.session, "server", progress);
+    QCOMPARE(change.changed, allowed);
+    QCOMPARE(count(s.dm(), "GAR"), allowed ? 0 : 2);
+    if (allowed)
+        return;
+    QCOMPARE(change.outcome.message, QString::fromUtf8(kNoRightsMessage));
+    QCOMPARE(s.prompter.texts(), QStringList());
+    QVERIFY(!removeAllGarages(s.session, progress).changed);
+    QCOMPARE(count(s.dm(), "PLATEZ"), 3);
+}
+
+// The first question says how much goes: only what belongs to garages of the register.
+void TstMaintenance::deleteAllQuestionCountsWhatGoes() {
+    TestSession s;
+    mayDeleteAll(s.prv());
+    s.dm().unitOfWork([](UnitOfWork& uow) {
+        for (int g = 1; g <= 3; ++g)
+            garage(uow, g, QString::number(g), g);
+        charge(uow, 1, 1, 1000);
+        charge(uow, 2, 99, 1000);  // of a garage that is no longer there
+        reading(uow, 1, 1, 2, 10);
+        reading(uow, 2, 3, 3, 4);
+        for (int p = 1; p <= 4; ++p)
+            payment(uow, p, p % 3 + 1, 1, 100);
+        cashOperation(uow, 10, 250, "Хозяйственные расходы");
+    });
+    NoProgress progress;
+    deleteAllGarages(s.session, "local", progress);  // answered No
+    QCOMPARE(s.prompter.texts(),
+             QStringList{QString::fromUtf8(kDeleteAllQuestion) +
+                         "\nБудет удалено гаражей: 3, начислений членских взносов: 1, показаний "
+                         "счётчиков: 2, платежей: 4."});
+    QCOMPARE(count(s.dm(), "GAR"), 3);
 }
 
 QTEST_MAIN(TstMaintenance)

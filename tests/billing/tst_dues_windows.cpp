@@ -47,6 +47,7 @@ class TstDuesWindows : public QObject {
     void overpaymentLink_data();
     void overpaymentLink();
     void cashQuestionCancelStoresNothing();
+    void paymentDateKeptWhileTabbing();
     void deletionSurvivesBadYear();
 };
 
@@ -367,6 +368,36 @@ void TstDuesWindows::cashQuestionCancelStoresNothing() {
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(t.count("select count(*) from PLATEZ where BEZNAL=0 and NUMPP=57 and SUMMA=1000"), 1);
     QCOMPARE(t.count("select NUMP from SETT"), 58);
+}
+
+// The cashier goes through the dialog by the keyboard alone: Tab passes over the date, and
+// the digits typed after it are the amount, not a new month.
+void TstDuesWindows::paymentDateKeptWhileTabbing() {
+    Dues t;
+    t.clock.setToday(QDate(2026, 12, 13));
+    t.dm().unitOfWork([](UnitOfWork& uow) {
+        garage(uow, 1, "15", 15);
+        charge(uow, 10, 1, 1000);
+    });
+    const Result<PaymentProposal> proposal = proposePayment(t.session, 10);
+    QVERIFY(proposal);
+    TOplatCHV dialog(t.session, 10, *proposal);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    child(&dialog, "edNumKv")->setFocus();
+    auto typed = [](const QString& keys) { QTest::keyClicks(QApplication::focusWidget(), keys); };
+    auto key = [](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); };
+    typed("123");
+    key(Qt::Key_Tab);
+    key(Qt::Key_Tab);
+    typed("700");
+    QCOMPARE(child(&dialog, "edSumma")->text(), QString("700"));
+    key(Qt::Key_Return);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(t.count("select count(*) from PLATEZ where SUMMA=700 and NUMKV='123' and "
+                     "DATPL='2026-12-13'"),
+             1);
 }
 
 void TstDuesWindows::deletionSurvivesBadYear() {

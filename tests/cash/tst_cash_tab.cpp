@@ -1,5 +1,4 @@
 #include <QComboBox>
-#include <QDateEdit>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -10,6 +9,7 @@
 #include "cash/tkassa.h"
 #include "tests/support/rows.h"
 #include "tests/support/test_session.h"
+#include "ui/date_box.h"
 #include "ui/tone_grid.h"
 
 using namespace fixture;
@@ -92,13 +92,13 @@ void TstCashTab::refreshKeepsTheAppliedPeriod() {
     Desk d;
     TCashTab tab(d.session);
     tab.openPeriod(kFebruary);
-    tab.findChild<QDateEdit*>("dtFrom")->setDate(QDate(2024, 3, 1));
-    tab.findChild<QDateEdit*>("dtTo")->setDate(QDate(2024, 3, 31));
+    tab.findChild<DateBox*>("dtFrom")->setDate(QDate(2024, 3, 1));
+    tab.findChild<DateBox*>("dtTo")->setDate(QDate(2024, 3, 31));
     tab.refresh();
     QCOMPARE(amounts(tab).size(), 3);
     tab.select();
     QCOMPARE(amounts(tab), QList<double>{7});
-    tab.findChild<QDateEdit*>("dtTo")->setDate(QDate(2024, 2, 1));  // "по" before "с"
+    tab.findChild<DateBox*>("dtTo")->setDate(QDate(2024, 2, 1));  // "по" before "с"
     tab.resetSelection();
     QCOMPARE(amounts(tab).size(), 0);
     QCOMPARE(tab.totalText(), QString("Итоговая сумма: 0"));

@@ -1,6 +1,5 @@
 #include <QAction>
 #include <QApplication>
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -25,6 +24,7 @@
 #include "tests/support/rows.h"
 #include "tests/support/test_session.h"
 #include "ui/amount_edit.h"
+#include "ui/date_box.h"
 #include "ui/tone_grid.h"
 
 using namespace fixture;
@@ -135,7 +135,7 @@ void TstMeterWindows::storedReadingShownAsStored() {
     dialog.show();
     // Loading the readings must not recompute the units charged.
     QCOMPARE(input(&dialog, "Начислено")->text(), QString("45"));
-    QCOMPARE(input<QDateEdit>(&dialog, "Дата")->date(), QDate(2024, 2, 10));
+    QCOMPARE(input<DateBox>(&dialog, "Дата")->date(), QDate(2024, 2, 10));
     QVERIFY(okButton(&dialog)->isHidden());
 }
 

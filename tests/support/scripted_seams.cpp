@@ -14,6 +14,15 @@ void ScriptedPrompter::error(const QString& text) {
 
 bool ScriptedPrompter::confirm(const QString& text, Buttons buttons) {
     shown_.append({Kind::Confirm, text, buttons});
+    return answer();
+}
+
+bool ScriptedPrompter::confirmIrreversible(const QString& text) {
+    shown_.append({Kind::Confirm, text, Buttons::YesNo, true});
+    return answer();
+}
+
+bool ScriptedPrompter::answer() {
     if (answers.isEmpty()) {
         ++unanswered_;
         return false;

@@ -20,6 +20,7 @@ class ScriptedPrompter : public Prompter {
         Kind kind;
         QString text;
         Buttons buttons = Buttons::YesNo;  // for Confirm
+        bool defaultNo = false;            // for Confirm: No is the default button
     };
 
     void information(const QString& text) override;
@@ -28,6 +29,7 @@ class ScriptedPrompter : public Prompter {
     bool confirm(const QString& text, Buttons buttons) override;
     // Recorded with the two choices after the text, one per line; answered from answers.
     bool choose(const QString& text, const QString& first, const QString& second) override;
+    bool confirmIrreversible(const QString& text) override;
     QString openFileName(const QString& title, const QString& filter,
                          const QString& directory) override;
 
@@ -43,6 +45,8 @@ class ScriptedPrompter : public Prompter {
     void clear();
 
   private:
+    bool answer();  // the next answer from the queue
+
     QList<Shown> shown_;
     int unanswered_ = 0;
 };

@@ -1,5 +1,7 @@
+#include <QCalendarWidget>
 #include <QCheckBox>
-#include <QDateEdit>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -7,12 +9,14 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 #include <QtTest>
 #include <memory>
 #include "data/db_credentials.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/test_session.h"
 #include "ui/captioned.h"
+#include "ui/date_box.h"
 #include "ui/date_edit.h"
 #include "ui/icon_button.h"
 #include "ui/numeric_edit.h"
@@ -35,6 +39,11 @@ class TstWidgetKit : public QObject {
     void lengthLimitIsOnTyping();
     void dateStartsEmpty();
     void dateChosenAndCleared();
+    void dateTyped_data();
+    void dateTyped();
+    void blankDateFromTheKeyboard();
+    void enterWaitsForAWholeDate();
+    void datePickedFromTheCalendar();
     void gridLayoutRemembered();
     void gridFocusIsNotSelection();
     void progressWaitsForItsDelay();
@@ -150,14 +159,10 @@ void TstWidgetKit::dateStartsEmpty() {
     const std::unique_ptr<QGroupBox> box(captioned("Дата решения", &date));
     QCOMPARE(date.date(), std::optional<QDate>());
     QVERIFY(!date.checkBox()->isChecked());
-    QVERIFY(date.dateEdit()->text().trimmed().isEmpty());
+    QVERIFY(date.dateBox()->text().isEmpty());
     // The caption names both parts, whichever takes the focus.
-    QCOMPARE(date.dateEdit()->accessibleName(), QString("Дата решения"));
+    QCOMPARE(date.dateBox()->accessibleName(), QString("Дата решения"));
     QCOMPARE(date.checkBox()->accessibleName(), QString("Дата решения"));
-    // Moving through the form does not make up a date.
-    date.show();
-    QTest::keyClick(date.dateEdit(), Qt::Key_Tab);
-    QCOMPARE(date.date(), std::optional<QDate>());
 }
 
 void TstWidgetKit::dateChosenAndCleared() {
@@ -167,15 +172,15 @@ void TstWidgetKit::dateChosenAndCleared() {
     QSignalSpy changed(&date, &DateEdit::dateChanged);
 
     // A click on the empty edit brings up the default date and ticks the box.
-    QTest::mouseClick(date.dateEdit(), Qt::LeftButton, {}, QPoint(10, 5));
+    QTest::mouseClick(date.dateBox(), Qt::LeftButton, {}, QPoint(10, 5));
     QCOMPARE(date.date(), std::optional<QDate>(QDate(2024, 3, 1)));
     QVERIFY(date.checkBox()->isChecked());
-    QCOMPARE(date.dateEdit()->text(), QString("01.03.2024"));
+    QCOMPARE(date.dateBox()->text(), QString("01.03.2024"));
 
     // Clearing the box empties it; ticking it again gives the default date.
     date.checkBox()->click();
     QCOMPARE(date.date(), std::optional<QDate>());
-    QVERIFY(date.dateEdit()->text().trimmed().isEmpty());
+    QVERIFY(date.dateBox()->text().isEmpty());
     date.checkBox()->click();
     QCOMPARE(date.date(), std::optional<QDate>(QDate(2024, 3, 1)));
 
@@ -186,11 +191,154 @@ void TstWidgetKit::dateChosenAndCleared() {
     QCOMPARE(date.date(), std::optional<QDate>());
     QVERIFY(!date.checkBox()->isChecked());
     QCOMPARE(changed.count(), 5);
+}
 
-    // Typing into the empty edit starts from the default date as well.
-    QTest::keyClick(date.dateEdit(), Qt::Key_Up);
-    QVERIFY(date.date().has_value());
-    QVERIFY(date.checkBox()->isChecked());
+namespace {
+
+// A date box between two text boxes, in an active window, as in a dialog.
+struct DateForm {
+    QWidget window;
+    QLineEdit* before = new QLineEdit;
+    QLineEdit* after = new QLineEdit;
+
+    explicit DateForm(QWidget* date) {
+        auto* l = new QVBoxLayout(&window);
+        l->addWidget(before);
+        l->addWidget(date);
+        l->addWidget(after);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        before->setFocus();
+    }
+    static void type(const QString& keys) { QTest::keyClicks(QApplication::focusWidget(), keys); }
+    static void key(Qt::Key k, Qt::KeyboardModifiers m = {}) {
+        QTest::keyClick(QApplication::focusWidget(), k, m);
+    }
+};
+
+}  // namespace
+
+void TstWidgetKit::dateTyped_data() {
+    QTest::addColumn<QDate>("start");  // invalid: an empty box that may stay empty
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QDate>("expected");
+    const QDate dec13(2026, 12, 13), feb1(1970, 2, 1), none;
+    QTest::newRow("digits only") << dec13 << "01021970" << feb1;
+    QTest::newRow("with the dots") << dec13 << "01.02.1970" << feb1;
+    QTest::newRow("a dot after one digit") << dec13 << "1.2.1970" << feb1;
+    QTest::newRow("through a month too short for the day")
+        << QDate(2026, 2, 13) << "31012024" << QDate(2024, 1, 31);
+    QTest::newRow("leap day") << dec13 << "29022024" << QDate(2024, 2, 29);
+    QTest::newRow("nothing typed") << dec13 << "" << dec13;
+    QTest::newRow("a stray digit") << dec13 << "7" << dec13;
+    QTest::newRow("day and month only") << dec13 << "1307" << dec13;
+    QTest::newRow("no such day") << dec13 << "30022024" << dec13;
+    QTest::newRow("a year of no one's") << dec13 << "01010026" << dec13;
+    QTest::newRow("empty: typed") << none << "01021970" << feb1;
+    QTest::newRow("empty: passed through") << none << "" << none;
+    QTest::newRow("empty: unfinished") << none << "0102" << none;
+}
+
+// Typed as dd.mm.yyyy; Tab and Shift+Tab leave the box; what is not a whole date changes
+// nothing, and the box shows again the date it holds.
+void TstWidgetKit::dateTyped() {
+    QFETCH(QDate, start);
+    QFETCH(QString, typed);
+    QFETCH(QDate, expected);
+    auto* box = new DateBox;
+    box->setBlankAllowed(!start.isValid());
+    box->setDate(start);
+    DateForm form(box);
+
+    DateForm::key(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), box);
+    DateForm::type(typed);
+    DateForm::key(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form.after);
+    QCOMPARE(box->date(), expected);
+    QCOMPARE(box->text(), expected.isValid() ? expected.toString("dd.MM.yyyy") : QString());
+    // What is typed next goes where the focus went, not into the date.
+    DateForm::type("700");
+    QCOMPARE(form.after->text(), QString("700"));
+
+    DateForm::key(Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), box);
+    DateForm::key(Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), form.before);
+    QCOMPARE(box->date(), expected);
+}
+
+// The date that may stay empty, from the keyboard alone: one Tab stop, typing ticks the
+// box, emptying the text leaves no date.
+void TstWidgetKit::blankDateFromTheKeyboard() {
+    auto* date = new DateEdit;
+    date->setDefaultDate(QDate(2024, 3, 1));
+    DateForm form(date);
+
+    DateForm::key(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), date->dateBox());
+    DateForm::type("01021970");
+    QCOMPARE(date->date(), std::optional<QDate>(QDate(1970, 2, 1)));
+    QVERIFY(date->checkBox()->isChecked());
+    DateForm::key(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form.after);
+
+    DateForm::key(Qt::Key_Backtab);  // comes back with the whole date selected
+    DateForm::key(Qt::Key_Delete);
+    QCOMPARE(date->date(), std::optional<QDate>());
+    QVERIFY(!date->checkBox()->isChecked());
+    DateForm::key(Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), form.before);
+    QVERIFY(date->dateBox()->text().isEmpty());
+}
+
+// Enter goes to the dialog only when the text is the date the box holds.
+void TstWidgetKit::enterWaitsForAWholeDate() {
+    QDialog dialog;
+    auto* box = new DateBox;
+    box->setDate(QDate(2026, 12, 13));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    auto* l = new QVBoxLayout(&dialog);
+    l->addWidget(box);
+    l->addWidget(buttons);
+    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QSignalSpy accepted(&dialog, &QDialog::accepted);
+
+    QCOMPARE(QApplication::focusWidget(), box);  // the first field of the dialog
+    DateForm::type("0102");
+    QCOMPARE(box->palette().color(QPalette::Text), QColor(Qt::red));
+    DateForm::key(Qt::Key_Return);
+    QCOMPARE(accepted.count(), 0);
+    QCOMPARE(box->date(), QDate(2026, 12, 13));
+
+    DateForm::type("1970");
+    QVERIFY(box->palette().color(QPalette::Text) != QColor(Qt::red));
+    DateForm::key(Qt::Key_Return);
+    QCOMPARE(accepted.count(), 1);
+    QCOMPARE(box->date(), QDate(1970, 2, 1));
+}
+
+void TstWidgetKit::datePickedFromTheCalendar() {
+    auto* box = new DateBox;
+    box->setDate(QDate(2026, 12, 13));
+    DateForm form(box);
+    QSignalSpy changed(box, &DateBox::dateChanged);
+    box->setFocus();
+
+    DateForm::key(Qt::Key_Down, Qt::AltModifier);
+    QVERIFY(box->calendar() && box->calendar()->isVisible());
+    DateForm::key(Qt::Key_Right);
+    DateForm::key(Qt::Key_Return);
+    QVERIFY(!box->calendar()->isVisible());
+    QCOMPARE(box->date(), QDate(2026, 12, 14));
+    QCOMPARE(box->text(), QString("14.12.2026"));
+    QCOMPARE(changed.count(), 1);
+    QTRY_COMPARE(QApplication::focusWidget(), box);
 }
 
 void TstWidgetKit::gridLayoutRemembered() {
