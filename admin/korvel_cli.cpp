@@ -12,9 +12,9 @@
 // data folder where the program is installed (as the program chooses it). The exit code is
 // 0 on success, 1 when the work failed and 2 for a wrong command line or Connection file.
 #include "admin/backup_copy.h"
-#include "app/connection_file.h"
-#include "app/password_file_check.h"
-#include "app/program_folder.h"
+#include "data/config/connection_file.h"
+#include "data/config/password_file_check.h"
+#include "data/config/program_folder.h"
 #include "data/db_credentials.h"
 #include "data/fb/engine_shutdown.h"
 #include "tools/folder_setup.h"

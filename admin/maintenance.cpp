@@ -4,10 +4,10 @@
 #include "admin/backup_copy.h"
 #include "core/clock.h"
 #include "core/guarded.h"
-#include "core/progress.h"
 #include "core/prompter.h"
 #include "core/session.h"
 #include "data/fb/attachment.h"
+#include "data/progress.h"
 #include "data/tdm.h"
 #include "register/register_commands.h"
 

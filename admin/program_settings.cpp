@@ -1,8 +1,8 @@
 #include "admin/program_settings.h"
 
-#include "app/connection_file.h"
 #include "core/guarded.h"
 #include "core/session.h"
+#include "data/config/connection_file.h"
 #include "data/datasets.h"
 #include "data/formatting.h"
 #include "data/tdm.h"

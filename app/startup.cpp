@@ -1,10 +1,10 @@
 #include "app/startup.h"
 
 #include "app/login.h"
-#include "app/password_file_check.h"
 #include "core/clock.h"
 #include "core/guarded.h"
-#include "core/local_prefs.h"
+#include "data/config/local_prefs.h"
+#include "data/config/password_file_check.h"
 #include "data/fb/db_error.h"
 #include "data/tdm.h"
 

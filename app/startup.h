@@ -1,8 +1,8 @@
 #pragma once
 #include <QString>
-#include "app/connection_file.h"
-#include "app/journal_period.h"
+#include "cash/journal_period.h"
 #include "core/outcome.h"
+#include "data/config/connection_file.h"
 #include "data/spot.h"
 
 class Clock;

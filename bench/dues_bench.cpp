@@ -20,9 +20,9 @@
 #include "billing/dues_tab.h"
 #include "core/clock.h"
 #include "core/desktop_shell.h"
-#include "core/progress.h"
 #include "core/prompter.h"
 #include "core/session.h"
+#include "data/progress.h"
 #include "data/tdm.h"
 
 namespace {

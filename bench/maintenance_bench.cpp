@@ -17,11 +17,11 @@
 #include "admin/maintenance.h"
 #include "core/clock.h"
 #include "core/desktop_shell.h"
-#include "core/progress.h"
 #include "core/prompter.h"
 #include "core/session.h"
 #include "data/db_credentials.h"
 #include "data/fb/engine_shutdown.h"
+#include "data/progress.h"
 #include "data/tdm.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include "app/journal_period.h"
 #include "cash/cash_commands.h"
+#include "cash/journal_period.h"
 #include "core/clock.h"
 #include "core/session.h"
 #include "data/formatting.h"

@@ -1,6 +1,6 @@
 #include "core/bulk_charge.h"
 
-#include "core/progress.h"
+#include "data/progress.h"
 
 QString bulkCaption(const QString& caption, int selected) {
     return caption + QStringLiteral(" (Выбранных гаражей: ") + QString::number(selected) +

@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include "core/private_folder.h"
+#include "data/config/private_folder.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "data/schema_upgrade.h"
 
-#include "core/progress.h"
 #include "data/fb/db_error.h"
 #include "data/password_hash.h"
+#include "data/progress.h"
 #include "data/schema_text.h"
 #include "data/unit_of_work.h"
 

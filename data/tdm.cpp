@@ -1,9 +1,9 @@
 #include "data/tdm.h"
 
-#include "core/progress.h"
 #include "data/datasets.h"
 #include "data/fb/attachment.h"
 #include "data/fb/db_error.h"
+#include "data/progress.h"
 #include "data/resources.h"
 #include "data/schema_upgrade.h"
 

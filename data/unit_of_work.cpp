@@ -1,10 +1,10 @@
 #include "data/unit_of_work.h"
 #include <QRegularExpression>
 #include <algorithm>
-#include "core/progress.h"
 #include "data/datasets.h"
 #include "data/fb/db_error.h"
 #include "data/fb/statement.h"
+#include "data/progress.h"
 
 namespace {
 

@@ -1,7 +1,6 @@
 #include "documents/bank_receipts.h"
 
 #include "core/clock.h"
-#include "core/progress.h"
 #include "core/session.h"
 #include "data/balance_sql.h"
 #include "data/balances.h"
@@ -9,6 +8,7 @@
 #include "data/fb/db_error.h"
 #include "data/fb/statement.h"
 #include "data/formatting.h"
+#include "data/progress.h"
 #include "data/resources.h"
 #include "data/tdm.h"
 #include "data/unit_of_work.h"

@@ -1,11 +1,11 @@
 #include "register/register_commands.h"
 
 #include "core/guarded.h"
-#include "core/progress.h"
 #include "core/prompter.h"
 #include "core/session.h"
 #include "data/balances.h"
 #include "data/datasets.h"
+#include "data/progress.h"
 #include "data/tdm.h"
 #include "register/register_model.h"
 

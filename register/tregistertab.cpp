@@ -18,9 +18,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <utility>
-#include "core/local_prefs.h"
 #include "core/prompter.h"
 #include "core/session.h"
+#include "data/config/local_prefs.h"
 #include "register/register_columns.h"
 #include "register/register_commands.h"
 #include "register/register_model.h"

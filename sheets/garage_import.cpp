@@ -4,11 +4,11 @@
 
 #include "card/num_to_int.h"
 #include "core/guarded.h"
-#include "core/progress.h"
 #include "core/rights.h"
 #include "core/session.h"
 #include "data/datasets.h"
 #include "data/directory_names.h"
+#include "data/progress.h"
 #include "data/tdm.h"
 #include "data/unit_of_work.h"
 #include "sheets/sheets_texts.h"

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "core/guarded.h"
-#include "core/progress.h"
 #include "core/rights.h"
 #include "core/session.h"
 #include "data/formatting.h"
+#include "data/progress.h"
 #include "data/resources.h"
 #include "data/settings_row.h"
 #include "data/tdm.h"

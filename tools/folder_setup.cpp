@@ -1,8 +1,8 @@
 #include "tools/folder_setup.h"
 
-#include "app/connection_file.h"
-#include "core/local_prefs.h"
-#include "core/private_folder.h"
+#include "data/config/connection_file.h"
+#include "data/config/local_prefs.h"
+#include "data/config/private_folder.h"
 #include "data/db_credentials.h"
 #include "data/db_messages.h"
 #include "data/fb/db_error.h"

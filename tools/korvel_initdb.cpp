@@ -11,7 +11,7 @@
 //                                 it changed.
 // Database user and password come from korvel.ini in the program folder or from the
 // environment, as for the program.
-#include "app/program_folder.h"
+#include "data/config/program_folder.h"
 #include "data/db_credentials.h"
 #include "data/fb/attachment.h"
 #include "data/fb/db_error.h"

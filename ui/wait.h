@@ -2,7 +2,7 @@
 #include <QElapsedTimer>
 #include <QString>
 #include <memory>
-#include "core/progress.h"
+#include "data/progress.h"
 
 class QProgressDialog;
 class QWidget;

@@ -4,7 +4,7 @@
 #include <QByteArray>
 #include <QStringList>
 #include <algorithm>
-#include "core/progress.h"
+#include "data/progress.h"
 
 using namespace Firebird;
 

@@ -2,12 +2,12 @@
 // small generated cooperative in a scratch program folder, starts the main window on it,
 // logs in as the administrator and walks through the windows the guide shows, saving
 // each as OUTDIR/<name>.png. Exit code 1 names the pictures it could not take.
-#include "app/connection_file.h"
 #include "app/style.h"
 #include "app/tmain.h"
 #include "core/clock.h"
 #include "core/desktop_shell.h"
 #include "core/prompter.h"
+#include "data/config/connection_file.h"
 #include "data/db_credentials.h"
 #include "data/fb/attachment.h"
 #include "data/fb/db_error.h"

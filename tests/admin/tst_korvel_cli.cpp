@@ -5,7 +5,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
-#include "app/connection_file.h"
+#include "data/config/connection_file.h"
 #include "data/tdm.h"
 #include "tests/support/test_db.h"
 #include "tests/support/tool_run.h"

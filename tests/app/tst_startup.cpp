@@ -1,5 +1,5 @@
 #include "app/startup.h"
-#include "core/local_prefs.h"
+#include "data/config/local_prefs.h"
 #include "data/tdm.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/program_dir.h"

@@ -2,7 +2,7 @@
 #include "app/tlogin.h"
 #include "app/tmain.h"
 #include "app/tpassword.h"
-#include "core/local_prefs.h"
+#include "data/config/local_prefs.h"
 #include "data/tdm.h"
 #include "reference/price_directory.h"
 #include "reference/tsprcen.h"

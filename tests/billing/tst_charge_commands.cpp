@@ -1,7 +1,7 @@
 #include <QtTest>
 #include "billing/charge_commands.h"
-#include "core/progress.h"
 #include "core/rights.h"
+#include "data/progress.h"
 #include "tests/support/rows.h"
 #include "tests/support/test_session.h"
 

@@ -1,10 +1,10 @@
 // A database file of an office's earlier installation opened by this program.
 #include "app/login.h"
-#include "core/progress.h"
 #include "data/db_credentials.h"
 #include "data/fb/attachment.h"
 #include "data/fb/db_error.h"
 #include "data/password_hash.h"
+#include "data/progress.h"
 #include "data/schema_upgrade.h"
 #include "data/tdm.h"
 #include "tests/support/legacy_db.h"

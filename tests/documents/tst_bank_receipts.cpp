@@ -1,6 +1,6 @@
 #include <QtTest>
-#include "core/progress.h"
 #include "data/balances.h"
+#include "data/progress.h"
 #include "documents/bank_receipts.h"
 #include "tests/documents/document_files.h"
 #include "tests/support/rows.h"

@@ -1,6 +1,6 @@
 #include <QtTest>
-#include "core/progress.h"
 #include "core/rights.h"
+#include "data/progress.h"
 #include "meters/meter_tab.h"
 #include "meters/reading_commands.h"
 #include "meters/resource_payment.h"

@@ -1,6 +1,6 @@
 #include <QtTest>
-#include "core/progress.h"
 #include "core/rights.h"
+#include "data/progress.h"
 #include "meters/reading_commands.h"
 #include "tests/support/rows.h"
 #include "tests/support/test_session.h"

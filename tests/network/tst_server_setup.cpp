@@ -1,6 +1,6 @@
 // scripts/server-setup against the tests' private server: everything but the package, the
 // system service, owners and the firewall, which need root on a real server.
-#include "app/connection_file.h"
+#include "data/config/connection_file.h"
 #include "data/db_credentials.h"
 #include "data/fb/db_error.h"
 #include "data/tdm.h"

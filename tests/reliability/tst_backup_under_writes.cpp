@@ -13,8 +13,8 @@
 #include <thread>
 #include "admin/backup_copy.h"
 #include "admin/maintenance.h"
-#include "app/connection_file.h"
 #include "billing/payment_commands.h"
+#include "data/config/connection_file.h"
 #include "data/db_credentials.h"
 #include "data/tdm.h"
 #include "tests/support/copy_session.h"

@@ -6,10 +6,10 @@
 #include <QtTest>
 #include <cstdio>
 #include "billing/charge_commands.h"
-#include "core/progress.h"
 #include "core/session.h"
 #include "data/fb/db_error.h"
 #include "data/fb/service.h"
+#include "data/progress.h"
 #include "data/tdm.h"
 #include "documents/bank_receipts.h"
 #include "meters/reading_commands.h"

@@ -1,6 +1,6 @@
 #include <QtTest>
-#include "core/progress.h"
 #include "core/rights.h"
+#include "data/progress.h"
 #include "sheets/garage_import.h"
 #include "sheets/sheet.h"
 #include "sheets/sheets_texts.h"

@@ -1,6 +1,6 @@
 #include <QtTest>
-#include "core/progress.h"
 #include "core/rights.h"
+#include "data/progress.h"
 #include "sheets/garage_info.h"
 #include "sheets/sheets_texts.h"
 #include "sheets/xlsx_reader.h"

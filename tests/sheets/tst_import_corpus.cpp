@@ -1,5 +1,5 @@
 #include <QtTest>
-#include "core/progress.h"
+#include "data/progress.h"
 #include "sheets/garage_import.h"
 #include "sheets/sheet.h"
 #include "sheets/sheets_texts.h"

@@ -1,7 +1,7 @@
 // Where the program keeps its working files, and the user's data folder made ready on first
 // start of an installed program.
-#include "app/connection_file.h"
-#include "app/program_folder.h"
+#include "data/config/connection_file.h"
+#include "data/config/program_folder.h"
 #include "data/db_credentials.h"
 #include "data/engine_lock_folder.h"
 #include "tools/folder_setup.h"

@@ -1,4 +1,4 @@
-#include "app/connection_file.h"
+#include "data/config/connection_file.h"
 
 #include <QFile>
 #include <QStringEncoder>

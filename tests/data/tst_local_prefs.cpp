@@ -1,4 +1,4 @@
-#include "core/local_prefs.h"
+#include "data/config/local_prefs.h"
 #include "data/db_credentials.h"
 #include "tests/support/file_bytes.h"
 

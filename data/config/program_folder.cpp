@@ -1,11 +1,11 @@
-#include "app/program_folder.h"
+#include "data/config/program_folder.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include "app/connection_file.h"
-#include "core/private_folder.h"
+#include "data/config/connection_file.h"
+#include "data/config/private_folder.h"
 #include "data/engine_lock_folder.h"
 
 namespace {

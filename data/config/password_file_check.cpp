@@ -1,9 +1,9 @@
-#include "app/password_file_check.h"
+#include "data/config/password_file_check.h"
 
 #include <QDir>
 #include <QFile>
-#include "core/local_prefs.h"
 #include "data/config/ini_file.h"
+#include "data/config/local_prefs.h"
 
 QString passwordFileWarning(const QString& dir) {
     const QString file = localPrefsFile(dir);

@@ -1,4 +1,4 @@
-#include "core/local_prefs.h"
+#include "data/config/local_prefs.h"
 
 #include "data/config/ini_file.h"
 

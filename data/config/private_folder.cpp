@@ -1,4 +1,4 @@
-#include "core/private_folder.h"
+#include "data/config/private_folder.h"
 
 #include <QDir>
 #include <QFile>

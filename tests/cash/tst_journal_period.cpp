@@ -1,4 +1,4 @@
-#include "app/journal_period.h"
+#include "cash/journal_period.h"
 
 #include <QtTest>
 
