@@ -3,43 +3,45 @@
 #include "admin/maintenance.h"
 #include "admin/tsettings.h"
 #include "admin/tusers.h"
-#include "app/tmain.h"
+#include "data/config/connection_file.h"
 #include "data/tdm.h"
-#include "register/tregistertab.h"
+#include "core/session.h"
+#include "ui/host.h"
+#include "ui/register_face.h"
 #include "ui/wait.h"
 
-namespace {
-const char kBackupProgressLabel[] = "Создание резервной копии базы данных...";
+    namespace {
+    const char kBackupProgressLabel[] = "Создание резервной копии базы данных...";
 }
 
-void followServiceFlags(TSettings* settings, TRegisterTab* tab, Session& session) {
+void followServiceFlags(TSettings* settings, RegisterFace* tab, Session& session) {
     QObject::connect(settings, &TSettings::closed, tab,
                      [tab, &session] { tab->setDebtColumnsVisible(session.tdm.sett()); });
 }
 
-void installAdmin(TMain& main) {
-    Session& session = main.session();
-    auto* users = new TUsers(session, &main);
-    main.addFeature(QStringLiteral("actUsers"), [users] { users->exec(); });
+void installAdmin(Host& host) {
+    Session& session = host.session();
+    auto* users = new TUsers(session, host.dialogParent());
+    host.addFeature(QStringLiteral("actUsers"), [users] { users->exec(); });
 
-    auto* settings = new TSettings(session, &main);
-    main.addFeature(QStringLiteral("actSettings"), [settings] { settings->exec(); });
-    if (TRegisterTab* tab = main.registerTab())
+    auto* settings = new TSettings(session, host.dialogParent());
+    host.addFeature(QStringLiteral("actSettings"), [settings] { settings->exec(); });
+    if (RegisterFace* tab = host.registerTab())
         followServiceFlags(settings, tab, session);
 
     // Both commands read the mode the program started in, not the file as it is now.
-    TMain* window = &main;
-    main.addFeature(QStringLiteral("actBackup"), [window, &session] {
+    Host* window = &host;
+    host.addFeature(QStringLiteral("actBackup"), [window, &session] {
         Outcome done;
         {
-            DialogProgress progress(window, QString::fromUtf8(kBackupProgressLabel));
-            done = backupCommand(session, window->startup().connection().vers, &progress);
+            DialogProgress progress(window->dialogParent(),
+                                    QString::fromUtf8(kBackupProgressLabel));
+            done = backupCommand(session, window->connection().vers, &progress);
         }
         done.report(session.prompter);
     });
-    main.addFeature(QStringLiteral("actDeleteAllGarages"), [window, &session] {
-        const Result<DeleteAllPlan> plan =
-            askDeleteAllGarages(session, window->startup().connection().vers);
+    host.addFeature(QStringLiteral("actDeleteAllGarages"), [window, &session] {
+        const Result<DeleteAllPlan> plan = askDeleteAllGarages(session, window->connection().vers);
         if (!plan) {
             plan.outcome.report(session.prompter);
             return;
@@ -49,7 +51,8 @@ void installAdmin(TMain& main) {
         if (*plan == DeleteAllPlan::CopyFirst) {
             Result<QString> copy = Result<QString>::failed({});
             {
-                DialogProgress progress(window, QString::fromUtf8(kBackupProgressLabel));
+                DialogProgress progress(window->dialogParent(),
+                                        QString::fromUtf8(kBackupProgressLabel));
                 copy = backupDatabaseInUse(session, &progress);
             }
             if (!copy) {  // nothing is removed without the copy
@@ -59,13 +62,14 @@ void installAdmin(TMain& main) {
         }
         Change change;
         {
-            DialogProgress progress(window, QStringLiteral("Удаление всех гаражей..."));
-            window->setUpdatesEnabled(false);
+            DialogProgress progress(window->dialogParent(),
+                                    QStringLiteral("Удаление всех гаражей..."));
+            window->dialogParent()->setUpdatesEnabled(false);
             change = removeAllGarages(session, progress);
-            window->setUpdatesEnabled(true);
+            window->dialogParent()->setUpdatesEnabled(true);
         }
         if (change.changed) {
-            if (TRegisterTab* tab = window->registerTab())
+            if (RegisterFace* tab = window->registerTab())
                 tab->reload();
         }
         change.outcome.report(session.prompter);

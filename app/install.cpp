@@ -11,15 +11,15 @@
 #include "register/install_register.h"
 #include "sheets/install_sheets.h"
 
-void installSubsystems(TMain& main) {
-    installRegister(main);
-    installCard(main);
-    installReference(main);
-    installBilling(main);
-    installMeters(main);
-    installCash(main);
-    installAdmin(main);
-    installDocuments(main);
-    installSheets(main);
-    installHelp(main);
+void installSubsystems(Host& host) {
+    installRegister(host);
+    installCard(host);
+    installReference(host);
+    installBilling(host);
+    installMeters(host);
+    installCash(host);
+    installAdmin(host);
+    installDocuments(host);
+    installSheets(host);
+    installHelp(host);
 }

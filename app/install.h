@@ -1,7 +1,7 @@
 #pragma once
 
-class TMain;
+class Host;
 
 // Every subsystem's tabs, menu items and start-up steps, in the order the main window
 // shows them. The one place a new subsystem is wired in.
-void installSubsystems(TMain& main);
+void installSubsystems(Host& host);

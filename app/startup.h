@@ -1,6 +1,6 @@
 #pragma once
 #include <QString>
-#include "cash/journal_period.h"
+#include "core/journal_period.h"
 #include "core/outcome.h"
 #include "data/config/connection_file.h"
 #include "data/spot.h"

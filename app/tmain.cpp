@@ -8,7 +8,7 @@
 #include "core/prompter.h"
 #include "data/config/local_prefs.h"
 #include "data/tdm.h"
-#include "register/tregistertab.h"
+#include "ui/register_face.h"
 #include "ui/wait.h"
 
 #include <QAction>
@@ -56,7 +56,11 @@ TMain::~TMain() {
     qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
 }
 
-void TMain::setRegisterTab(TRegisterTab* tab) {
+QWidget* TMain::cashPage() const {
+    return findChild<QWidget*>(QStringLiteral("tabCash"));
+}
+
+void TMain::setRegisterTab(RegisterFace* tab) {
     register_ = tab;
     tab->setObjectName(QStringLiteral("tabRegister"));
     tabs_->insertTab(registerTabIndex(), tab, QStringLiteral("ЖУРНАЛ ГСК"));
@@ -108,8 +112,7 @@ void TMain::addFeature(const QString& actionName, std::function<void()> handler)
     refreshMenu();
 }
 
-void TMain::onStartupStep(StartupStep step,
-                          std::function<void(const Startup::AfterLogin&)> handler) {
+void TMain::onStartupStep(StartupStep step, std::function<void(const StartupFacts&)> handler) {
     steps_[step].push_back(std::move(handler));
 }
 
@@ -193,9 +196,10 @@ void TMain::runStartupSteps(const Startup::AfterLogin& after) {
     // The register is read once, at the display-mode step and in the remembered mode
     // (reading it at its own step too would only double the wait on a large cooperative).
     session_.spot = after.spot;
+    const StartupFacts facts{after.journalPeriod};
     for (const auto& [step, handlers] : steps_)
         for (const auto& handler : handlers)
-            handler(after);
+            handler(facts);
 }
 
 void TMain::endProgram() {

@@ -1,54 +1,55 @@
 #include "billing/install_billing.h"
 
 #include <QPointer>
-#include "app/tmain.h"
 #include "billing/dues_page.h"
 #include "billing/tfmdelnachisl.h"
 #include "billing/tnach.h"
 #include "card/card_access.h"
-#include "register/bulk_run.h"
-#include "register/tregistertab.h"
+#include "core/session.h"
+#include "ui/host.h"
+#include "ui/register_face.h"
 
-namespace {
+    namespace {
 
-// The charge dialog in bulk mode over the register's selection.
-void openBulkCharge(TMain& main, TRegisterTab& tab) {
-    Session& session = main.session();
-    const BulkSelection selection = bulkSelection(tab);
-    if (selection.garages.isEmpty())
-        return;  // the register refused already
-    const Result<ChargeDialog> opened = newCharge(session);
-    if (!opened)
-        return opened.outcome.report(session.prompter);
-    TNach dialog(session, *opened, selection, &tab, &main);
-    dialog.exec();
-    // A purpose typed here joins the directory as well.
-    emit main.purposesChanged();
-}
+    // The charge dialog in bulk mode over the register's selection.
+    void openBulkCharge(Host & host, RegisterFace & tab) {
+        Session& session = host.session();
+        const BulkSelection selection = bulkSelection(tab);
+        if (selection.garages.isEmpty())
+            return;  // the register refused already
+        const Result<ChargeDialog> opened = newCharge(session);
+        if (!opened)
+            return opened.outcome.report(session.prompter);
+        TNach dialog(session, *opened, selection, &tab, host.dialogParent());
+        dialog.exec();
+        // A purpose typed here joins the directory as well.
+        emit host.hub().purposesChanged();
+    }
 
 }  // namespace
 
-void installBilling(TMain& main) {
+void installBilling(Host& host) {
     // The factory outlives this window when another one installs after it: it holds the
-    // window weakly.
-    cardExtensions().pages[TabDues] = [main =
-                                           QPointer<TMain>(&main)](Session& session) -> CardPage* {
+    // host's hub weakly.
+    cardExtensions().pages[TabDues] =
+        [hub = QPointer<HostHub>(&host.hub())](Session& session) -> CardPage* {
         auto* page = new DuesPage(session);
-        if (main)
-            QObject::connect(page, &DuesPage::purposesChanged, main.data(),
-                             &TMain::purposesChanged);
+        if (hub)
+            QObject::connect(page, &DuesPage::purposesChanged, hub.data(),
+                             &HostHub::purposesChanged);
         return page;
     };
 
     // Made once: its list keeps the last search between uses.
-    auto* deletion = new TfmDelNachisl(main.session(), &main);
-    main.addFeature(QStringLiteral("actDeleteCharges"), [deletion] { deletion->exec(); });
+    auto* deletion = new TfmDelNachisl(host.session(), host.dialogParent());
+    host.addFeature(QStringLiteral("actDeleteCharges"), [deletion] { deletion->exec(); });
 
-    if (TRegisterTab* tab = main.registerTab()) {
-        tab->setBulkChargeItemEnabled(TRegisterTab::BulkDues, true);
-        QObject::connect(tab, &TRegisterTab::bulkChargeRequested, &main, [&main, tab](int item) {
-            if (item == TRegisterTab::BulkDues)
-                openBulkCharge(main, *tab);
-        });
+    if (RegisterFace* tab = host.registerTab()) {
+        tab->setBulkChargeItemEnabled(RegisterFace::BulkDues, true);
+        QObject::connect(tab, &RegisterFace::bulkChargeRequested, &host.hub(),
+                         [&host, tab](int item) {
+                             if (item == RegisterFace::BulkDues)
+                                 openBulkCharge(host, *tab);
+                         });
     }
 }

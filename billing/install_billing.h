@@ -1,7 +1,7 @@
 #pragma once
 
-class TMain;
+class Host;
 
 // The dues tab of the garage card, the register's bulk item "Начисление членского взноса"
 // and the menu item "Удаление начисления".
-void installBilling(TMain& main);
+void installBilling(Host& host);

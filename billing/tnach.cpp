@@ -31,7 +31,7 @@ TNach::TNach(Session& session, const ChargeDialog& dialog, QWidget* parent)
 }
 
 TNach::TNach(Session& session, const ChargeDialog& dialog, const BulkSelection& selection,
-             TRegisterTab* tab, QWidget* parent)
+             RegisterFace* tab, QWidget* parent)
     : RecordDialog(session, bulkChargeCaption(int(selection.garages.size())), parent),
       values_(dialog.values),
       bulk_(selection),

@@ -2,8 +2,8 @@
 #include <array>
 #include <optional>
 #include "billing/charge_commands.h"
-#include "register/bulk_run.h"
 #include "ui/record_dialog.h"
+#include "ui/register_face.h"
 
 class QComboBox;
 class DateBox;
@@ -11,7 +11,6 @@ class QGroupBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QRadioButton;
-class TRegisterTab;
 
 // "Членский взнос": adds a charge to the card's garage or edits one, or, in bulk mode, adds
 // the same charge to every garage selected in the register.
@@ -22,7 +21,7 @@ class TNach : public RecordDialog {
     TNach(Session& session, const ChargeDialog& dialog, QWidget* parent = nullptr);
     // Bulk mode over the register's selection; tab is re-opened after every run.
     TNach(Session& session, const ChargeDialog& dialog, const BulkSelection& selection,
-          TRegisterTab* tab, QWidget* parent = nullptr);
+          RegisterFace* tab, QWidget* parent = nullptr);
 
     // The garages a "Принять" in bulk mode would still charge.
     QList<int> pendingGarages() const { return bulk_ ? bulk_->garages : QList<int>(); }
@@ -41,7 +40,7 @@ class TNach : public RecordDialog {
 
     ChargeInput values_;
     std::optional<BulkSelection> bulk_;
-    TRegisterTab* tab_ = nullptr;
+    RegisterFace* tab_ = nullptr;
 
     std::array<QRadioButton*, 3> methods_{};
     QGroupBox* amountBox_ = nullptr;

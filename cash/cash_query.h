@@ -1,7 +1,7 @@
 #pragma once
 #include <QString>
 #include <QVariantMap>
-#include "cash/journal_period.h"
+#include "core/journal_period.h"
 
 // What the journal's selection panel holds. A text counts when it is not blank; it is then
 // used as typed, lower-cased.

@@ -3,57 +3,59 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
-#include "app/tmain.h"
 #include "cash/tcashtab.h"
 #include "cash/tmeter_report.h"
 #include "cash/tpayment_report.h"
-#include "register/tregistertab.h"
+#include "core/session.h"
+#include "ui/host.h"
+#include "ui/register_face.h"
 
-namespace {
+    namespace {
 
-// The page keeps its status bar; the tab goes above it and the command bar below.
-TCashTab* placeCashTab(TMain& main) {
-    auto* page = main.findChild<QWidget*>(QStringLiteral("tabCash"));
-    auto* layout = static_cast<QVBoxLayout*>(page->layout());
-    auto* status = page->findChild<QStatusBar*>(QStringLiteral("cashStatusBar"));
-    auto* tab = new TCashTab(main.session(), page);
-    // The page's spacer holds the place of the journal until it comes.
-    while (layout->count() > 0 && layout->itemAt(0)->spacerItem())
-        delete layout->takeAt(0);
-    layout->insertWidget(0, tab, 1);
-    layout->addWidget(tab->commandBar());
-    tab->attachStatusBar(status);
-    return tab;
-}
+    // The page keeps its status bar; the tab goes above it and the command bar below.
+    TCashTab* placeCashTab(Host & host) {
+        QWidget* page = host.cashPage();
+        auto* layout = static_cast<QVBoxLayout*>(page->layout());
+        auto* status = page->findChild<QStatusBar*>(QStringLiteral("cashStatusBar"));
+        auto* tab = new TCashTab(host.session(), page);
+        // The page's spacer holds the place of the journal until it comes.
+        while (layout->count() > 0 && layout->itemAt(0)->spacerItem())
+            delete layout->takeAt(0);
+        layout->insertWidget(0, tab, 1);
+        layout->addWidget(tab->commandBar());
+        tab->attachStatusBar(status);
+        return tab;
+    }
 
 }  // namespace
 
-void installCash(TMain& main) {
-    Session& session = main.session();
-    TCashTab* tab = placeCashTab(main);
+void installCash(Host& host) {
+    Session& session = host.session();
+    TCashTab* tab = placeCashTab(host);
+    host.setCashTab(tab);
 
-    main.onStartupStep(StartupStep::CashJournal, [tab, &session](const Startup::AfterLogin& a) {
+    host.onStartupStep(StartupStep::CashJournal, [tab, &session](const StartupFacts& facts) {
         if (hasRight(session.prv, Right::ZK, kLevelView))
-            tab->openPeriod(a.journalPeriod);
+            tab->openPeriod(facts.journalPeriod);
     });
-    main.onStartupStep(StartupStep::CashFilters,
-                       [tab](const Startup::AfterLogin&) { tab->fillPurposes(); });
+    host.onStartupStep(StartupStep::CashFilters,
+                       [tab](const StartupFacts&) { tab->fillPurposes(); });
     // The journal is read again whenever the person comes back to it.
-    QObject::connect(main.tabs(), &QTabWidget::currentChanged, tab, [tab, &main](int index) {
-        if (index == main.cashTabIndex() && tab->isOpen())
+    QObject::connect(host.tabs(), &QTabWidget::currentChanged, tab, [tab, &host](int index) {
+        if (index == host.cashTabIndex() && tab->isOpen())
             tab->refresh();
     });
-    QObject::connect(tab, &TCashTab::operationSaved, &main, &TMain::purposesChanged);
-    QObject::connect(&main, &TMain::purposesChanged, tab, &TCashTab::fillPurposes);
-    if (TRegisterTab* reg = main.registerTab())
-        QObject::connect(reg, &TRegisterTab::refreshed, tab, &TCashTab::fillPurposes);
+    QObject::connect(tab, &TCashTab::operationSaved, &host.hub(), &HostHub::purposesChanged);
+    QObject::connect(&host.hub(), &HostHub::purposesChanged, tab, &TCashTab::fillPurposes);
+    if (RegisterFace* reg = host.registerTab())
+        QObject::connect(reg, &RegisterFace::refreshed, tab, &TCashTab::fillPurposes);
 
-    main.addFeature(QStringLiteral("actPaymentReport"), [&main] {
-        TPaymentReport report(main.session(), &main);
+    host.addFeature(QStringLiteral("actPaymentReport"), [&host] {
+        TPaymentReport report(host.session(), host.dialogParent());
         report.exec();
     });
-    main.addFeature(QStringLiteral("actMeterReport"), [&main] {
-        TMeterReport report(main.session(), &main);
+    host.addFeature(QStringLiteral("actMeterReport"), [&host] {
+        TMeterReport report(host.session(), host.dialogParent());
         report.exec();
     });
 }

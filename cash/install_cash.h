@@ -1,7 +1,7 @@
 #pragma once
 
-class TMain;
+class Host;
 
 // Puts the cash journal into the main window's cash page, with the report menu items and
 // the start-up steps that open the journal and fill its purpose list.
-void installCash(TMain& main);
+void installCash(Host& host);

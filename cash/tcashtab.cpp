@@ -40,7 +40,7 @@ QComboBox* fixedList(const char* objectName, std::initializer_list<const char*> 
 
 }  // namespace
 
-TCashTab::TCashTab(Session& session, QWidget* parent) : QWidget(parent), session_(session) {
+TCashTab::TCashTab(Session& session, QWidget* parent) : CashFace(parent), session_(session) {
     setObjectName(QStringLiteral("TCashTab"));
     grid_ = new ToneGrid(this);
     model_ = new CashJournalModel(this);
@@ -191,6 +191,18 @@ JournalPeriod TCashTab::pickerPeriod() const {
 
 std::optional<int> TCashTab::currentKod() const {
     return model_->kodAt(grid_->focusedRow());
+}
+
+const RowSet& TCashTab::rows() const {
+    return model_->rows();
+}
+
+QDate TCashTab::shownFrom() const {
+    return from_->date();
+}
+
+QDate TCashTab::shownTo() const {
+    return to_->date();
 }
 
 QString TCashTab::totalText() const {

@@ -4,6 +4,7 @@
 #include <optional>
 #include "cash/cash_commands.h"
 #include "cash/cash_query.h"
+#include "ui/cash_face.h"
 
 class CashJournalModel;
 class QComboBox;
@@ -18,7 +19,7 @@ struct Session;
 // The cash journal tab "ЖУРНАЛ КАССЫ": the selection panel, the journal grid and the
 // command bar. The main window's cash page holds it above its status bar, into which the
 // tab puts the total and the hint (attachStatusBar), and the command bar below that.
-class TCashTab : public QWidget {
+class TCashTab : public CashFace {
     Q_OBJECT
   public:
     explicit TCashTab(Session& session, QWidget* parent = nullptr);
@@ -40,16 +41,17 @@ class TCashTab : public QWidget {
     void editOperation();  // "Редактировать", double click
     void deleteOperation();  // "Удалить"
 
-    // The wide buttons ("btnReceipt", "btnExport") stay disabled until the subsystem that
-    // serves one installs its handler here.
-    void setWideCommand(const QString& objectName, std::function<void()> handler);
+    void setWideCommand(const QString& objectName, std::function<void()> handler) override;
 
     bool isOpen() const { return open_; }
     const CashJournalQuery& query() const { return query_; }
     CashJournalModel* model() const { return model_; }
     ToneGrid* grid() const { return grid_; }
     // The operation of the grid's current row, in the order the grid shows.
-    std::optional<int> currentKod() const;
+    std::optional<int> currentKod() const override;
+    const RowSet& rows() const override;
+    QDate shownFrom() const override;
+    QDate shownTo() const override;
     QString totalText() const;
 
   signals:

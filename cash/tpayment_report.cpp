@@ -9,8 +9,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include "cash/cash_commands.h"
-#include "cash/journal_period.h"
 #include "core/clock.h"
+#include "core/journal_period.h"
 #include "core/session.h"
 #include "data/formatting.h"
 #include "ui/captioned.h"

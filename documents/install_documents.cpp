@@ -1,21 +1,20 @@
 #include "documents/install_documents.h"
 
-#include "app/tmain.h"
 #include "card/card_extensions.h"
 #include "card/tgarmain.h"
 #include "core/session.h"
 #include "documents/bank_receipts.h"
 #include "documents/receipt_buttons.h"
 #include "documents/tper.h"
-#include "register/bulk_run.h"
-#include "register/tregistertab.h"
+#include "ui/host.h"
+#include "ui/register_face.h"
 #include "ui/wait.h"
 
 namespace {
 
 // "Вывод квитанций в банк" over the register's selection. After a failure the register
 // shows the garage the batch stopped at.
-void printBankReceiptsFor(Session& session, TRegisterTab& tab) {
+void printBankReceiptsFor(Session& session, RegisterFace& tab) {
     const BulkSelection selection = bulkSelection(tab);
     BankReceiptsRun run;
     {
@@ -44,11 +43,11 @@ void openTransferFor(Session& session, TGarMain& card) {
 
 }  // namespace
 
-void installDocuments(TMain& main) {
-    Session& session = main.session();
-    if (TRegisterTab* tab = main.registerTab())
+void installDocuments(Host& host) {
+    Session& session = host.session();
+    if (RegisterFace* tab = host.registerTab())
         tab->setWideCommand(QStringLiteral("btnBankReceipts"),
                             [&session, tab] { printBankReceiptsFor(session, *tab); });
     cardExtensions().transfer = [&session](TGarMain& card) { openTransferFor(session, card); };
-    installReceiptButtons(main);
+    installReceiptButtons(host);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-class TMain;
+class Host;
 
 // The documents' commands: the register's bank receipts, the card's change of owner, the
 // receipt buttons of the payment lists.
-void installDocuments(TMain& main);
+void installDocuments(Host& host);

@@ -2,16 +2,16 @@
 
 #include <QAbstractButton>
 #include <QWidget>
-#include "app/tmain.h"
 #include "billing/dues_page.h"
 #include "card/card_access.h"
 #include "card/card_extensions.h"
-#include "cash/tcashtab.h"
 #include "core/session.h"
 #include "data/resources.h"
 #include "data/row_set_model.h"
 #include "documents/receipt_sources.h"
 #include "meters/meter_page.h"
+#include "ui/cash_face.h"
+#include "ui/host.h"
 #include "ui/tone_grid.h"
 #include "ui/wait.h"
 
@@ -78,8 +78,8 @@ void wireMeterReceipts() {
     }
 }
 
-void installReceiptButtons(TMain& main) {
-    Session& session = main.session();
+void installReceiptButtons(Host& host) {
+    Session& session = host.session();
     duesReceiptCommand() = [&session](DuesPage& page) {
         printReceipt(session, [&] {
             const std::optional<int> payment = page.focusedPayment();
@@ -87,7 +87,7 @@ void installReceiptButtons(TMain& main) {
         });
     };
     wireMeterReceipts();
-    if (auto* cash = main.findChild<TCashTab*>())
+    if (CashFace* cash = host.cashTab())
         cash->setWideCommand(QStringLiteral("btnReceipt"), [cash, &session] {
             printReceipt(session, [&] {
                 const std::optional<int> payment = cash->currentKod();

@@ -4,7 +4,7 @@
 #include "documents/receipt_order.h"
 
 class QWidget;
-class TMain;
+class Host;
 struct Session;
 
 // The payment a list's "Вывод квитанции платежа" prints, as the list knows it when the
@@ -24,4 +24,4 @@ bool wireReceiptButton(QWidget* tab, Session& session, ReceiptSource source);
 void wireMeterReceipts();
 
 // The receipt buttons of the dues tab, the four meter tabs and the cash journal.
-void installReceiptButtons(TMain& main);
+void installReceiptButtons(Host& host);

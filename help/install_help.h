@@ -1,6 +1,6 @@
 #pragma once
 
-class TMain;
+class Host;
 
 // "Помощь" → "Руководство пользователя" (F1): the guide in its own window.
-void installHelp(TMain& main);
+void installHelp(Host& host);

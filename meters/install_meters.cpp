@@ -1,14 +1,16 @@
 #include "meters/install_meters.h"
 
-#include "app/tmain.h"
 #include "card/card_access.h"
 #include "card/card_extensions.h"
 #include "data/resources.h"
 #include "meters/meter_page.h"
 #include "meters/tpokazan.h"
-#include "register/tregistertab.h"
+#include "core/session.h"
+#include "ui/host.h"
+#include "ui/register_face.h"
 
-void installMeterPages() {
+    void
+    installMeterPages() {
     for (const ResourceDef& r : kResources) {
         const int code = r.code;
         cardExtensions().pages[resourceTab(code)] = [code](Session& session) {
@@ -17,17 +19,17 @@ void installMeterPages() {
     }
 }
 
-void installMeters(TMain& main) {
+void installMeters(Host& host) {
     installMeterPages();
-    TRegisterTab* tab = main.registerTab();
+    RegisterFace* tab = host.registerTab();
     if (!tab)
         return;
     for (const ResourceDef& r : kResources)
-        tab->setBulkChargeItemEnabled(TRegisterTab::BulkItem(r.code), true);
-    QObject::connect(tab, &TRegisterTab::bulkChargeRequested, &main, [&main, tab](int item) {
+        tab->setBulkChargeItemEnabled(RegisterFace::BulkItem(r.code), true);
+    QObject::connect(tab, &RegisterFace::bulkChargeRequested, &host.hub(), [&host, tab](int item) {
         if (!isResource(item))
             return;
-        TPokazan dialog(main.session(), item, *tab, &main);
+        TPokazan dialog(host.session(), item, *tab, host.dialogParent());
         dialog.exec();
     });
 }

@@ -1,10 +1,10 @@
 #pragma once
 
-class TMain;
+class Host;
 
 // Puts the meter pages into the garage card's resource tabs and serves the register's
 // bulk menu items for the four resources.
-void installMeters(TMain& main);
+void installMeters(Host& host);
 
 // The pages alone, for every garage card opened from now on.
 void installMeterPages();

@@ -4,7 +4,6 @@
 #include <QLineEdit>
 #include "core/clock.h"
 #include "core/session.h"
-#include "register/tregistertab.h"
 #include "ui/captioned.h"
 #include "ui/date_box.h"
 #include "ui/numeric_edit.h"
@@ -22,7 +21,7 @@ TPokazan::TPokazan(Session& session, int code, const ReadingDialog& dialog, QWid
     setViewOnly(!dialog.canAccept);
 }
 
-TPokazan::TPokazan(Session& session, int code, TRegisterTab& registerTab, QWidget* parent)
+TPokazan::TPokazan(Session& session, int code, RegisterFace& registerTab, QWidget* parent)
     : RecordDialog(session, QString(), parent),
       code_(code),
       registerTab_(&registerTab),

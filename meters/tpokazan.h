@@ -1,11 +1,10 @@
 #pragma once
 #include "meters/reading_commands.h"
-#include "register/bulk_run.h"
 #include "ui/record_dialog.h"
+#include "ui/register_face.h"
 
 class DateBox;
 class QLineEdit;
-class TRegisterTab;
 
 // The meter reading dialog of one resource. Single-garage mode adds or edits a reading of
 // the card's garage; bulk mode charges the same units to every garage selected in the
@@ -16,7 +15,7 @@ class TPokazan : public RecordDialog {
     // Single-garage mode over what newReading() or openReading() gave.
     TPokazan(Session& session, int code, const ReadingDialog& dialog, QWidget* parent = nullptr);
     // Bulk mode over the register's selection as it is now.
-    TPokazan(Session& session, int code, TRegisterTab& registerTab, QWidget* parent = nullptr);
+    TPokazan(Session& session, int code, RegisterFace& registerTab, QWidget* parent = nullptr);
 
     bool bulk() const { return registerTab_ != nullptr; }
     const BulkSelection& selection() const { return selection_; }
@@ -31,7 +30,7 @@ class TPokazan : public RecordDialog {
 
     int code_;
     ReadingInput values_;
-    TRegisterTab* registerTab_ = nullptr;
+    RegisterFace* registerTab_ = nullptr;
     BulkSelection selection_;
 
     DateBox* dat_ = nullptr;

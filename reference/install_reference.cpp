@@ -1,31 +1,33 @@
 #include "reference/install_reference.h"
 
-#include "app/tmain.h"
 #include "reference/simple_directory.h"
 #include "reference/tmdat.h"
 #include "reference/tsprcen.h"
 #include "reference/tsprdir.h"
-#include "register/tregistertab.h"
+#include "core/session.h"
+#include "ui/host.h"
+#include "ui/register_face.h"
 
-void installReference(TMain& main) {
-    auto* prices = new TSprCen(main.session(), &main);
-    main.addFeature(QStringLiteral("actPrices"), [prices] { prices->exec(); });
+    void
+    installReference(Host& host) {
+    auto* prices = new TSprCen(host.session(), host.dialogParent());
+    host.addFeature(QStringLiteral("actPrices"), [prices] { prices->exec(); });
     // The money texts of the currency mode follow a price change at once.
-    if (TRegisterTab* tab = main.registerTab())
-        QObject::connect(prices, &TSprCen::pricesChanged, tab, &TRegisterTab::reload);
+    if (RegisterFace* tab = host.registerTab())
+        QObject::connect(prices, &TSprCen::pricesChanged, tab, &RegisterFace::reload);
 
-    auto* details = new TMDat(main.session(), &main);
-    main.addFeature(QStringLiteral("actOrgDetails"), [details] { details->exec(); });
+    auto* details = new TMDat(host.session(), host.dialogParent());
+    host.addFeature(QStringLiteral("actOrgDetails"), [details] { details->exec(); });
 
-    auto* directories = new TSprDir(main.session(), &main);
+    auto* directories = new TSprDir(host.session(), host.dialogParent());
     for (const DirectoryUse& use : directoryUses())
-        main.addFeature(QLatin1String(use.action),
+        host.addFeature(QLatin1String(use.action),
                         [directories, &use] { directories->execFor(use); });
-    if (TRegisterTab* tab = main.registerTab())
+    if (RegisterFace* tab = host.registerTab())
         followDirectories(directories, tab);
 }
 
-void followDirectories(TSprDir* directories, TRegisterTab* tab) {
+void followDirectories(TSprDir* directories, RegisterFace* tab) {
     QObject::connect(directories, &TSprDir::closed, tab, [tab](const DirectoryUse& use) {
         if (use.refillsRegisterFilters)
             tab->fillFilters();

@@ -1,12 +1,12 @@
 #pragma once
 
-class TMain;
-class TRegisterTab;
+class Host;
+class RegisterFace;
 class TSprDir;
 
 // Puts the reference dialogs (created once, reused for the whole run) behind their menu
 // items. Comes after the register, whose texts follow a price change.
-void installReference(TMain& main);
+void installReference(Host& host);
 
 // Closing the directory of building types or of benefits refills the register's filters.
-void followDirectories(TSprDir* directories, TRegisterTab* tab);
+void followDirectories(TSprDir* directories, RegisterFace* tab);

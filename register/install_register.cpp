@@ -1,28 +1,30 @@
 #include "register/install_register.h"
 
-#include "app/tmain.h"
 #include "data/tdm.h"
 #include "register/tregistertab.h"
+#include "core/session.h"
+#include "ui/host.h"
 
-void installRegister(TMain& main) {
-    Session& session = main.session();
+    void
+    installRegister(Host& host) {
+    Session& session = host.session();
     auto* tab = new TRegisterTab(session);
-    main.setRegisterTab(tab);
+    host.setRegisterTab(tab);
 
-    main.addFeature(QStringLiteral("actSelectAll"), [tab] { tab->selectAll(); });
-    main.addFeature(QStringLiteral("actDeselectAll"), [tab] { tab->clearSelection(); });
-    main.addFeature(QStringLiteral("actTotalArea"), [tab] { tab->showTotalArea(); });
-    QObject::connect(tab, &TRegisterTab::editGarageRequested, &main,
+    host.addFeature(QStringLiteral("actSelectAll"), [tab] { tab->selectAll(); });
+    host.addFeature(QStringLiteral("actDeselectAll"), [tab] { tab->clearSelection(); });
+    host.addFeature(QStringLiteral("actTotalArea"), [tab] { tab->showTotalArea(); });
+    QObject::connect(tab, &TRegisterTab::editGarageRequested, &host.hub(),
                      [&session](int kod) { session.kodGar = kod; });
 
-    main.onStartupStep(StartupStep::DebtColumns, [tab, &session](const Startup::AfterLogin&) {
+    host.onStartupStep(StartupStep::DebtColumns, [tab, &session](const StartupFacts&) {
         tab->setDebtColumnsVisible(session.tdm.sett());
     });
-    main.onStartupStep(StartupStep::RegisterFilters,
-                       [tab](const Startup::AfterLogin&) { tab->fillFilters(); });
-    main.onStartupStep(StartupStep::GarageCount,
-                       [tab](const Startup::AfterLogin&) { tab->countRefresh(); });
+    host.onStartupStep(StartupStep::RegisterFilters,
+                       [tab](const StartupFacts&) { tab->fillFilters(); });
+    host.onStartupStep(StartupStep::GarageCount,
+                       [tab](const StartupFacts&) { tab->countRefresh(); });
     // As a click on the mode buttons: re-open the register, back to the same row number.
-    main.onStartupStep(StartupStep::DisplayMode,
-                       [tab, &session](const Startup::AfterLogin&) { tab->setSpot(session.spot); });
+    host.onStartupStep(StartupStep::DisplayMode,
+                       [tab, &session](const StartupFacts&) { tab->setSpot(session.spot); });
 }

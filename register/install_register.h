@@ -1,6 +1,6 @@
 #pragma once
 
-class TMain;
+class Host;
 
 // Puts the register tab into the main window with its menu items and start-up steps.
-void installRegister(TMain& main);
+void installRegister(Host& host);

@@ -60,7 +60,7 @@ QComboBox* dropDown(const char* objectName, int maxLength) {
 }  // namespace
 
 TRegisterTab::TRegisterTab(Session& session, QWidget* parent)
-    : QWidget(parent), session_(session), mainSql_(registerResetQuery()) {
+    : RegisterFace(parent), session_(session), mainSql_(registerResetQuery()) {
     setObjectName(QStringLiteral("TRegisterTab"));
     // The grid before the model: it saves its layout while its columns are still there.
     grid_ = new ToneGrid(this);
@@ -306,6 +306,10 @@ std::optional<int> TRegisterTab::focusedKod() const {
 
 bool TRegisterTab::focusRow(int row) {
     return grid_->focusRow(row);
+}
+
+const RowSet& TRegisterTab::rows() const {
+    return model_->rows();
 }
 
 bool TRegisterTab::focusGarage(int kod) {

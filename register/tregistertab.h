@@ -6,6 +6,7 @@
 #include <optional>
 #include "data/spot.h"
 #include "register/register_query.h"
+#include "ui/register_face.h"
 
 class Prompter;
 class QAction;
@@ -24,13 +25,9 @@ struct Session;
 // The register tab "ЖУРНАЛ ГСК": search panel, grid of garages, status bar and command
 // bar. The main window creates it once, re-opens it through reload() and reads the
 // focused and selected garages from it.
-class TRegisterTab : public QWidget {
+class TRegisterTab : public RegisterFace {
     Q_OBJECT
   public:
-    // Items of the bulk charge menu, as bulkChargeRequested() reports them: the dues, then
-    // the resources by their type code.
-    enum BulkItem { BulkDues = 1, BulkElectro = 2, BulkHvoda = 3, BulkGvoda = 4, BulkOtopl = 5 };
-
     // The grid's font size and column widths are kept in korvel.ini in the program folder,
     // section [RegisterGrid].
     explicit TRegisterTab(Session& session, QWidget* parent = nullptr);
@@ -38,8 +35,8 @@ class TRegisterTab : public QWidget {
     // Closes and re-opens the register with the query in force, then CountRefresh. A
     // database failure is shown and leaves the rows as they were (false). Every re-open
     // leaves nothing selected and the first row focused.
-    bool reload();
-    void countRefresh();
+    bool reload() override;
+    void countRefresh() override;
     int garageCount() const;
     const MainSQL& mainSql() const { return mainSql_; }
 
@@ -49,17 +46,18 @@ class TRegisterTab : public QWidget {
     Spot spot() const;
 
     // The five debt columns by the service flags of a SETT row.
-    void setDebtColumnsVisible(const QVariantMap& settRow);
+    void setDebtColumnsVisible(const QVariantMap& settRow) override;
     // Building-type and benefit drop-downs from their directories, nothing chosen.
-    void fillFilters();
+    void fillFilters() override;
 
     void selectAll();
     void clearSelection();
-    QList<int> selectedKods() const;        // in grid order
-    std::optional<int> focusedKod() const;  // empty when the register has no rows
-    bool focusRow(int row);                 // makes a row current; selects nothing
+    QList<int> selectedKods() const override;
+    std::optional<int> focusedKod() const override;
+    bool focusRow(int row);  // makes a row current; selects nothing
     // Makes the row of the garage kod current; false when the register does not show it.
-    bool focusGarage(int kod);
+    bool focusGarage(int kod) override;
+    const RowSet& rows() const override;
 
     // Commands of the tab (its buttons call them; the main window's menu may too).
     void search();
@@ -69,19 +67,11 @@ class TRegisterTab : public QWidget {
     void bulkCharge();
     void showTotalArea();
 
-    void setBulkChargeItemEnabled(BulkItem item, bool enabled);
-    // The wide command buttons ("btnBankReceipts", "btnGarageInfo", "btnExport") stay
-    // disabled until the subsystem that serves one installs its handler here.
-    void setWideCommand(const QString& objectName, std::function<void()> handler);
+    void setBulkChargeItemEnabled(BulkItem item, bool enabled) override;
+    void setWideCommand(const QString& objectName, std::function<void()> handler) override;
 
     ToneGrid* grid() const { return grid_; }
     RegisterModel* model() const { return model_; }
-
-  signals:
-    void addGarageRequested();
-    void editGarageRequested(int kod);
-    void bulkChargeRequested(int item);  // a BulkItem
-    void refreshed();                    // by the refresh button, after the re-open
 
   private:
     QWidget* buildSearchPanel();

@@ -2,8 +2,8 @@
 
 #include "core/prompter.h"
 #include "core/session.h"
-#include "register/tregistertab.h"
 #include "sheets/sheets_texts.h"
+#include "ui/register_face.h"
 #include "ui/wait.h"
 
 namespace {
@@ -23,7 +23,7 @@ QString formatQuestion(ImportSource source) {
 }  // namespace
 
 void runGarageImport(QWidget* parent, Session& session, ImportSource source,
-                     TRegisterTab* registerTab) {
+                     RegisterFace* registerTab) {
     Prompter& prompter = session.prompter;
     if (!prompter.confirm(formatQuestion(source), Prompter::Buttons::YesNo))
         return;

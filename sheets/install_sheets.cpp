@@ -1,24 +1,22 @@
 #include "sheets/install_sheets.h"
 
-#include "app/tmain.h"
-#include "cash/cash_journal.h"
-#include "cash/tcashtab.h"
-#include "register/bulk_run.h"
 #include "register/register_commands.h"
-#include "register/register_model.h"
-#include "register/tregistertab.h"
 #include "sheets/cash_export.h"
 #include "sheets/garage_import_command.h"
 #include "sheets/register_export.h"
 #include "sheets/tgarinfo.h"
-#include "ui/date_box.h"
+#include "ui/cash_face.h"
+#include "core/session.h"
+#include "ui/host.h"
+#include "ui/register_face.h"
 #include "ui/wait.h"
 
-void installSheets(TMain& main) {
-    Session& session = main.session();
-    TRegisterTab* tab = main.registerTab();
+    void
+    installSheets(Host& host) {
+    Session& session = host.session();
+    RegisterFace* tab = host.registerTab();
     if (tab) {
-        auto* info = new TGarInfo(session, &main);
+        auto* info = new TGarInfo(session, host.dialogParent());
         tab->setWideCommand(QStringLiteral("btnGarageInfo"), [tab, info, &session] {
             const BulkSelection selection = bulkSelection(*tab);
             if (selection.garages.isEmpty()) {
@@ -34,28 +32,26 @@ void installSheets(TMain& main) {
             Outcome done;
             {
                 WaitCursor wait;
-                done = exportRegister(session, tab->model()->rows());
+                done = exportRegister(session, tab->rows());
             }
             done.report(session.prompter);
         });
     }
-    if (auto* cash = main.findChild<TCashTab*>()) {
+    if (CashFace* cash = host.cashTab()) {
         // The title takes the dates the pickers show, the rows are the last selection's.
-        auto* from = cash->findChild<DateBox*>(QStringLiteral("dtFrom"));
-        auto* to = cash->findChild<DateBox*>(QStringLiteral("dtTo"));
-        cash->setWideCommand(QStringLiteral("btnExport"), [cash, from, to, &session] {
+        cash->setWideCommand(QStringLiteral("btnExport"), [cash, &session] {
             Outcome done;
             {
                 WaitCursor wait;
-                done = exportCashJournal(session, cash->model()->rows(), from->date(), to->date());
+                done = exportCashJournal(session, cash->rows(), cash->shownFrom(), cash->shownTo());
             }
             done.report(session.prompter);
         });
     }
-    main.addFeature(QStringLiteral("actImportXls"), [&main, &session] {
-        runGarageImport(&main, session, ImportSource::Workbook, main.registerTab());
+    host.addFeature(QStringLiteral("actImportXls"), [&host, &session] {
+        runGarageImport(host.dialogParent(), session, ImportSource::Workbook, host.registerTab());
     });
-    main.addFeature(QStringLiteral("actImportCsv"), [&main, &session] {
-        runGarageImport(&main, session, ImportSource::Text, main.registerTab());
+    host.addFeature(QStringLiteral("actImportCsv"), [&host, &session] {
+        runGarageImport(host.dialogParent(), session, ImportSource::Text, host.registerTab());
     });
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-class TMain;
+class Host;
 
 // The register's "Вывод сведений о выбранных гаражах" and "Экспорт таблицы" buttons, the
 // cash journal's export button and the two garage import items of the "Сервис" menu.
-void installSheets(TMain& main);
+void installSheets(Host& host);

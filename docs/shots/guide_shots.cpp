@@ -176,7 +176,7 @@ void shootMenu(Shooter& shots, TMain& w, const char* menuName, const QString& pi
 }
 
 void shootCard(Shooter& shots, TMain& w) {
-    TRegisterTab* reg = w.registerTab();
+    auto* reg = w.findChild<TRegisterTab*>();
     reg->focusRow(5);  // a garage with debts and readings
     shots.withDialog(
         QStringLiteral("card"), [&] { click(reg, "btnEdit"); },
@@ -209,7 +209,7 @@ void shootCard(Shooter& shots, TMain& w) {
 }
 
 void shootRegister(Shooter& shots, TMain& w) {
-    TRegisterTab* reg = w.registerTab();
+    auto* reg = w.findChild<TRegisterTab*>();
     w.tabs()->setCurrentIndex(w.registerTabIndex());
     reg->focusRow(0);
     shots.save(&w, QStringLiteral("register"));

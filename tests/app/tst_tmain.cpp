@@ -134,7 +134,7 @@ void TstTMain::startupWithLogin() {
     QCOMPARE(w.spot(), 1);
     QVERIFY(!w.programEnded());
 
-    RegisterModel* model = w.registerTab()->model();
+    RegisterModel* model = w.findChild<TRegisterTab*>()->model();
     const int electro = registerColumnOf("ElectroS");
     QVERIFY(electro >= 0);
     QCOMPARE(model->rowCount(), 1);

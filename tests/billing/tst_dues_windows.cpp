@@ -19,10 +19,10 @@
 #include "card/card_access.h"
 #include "card/tgarmain.h"
 #include "data/row_set_model.h"
-#include "register/bulk_run.h"
 #include "register/tregistertab.h"
 #include "tests/support/rows.h"
 #include "tests/support/test_session.h"
+#include "ui/register_face.h"
 #include "ui/tone_grid.h"
 
 using namespace fixture;

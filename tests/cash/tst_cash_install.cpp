@@ -62,7 +62,7 @@ void TstCashInstall::journalFollowsTheMainWindow() {
     QCOMPARE(tab->totalText(), QString("Итоговая сумма: 100"));
 
     addPurpose(*tdm, 901, "Вывоз мусора");
-    emit w.purposesChanged();
+    emit w.hub().purposesChanged();
     QVERIFY(purposes(*tab).contains("Вывоз мусора"));
     addPurpose(*tdm, 902, "Охрана");
     emit w.registerTab()->refreshed();

@@ -269,7 +269,7 @@ void TstMeterWindows::registerMenuOpensBulkReadings() {
     const CardExtensions installed = cardExtensions();
     const auto restore = qScopeGuard([&] { cardExtensions() = installed; });
     TMain main(w.dm(), w.prompter, w.shell, w.clock, w.folder.path());
-    TRegisterTab* tab = main.registerTab();
+    auto* tab = main.findChild<TRegisterTab*>();
     QVERIFY(tab->reload());
     tab->selectAll();
     auto* menu = tab->findChild<QMenu*>("bulkChargeMenu");

@@ -1,4 +1,4 @@
-#include "cash/journal_period.h"
+#include "core/journal_period.h"
 
 #include <QtTest>
 

@@ -1,12 +1,10 @@
-#include "register/bulk_run.h"
+#include "ui/register_face.h"
 
-#include "register/tregistertab.h"
-
-BulkSelection bulkSelection(const TRegisterTab& tab) {
+BulkSelection bulkSelection(const RegisterFace& tab) {
     return {tab.selectedKods(), tab.focusedKod()};
 }
 
-void reloadAfterBulk(TRegisterTab& tab, const BulkSelection& selection,
+void reloadAfterBulk(RegisterFace& tab, const BulkSelection& selection,
                      std::optional<int> stoppedAt) {
     tab.reload();
     if (const auto kod = stoppedAt ? stoppedAt : selection.focused)
