@@ -24,14 +24,6 @@ namespace {
 
 constexpr char kReceiptHint[] = "Вывод квитанции платежа";
 
-// The key of the grid's current row, when it has one.
-std::optional<int> focusedKod(const ToneGrid* grid, const RowSetModel* model) {
-    const int row = grid->focusedRow();
-    if (row < 0 || row >= model->rowSet().rowCount())
-        return std::nullopt;
-    return model->rowSet().value(row, QStringLiteral("KOD")).toInt();
-}
-
 QHBoxLayout* buttonRow(std::initializer_list<QWidget*> buttons) {
     auto* l = new QHBoxLayout;
     l->setSpacing(2);
@@ -42,11 +34,6 @@ QHBoxLayout* buttonRow(std::initializer_list<QWidget*> buttons) {
 }
 
 }  // namespace
-
-std::function<void(DuesPage&)>& duesReceiptCommand() {
-    static std::function<void(DuesPage&)> command;
-    return command;
-}
 
 DuesPage::DuesPage(Session& session, QWidget* parent) : CardPage(parent), session_(session) {
     setObjectName(QStringLiteral("DuesPage"));
@@ -107,10 +94,7 @@ QGroupBox* DuesPage::buildPayments() {
     receipt_->setToolTip(QString::fromUtf8(kReceiptHint));
     receipt_->setAccessibleName(QString::fromUtf8(kReceiptHint));
     receipt_->setAutoDefault(false);
-    if (const auto& command = duesReceiptCommand())
-        connect(receipt_, &QPushButton::clicked, this, [this, command] { command(*this); });
-    else
-        receipt_->setEnabled(false);
+    receipt_->setEnabled(false);
 
     auto* buttons = buttonRow({add, remove});
     buttons->addWidget(receipt_);
@@ -190,11 +174,11 @@ void DuesPage::afterChange(int focusRow) {
 }
 
 std::optional<int> DuesPage::focusedCharge() const {
-    return focusedKod(charges_, chargeModel_);
+    return focusedKod(charges_);
 }
 
 std::optional<int> DuesPage::focusedPayment() const {
-    return focusedKod(payments_, paymentModel_);
+    return focusedKod(payments_);
 }
 
 void DuesPage::report(const Outcome& outcome) {

@@ -1,20 +1,14 @@
 #pragma once
 #include <functional>
 #include <optional>
-#include "card/card_extensions.h"
 #include "core/outcome.h"
+#include "ui/card_page.h"
 
 class QLineEdit;
 class QPushButton;
 class RowSetModel;
 class ToneGrid;
 class QGroupBox;
-
-class DuesPage;
-
-// "Вывод квитанции платежа" of every dues tab made after it is set; the button stays
-// disabled while it is empty.
-std::function<void(DuesPage&)>& duesReceiptCommand();
 
 // The card's tab "Членские взносы": the garage's charges with what was paid on each, the
 // payments of the focused charge, and the garage's dues balance.
@@ -38,7 +32,7 @@ class DuesPage : public CardPage {
     QPushButton* receiptButton() const { return receipt_; }
     // The charge and the payment the cursors are on, when there are any.
     std::optional<int> focusedCharge() const;
-    std::optional<int> focusedPayment() const;
+    std::optional<int> focusedPayment() const override;
     // PerChv: the garage's dues balance as the boxes show it.
     double perChv() const { return perChv_; }
 

@@ -1,21 +1,21 @@
 #include "card/install_card.h"
 
 #include <optional>
-#include "card/card_extensions.h"
 #include "card/tgarmain.h"
 #include "core/session.h"
+#include "ui/card_page.h"
 #include "ui/host.h"
 #include "ui/register_face.h"
 
-    namespace {
+namespace {
 
-    // The card for a new garage (no kod) or for the garage kod, modal over the main window.
-    void openCard(Host & host, RegisterFace & tab, std::optional<int> kod) {
-        TGarMain card(host.session(), host.dialogParent());
-        followCard(card, tab);
-        if (kod ? card.openExisting(*kod) : card.openNew())
-            card.exec();
-    }
+// The card for a new garage (no kod) or for the garage kod, modal over the main window.
+void openCard(Host& host, RegisterFace& tab, std::optional<int> kod) {
+    TGarMain card(host.session(), host.dialogParent());
+    followCard(card, tab);
+    if (kod ? card.openExisting(*kod) : card.openNew())
+        card.exec();
+}
 
 }  // namespace
 

@@ -13,7 +13,6 @@
 #include <QVBoxLayout>
 #include "card/car_commands.h"
 #include "card/card_commands.h"
-#include "card/card_extensions.h"
 #include "card/card_list_box.h"
 #include "card/card_lists.h"
 #include "card/owner_commands.h"
@@ -27,6 +26,7 @@
 #include "data/row_set_model.h"
 #include "data/tdm.h"
 #include "ui/captioned.h"
+#include "ui/card_page.h"
 #include "ui/dialog_buttons.h"
 #include "ui/numeric_edit.h"
 #include "ui/typed_length.h"
@@ -47,7 +47,7 @@ QLineEdit* readOnlyBox() {
 }  // namespace
 
 TGarMain::TGarMain(Session& session, QWidget* parent)
-    : QDialog(parent), session_(session), lists_(std::make_unique<CardLists>(session.tdm)) {
+    : CardFace(parent), session_(session), lists_(std::make_unique<CardLists>(session.tdm)) {
     setObjectName(QStringLiteral("TGarMain"));
     setWindowTitle(QStringLiteral("Сведения о гараже"));
 

@@ -8,10 +8,10 @@
 #include "card/card_commands.h"
 #include "card/garage_commands.h"
 #include "core/outcome.h"
+#include "ui/card_page.h"
 #include "ui/input_binding.h"
 
 class CardListBox;
-class CardPage;
 class CardLists;
 class QComboBox;
 class QLineEdit;
@@ -22,7 +22,7 @@ struct Session;
 // "Сведения о гараже": one garage's basic information, its owners, passes and cars, its
 // dues and meter tabs and the debt panel. Opened modally by the register; every change is
 // written at once, so closing asks nothing.
-class TGarMain : public QDialog {
+class TGarMain : public CardFace {
     Q_OBJECT
   public:
     explicit TGarMain(Session& session, QWidget* parent = nullptr);
@@ -36,13 +36,9 @@ class TGarMain : public QDialog {
     // "Сохранить": the basic information and the meter strips.
     void save();
 
-    // Owners changed outside the owners list (a change of owner): the list is read again
-    // with the cursor on owner kod, and the register learns of it.
-    void ownersChanged(std::optional<int> kod);
-    // The owner under the cursor of the owners list; empty when the list has none.
-    std::optional<int> focusedOwner() const;
-
-    GarageState state() const { return state_; }
+    void ownersChanged(std::optional<int> kod) override;
+    std::optional<int> focusedOwner() const override;
+    GarageState state() const override { return state_; }
     QTabWidget* tabs() const { return tabs_; }
     CardListBox* owners() const { return owners_; }
     CardListBox* passes() const { return passes_; }

@@ -1,11 +1,11 @@
 #include "documents/install_documents.h"
 
-#include "card/card_extensions.h"
-#include "card/tgarmain.h"
+#include "card/card_access.h"
 #include "core/session.h"
 #include "documents/bank_receipts.h"
 #include "documents/receipt_buttons.h"
 #include "documents/tper.h"
+#include "ui/card_page.h"
 #include "ui/host.h"
 #include "ui/register_face.h"
 #include "ui/wait.h"
@@ -28,7 +28,7 @@ void printBankReceiptsFor(Session& session, RegisterFace& tab) {
 }
 
 // "Переоформление" for the owner under the cursor of the card's owners list.
-void openTransferFor(Session& session, TGarMain& card) {
+void openTransferFor(Session& session, CardFace& card) {
     const Result<TransferDialog> opened = openTransfer(session, card.state(), card.focusedOwner());
     if (!opened) {
         opened.outcome.report(session.prompter);
@@ -48,6 +48,6 @@ void installDocuments(Host& host) {
     if (RegisterFace* tab = host.registerTab())
         tab->setWideCommand(QStringLiteral("btnBankReceipts"),
                             [&session, tab] { printBankReceiptsFor(session, *tab); });
-    cardExtensions().transfer = [&session](TGarMain& card) { openTransferFor(session, card); };
+    cardExtensions().transfer = [&session](CardFace& card) { openTransferFor(session, card); };
     installReceiptButtons(host);
 }

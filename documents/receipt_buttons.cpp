@@ -2,14 +2,12 @@
 
 #include <QAbstractButton>
 #include <QWidget>
-#include "billing/dues_page.h"
 #include "card/card_access.h"
-#include "card/card_extensions.h"
 #include "core/session.h"
 #include "data/resources.h"
 #include "data/row_set_model.h"
 #include "documents/receipt_sources.h"
-#include "meters/meter_page.h"
+#include "ui/card_page.h"
 #include "ui/cash_face.h"
 #include "ui/host.h"
 #include "ui/tone_grid.h"
@@ -21,16 +19,6 @@ const char kWired[] = "receiptWired";
 
 Result<ReceiptRequest> nothingFocused() {
     return Result<ReceiptRequest>::failed(Outcome::ok());
-}
-
-// The key of the row under a list's cursor.
-std::optional<int> focusedKod(const ToneGrid* grid) {
-    const auto* model = qobject_cast<const RowSetModel*>(grid->model());
-    const int row = grid->focusedRow();
-    if (!model || row < 0 || row >= model->rowSet().rowCount())
-        return std::nullopt;
-    const QVariant kod = model->rowSet().value(row, QStringLiteral("KOD"));
-    return kod.isNull() ? std::nullopt : std::optional<int>(kod.toInt());
 }
 
 }  // namespace
@@ -61,32 +49,37 @@ bool wireReceiptButton(QWidget* tab, Session& session, ReceiptSource source) {
     return true;
 }
 
-void wireMeterReceipts() {
-    for (const ResourceDef& r : kResources) {
-        CardPageFactory& factory = cardExtensions().pages[resourceTab(r.code)];
-        if (!factory)
-            continue;
-        factory = [made = factory, code = r.code](Session& s) {
-            CardPage* page = made(s);
-            if (auto* meters = qobject_cast<MeterPage*>(page))
-                wireReceiptButton(meters, s, [meters, &s, code] {
-                    const std::optional<int> payment = focusedKod(meters->payments());
-                    return payment ? cardReceiptRequest(s, *payment, code) : nothingFocused();
-                });
-            return page;
-        };
-    }
+namespace {
+
+// The receipt button of the card page on tab for the payments of a type (1 the dues, else
+// the resource's code), in every card opened from now on.
+void wireCardReceipt(int tab, int type) {
+    const auto found = cardExtensions().pages.find(tab);
+    if (found == cardExtensions().pages.end() || !found->second)
+        return;
+    CardPageFactory& factory = found->second;
+    factory = [made = factory, type](Session& s) {
+        CardPage* page = made(s);
+        if (page)
+            wireReceiptButton(page, s, [page, &s, type] {
+                const std::optional<int> payment = page->focusedPayment();
+                return payment ? cardReceiptRequest(s, *payment, type) : nothingFocused();
+            });
+        return page;
+    };
+}
+
+}  // namespace
+
+void wireCardReceipts() {
+    wireCardReceipt(TabDues, 1);
+    for (const ResourceDef& r : kResources)
+        wireCardReceipt(resourceTab(r.code), r.code);
 }
 
 void installReceiptButtons(Host& host) {
     Session& session = host.session();
-    duesReceiptCommand() = [&session](DuesPage& page) {
-        printReceipt(session, [&] {
-            const std::optional<int> payment = page.focusedPayment();
-            return payment ? cardReceiptRequest(session, *payment, 1) : nothingFocused();
-        });
-    };
-    wireMeterReceipts();
+    wireCardReceipts();
     if (CashFace* cash = host.cashTab())
         cash->setWideCommand(QStringLiteral("btnReceipt"), [cash, &session] {
             printReceipt(session, [&] {

@@ -1,16 +1,15 @@
 #include "meters/install_meters.h"
 
 #include "card/card_access.h"
-#include "card/card_extensions.h"
+#include "core/session.h"
 #include "data/resources.h"
 #include "meters/meter_page.h"
 #include "meters/tpokazan.h"
-#include "core/session.h"
+#include "ui/card_page.h"
 #include "ui/host.h"
 #include "ui/register_face.h"
 
-    void
-    installMeterPages() {
+void installMeterPages() {
     for (const ResourceDef& r : kResources) {
         const int code = r.code;
         cardExtensions().pages[resourceTab(code)] = [code](Session& session) {

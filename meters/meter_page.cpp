@@ -122,6 +122,10 @@ QWidget* MeterPage::buildFigures() {
     return strip;
 }
 
+std::optional<int> MeterPage::focusedPayment() const {
+    return focusedKod(payments_);
+}
+
 void MeterPage::showGarage(int kod) {
     shown_ = kod != 0;
     if (!shown_) {
@@ -174,13 +178,6 @@ void MeterPage::changed() {
     emit debtChanged();
 }
 
-std::optional<int> MeterPage::focusedKod(const ToneGrid* grid, const RowSetModel* model) const {
-    const int row = grid->focusedRow();
-    if (row < 0 || row >= model->rowCount())
-        return std::nullopt;
-    return model->rowSet().value(row, QStringLiteral("KOD")).toInt();
-}
-
 template <class Window, class Data>
 void MeterPage::runDialog(Result<Data> opened, void (MeterPage::*reshow)(std::optional<int>)) {
     if (!opened) {
@@ -202,12 +199,12 @@ void MeterPage::addReading() {
 }
 
 void MeterPage::editReading() {
-    if (const auto kod = focusedKod(readings_, readingsModel_))
+    if (const auto kod = focusedKod(readings_))
         runDialog<TPokazan>(openReading(session_, code_, *kod), &MeterPage::showReadings);
 }
 
 void MeterPage::deleteReading() {
-    const Change change = ::deleteReading(session_, code_, focusedKod(readings_, readingsModel_));
+    const Change change = ::deleteReading(session_, code_, focusedKod(readings_));
     report(change.outcome);
     if (!change.changed)
         return;
@@ -221,13 +218,12 @@ void MeterPage::addPayment() {
 }
 
 void MeterPage::editPayment() {
-    if (const auto kod = focusedKod(payments_, paymentsModel_))
+    if (const auto kod = focusedKod(payments_))
         runDialog<TOplatPok>(openResourcePayment(session_, code_, *kod), &MeterPage::showPayments);
 }
 
 void MeterPage::deletePayment() {
-    const Change change =
-        deleteResourcePayment(session_, code_, focusedKod(payments_, paymentsModel_));
+    const Change change = deleteResourcePayment(session_, code_, focusedKod(payments_));
     report(change.outcome);
     if (!change.changed)
         return;

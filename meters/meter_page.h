@@ -1,8 +1,8 @@
 #pragma once
 #include <optional>
-#include "card/card_extensions.h"
 #include "core/outcome.h"
 #include "data/row_set.h"
+#include "ui/card_page.h"
 
 class QGroupBox;
 class QLineEdit;
@@ -21,6 +21,7 @@ class MeterPage : public CardPage {
 
     void showGarage(int kod) override;
     int code() const { return code_; }
+    std::optional<int> focusedPayment() const override;
 
     ToneGrid* readings() const { return readings_; }
     ToneGrid* payments() const { return payments_; }
@@ -44,7 +45,6 @@ class MeterPage : public CardPage {
     void refreshFigures();
     // After a dialog or a deletion: the figures, then the card's debt panel.
     void changed();
-    std::optional<int> focusedKod(const ToneGrid* grid, const RowSetModel* model) const;
     template <class Window, class Data>
     void runDialog(Result<Data> opened, void (MeterPage::*reshow)(std::optional<int>));
     void report(const Outcome& outcome);

@@ -239,3 +239,12 @@ QList<int> ToneGrid::selectedRows() const {
     std::sort(rows.begin(), rows.end());
     return rows;
 }
+
+std::optional<int> focusedKod(const ToneGrid* grid) {
+    const auto* model = qobject_cast<const RowSetModel*>(grid->model());
+    const int row = grid->focusedRow();
+    if (!model || row < 0 || row >= model->rowSet().rowCount())
+        return std::nullopt;
+    const QVariant kod = model->rowSet().value(row, QStringLiteral("KOD"));
+    return kod.isNull() ? std::nullopt : std::optional<int>(kod.toInt());
+}

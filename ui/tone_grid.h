@@ -4,6 +4,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVector>
+#include <optional>
 
 // Draws the text of a cell red for a debt and green for an overpayment (the model's
 // RowSetModel::ToneRole), and a greyed row (RowSetModel::GreyRole) on light grey with black
@@ -68,3 +69,7 @@ class ToneGrid : public QTableView {
     QString iniFile_;
     QString section_;
 };
+
+// The KOD of the row under the grid's cursor; empty when no row is focused, the grid shows
+// no row set or the key is blank.
+std::optional<int> focusedKod(const ToneGrid* grid);

@@ -229,8 +229,8 @@ void TstDuesWindows::duesTabRows() {
     QCOMPARE(child(&page, "edDolg")->text(), QString("400"));
     QCOMPARE(child(&page, "edPereplata")->text(), QString("0"));
     QCOMPARE(page.perChv(), -400.0);
-    // The receipt waits, disabled, until the documents install its command.
-    QCOMPARE(child<QPushButton>(&page, "btnReceipt")->isEnabled(), bool(duesReceiptCommand()));
+    // The receipt waits, disabled, until the documents wire it.
+    QVERIFY(!child<QPushButton>(&page, "btnReceipt")->isEnabled());
 }
 
 void TstDuesWindows::paymentKeepsChargeRow() {

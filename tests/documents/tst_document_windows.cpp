@@ -2,7 +2,6 @@
 #include <QPushButton>
 #include <QtTest>
 #include "card/card_access.h"
-#include "card/card_extensions.h"
 #include "documents/receipt_buttons.h"
 #include "documents/tper.h"
 #include "meters/install_meters.h"
@@ -10,6 +9,7 @@
 #include "tests/documents/document_files.h"
 #include "tests/support/rows.h"
 #include "tests/support/test_session.h"
+#include "ui/card_page.h"
 #include "ui/tone_grid.h"
 
 using namespace fixture;
@@ -70,7 +70,7 @@ void TstDocumentWindows::meterTabPrintsItsPayment() {
     t.prv().ZK = 2;
     t.dm().unitOfWork([](UnitOfWork& uow) { resourcePayment(uow, 300, 1, 4, 7.5, 900); });
     installMeterPages();
-    wireMeterReceipts();
+    wireCardReceipts();
     std::unique_ptr<CardPage> page(cardExtensions().pages.at(resourceTab(4))(t.session));
     page->showGarage(1);
     auto* grid = qobject_cast<MeterPage*>(page.get())->payments();

@@ -12,7 +12,6 @@
 #include "app/style.h"
 #include "app/tmain.h"
 #include "card/card_access.h"
-#include "card/card_extensions.h"
 #include "card/tgarmain.h"
 #include "core/rights.h"
 #include "meters/install_meters.h"
@@ -24,6 +23,7 @@
 #include "tests/support/rows.h"
 #include "tests/support/test_session.h"
 #include "ui/amount_edit.h"
+#include "ui/card_page.h"
 #include "ui/date_box.h"
 #include "ui/tone_grid.h"
 

@@ -1,4 +1,4 @@
-#include "card/card_extensions.h"
+#include "ui/card_page.h"
 
 CardExtensions& cardExtensions() {
     static CardExtensions extensions;
