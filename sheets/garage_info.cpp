@@ -77,7 +77,11 @@ class Writer {
         const auto [left, right] = span(cols);
         sheet_->insertData(SheetRange{row_, left, row_ + rows - 1, right}, text, blockStyle(style));
     }
-    void heading(const char* text) { put("A:CV", QString::fromUtf8(text), Style::Heading); }
+    // A section's heading on a row of its own.
+    void heading(const char* text) {
+        put("A:CV", QString::fromUtf8(text), Style::Heading);
+        next();
+    }
     // One row of blocks: pairs of columns and texts in one style, then the next row.
     void line(std::initializer_list<std::pair<const char*, QString>> blocks, Style style) {
         for (const auto& [cols, text] : blocks)
@@ -229,13 +233,11 @@ void writeHeader(Writer& w, const QVariantMap& gar) {
     w.put("CE:CV", label("Гараж №:") + text(gar, "NUMGAR"), Style::BoldValue);
     w.next();
     w.heading("Основные сведения:");
-    w.next();
     w.fields({{"A:N", "Вид гаража:", "O:CV", text(gar, "VIDSTR")}});
     w.fields({{"A:N", "Длина:", "O:AB", text(gar, "DLINA")},
               {"AC:AP", "Ширина:", "AQ:BD", text(gar, "SHIR")},
               {"BE:BS", "Высота:", "BT:CV", text(gar, "VYS")}});
     w.heading("Решение о выделении гаража:");
-    w.next();
     w.put("A:J", label("№ реш.:"), Style::Label);
     w.put("K:U", text(gar, "RESH"), Style::Value);
     w.put("V:AG", label("Дата реш.:"), Style::Label);
@@ -243,7 +245,6 @@ void writeHeader(Writer& w, const QVariantMap& gar) {
     w.put("AT:CV", text(gar, "REGORG"), Style::Value);
     w.next();
     w.heading("Владельцы гаража:");
-    w.next();
 }
 
 void writeOwner(Writer& w, const QVariantMap& o) {
@@ -256,7 +257,6 @@ void writeOwner(Writer& w, const QVariantMap& o) {
             {"CQ:CV", text(o, "DOLA1") + QLatin1Char('/') + text(o, "DOLA2")}},
            Style::BoldValue);
     w.heading("Паспортные данные:");
-    w.next();
     w.line({{"A:O", label("№:")},
             {"P:AN", label("Личный №:")},
             {"AO:CJ", label("Выдан:")},
@@ -268,12 +268,10 @@ void writeOwner(Writer& w, const QVariantMap& o) {
             {"CK:CV", text(o, "PASVYD")}},
            Style::Value);
     w.heading("Адресные данные:");
-    w.next();
     w.line({{"A:CV", text(o, "ADRES")}}, Style::Value);
     w.fields({{"A:H", "Д. тел.:", "I:AN", text(o, "TELDOM")},
               {"AO:AV", "К. тел.:", "AW:CV", text(o, "TELKON")}});
     w.heading("Место работы:");
-    w.next();
     w.line({{"A:AN", label("Название:")}, {"AO:CJ", label("Адрес:")}, {"CK:CV", label("Телефон:")}},
            Style::Label);
     w.line(
@@ -289,7 +287,6 @@ void writePasses(Writer& w, const QVector<QVariantMap>& passes,
     if (passes.isEmpty())
         return;
     w.heading("Сведения о выписанных пропусках:");
-    w.next();
     for (const QVariantMap& p : passes) {
         w.line({{"A:M", label("№:") + text(p, "NUM")},
                 {"N:CV", QStringLiteral("c ") + text(p, "DATOT") + QStringLiteral(" по ") +
@@ -310,7 +307,6 @@ void writePasses(Writer& w, const QVector<QVariantMap>& passes,
 
 void writeDues(Writer& w, const QVector<QVariantMap>& charges, const Grouped& byCharge) {
     w.heading("Членские взносы:");
-    w.next();
     double paid = 0;
     for (const QVariantMap& c : charges) {
         w.put("A:AL", label("Начисленно по сроку: ") + text(c, "SROK"), Style::Value);
@@ -351,7 +347,6 @@ const char* meterTitle(int code) {
 void writeMeter(Writer& w, const ResourceDef& res, const QVector<QVariantMap>& readings,
                 const QVector<QVariantMap>& payments) {
     w.heading(meterTitle(res.code));
-    w.next();
     w.line({{"A:AP", label("Показания счётчика")}, {"AQ:CV", label("Платежи")}}, Style::Label);
     w.line({{"A:N", label("Дата снятия")},
             {"O:AA", label("Показание")},

@@ -2,8 +2,8 @@
 #include "billing/payment_commands.h"
 #include "core/rights.h"
 #include "data/running_number.h"
+#include "tests/support/cashier_session.h"
 #include "tests/support/rows.h"
-#include "tests/support/test_session.h"
 
 using namespace fixture;
 
@@ -28,27 +28,19 @@ class TstPaymentCommands : public QObject {
 namespace {
 
 // Garage 1 with charge 10 of 1000 (300 paid) and charge 11 of 500 (800 paid): balance −400.
-// Garage 2 with charge 20 of 1000 paid 1200. SETT.NUMP is 57; the card shows garage 1.
-struct Payments : TestSession {
-    Payments() {
-        prv().ZK = 2;
-        dm().unitOfWork([](UnitOfWork& uow) {
-            garage(uow, 1, "1", 1);
-            garage(uow, 2, "2", 2);
-            charge(uow, 10, 1, 1000);
-            amend(uow, "NACHISL", 10,
-                  {{"SROK", QDateTime(QDate(2024, 3, 31), QTime(0, 0))}, {"NAZN", "Взнос 2024"}});
-            charge(uow, 11, 1, 500);
-            charge(uow, 20, 2, 1000);
-            duesPayment(uow, 100, 1, 10, 300);
-            duesPayment(uow, 101, 1, 11, 800);
-            duesPayment(uow, 102, 2, 20, 1200);
-            amend(uow, "SETT", 1, {{"NUMP", 57}});
-        });
-        session.kodGar = 1;
-    }
-    QVariant nump() { return dm().scalar("select NUMP from SETT where KOD=1"); }
-    int payments() { return dm().scalar("select count(*) from PLATEZ").toInt(); }
+// Garage 2 with charge 20 of 1000 paid 1200.
+struct Payments : CashierSession {
+    Payments()
+        : CashierSession([](UnitOfWork& uow) {
+              charge(uow, 10, 1, 1000);
+              amend(uow, "NACHISL", 10,
+                    {{"SROK", QDateTime(QDate(2024, 3, 31), QTime(0, 0))}, {"NAZN", "Взнос 2024"}});
+              charge(uow, 11, 1, 500);
+              charge(uow, 20, 2, 1000);
+              duesPayment(uow, 100, 1, 10, 300);
+              duesPayment(uow, 101, 1, 11, 800);
+              duesPayment(uow, 102, 2, 20, 1200);
+          }) {}
 };
 
 PaymentInput paying(const QString& summa, const QString& numKv = QStringLiteral("А-1")) {
@@ -144,7 +136,7 @@ void TstPaymentCommands::stored() {
     const Result<PaymentSaved> saved = acceptPayment(t.session, in);
     QVERIFY(saved);
     QCOMPARE(saved->numpp, 57);
-    QCOMPARE(t.nump().toInt(), 58);
+    QCOMPARE(t.nump(), 58);
     const RowSet row = t.dm().select("select * from PLATEZ where KOD=:KOD", {{"KOD", saved->kod}});
     QCOMPARE(row.value(0, "NUMPP").toInt(), 57);
     QCOMPARE(row.value(0, "PEREPLATA").toDouble(), pereplata);
@@ -189,7 +181,7 @@ void TstPaymentCommands::refusedSaveWritesNothing() {
     QVERIFY(!saved);
     QCOMPARE(saved.outcome.message, message);
     QCOMPARE(t.payments(), 3);
-    QCOMPARE(t.nump().toInt(), 57);
+    QCOMPARE(t.nump(), 57);
 }
 
 void TstPaymentCommands::twoCashiersGetTwoNumbers() {
@@ -221,7 +213,7 @@ void TstPaymentCommands::twoCashiersGetTwoNumbers() {
     QVERIFY(first);
     QCOMPARE(second->numpp, 57);
     QCOMPARE(first->numpp, 58);
-    QCOMPARE(t.nump().toInt(), 59);
+    QCOMPARE(t.nump(), 59);
     QCOMPARE(t.payments(), 5);
 }
 

@@ -2,8 +2,8 @@
 #include "core/rights.h"
 #include "data/formatting.h"
 #include "meters/resource_payment.h"
+#include "tests/support/cashier_session.h"
 #include "tests/support/rows.h"
-#include "tests/support/test_session.h"
 
 using namespace fixture;
 
@@ -26,25 +26,16 @@ class TstResourcePayment : public QObject {
 
 namespace {
 
-// Garage 1 charged 80 + 50 kWh and paid for 100: a debt of 30 units. Electricity at 5.2,
-// SETT.NUMP at 57; the card shows garage 1.
-struct Payments : TestSession {
-    Payments() {
-        prv().ZK = 2;
-        dm().unitOfWork([](UnitOfWork& uow) {
-            garage(uow, 1, "1", 1);
-            garage(uow, 2, "2", 2);
-            reading(uow, 1, 1, 2, 80);
-            reading(uow, 2, 1, 2, 50);
-            resourcePayment(uow, 10, 1, 2, 100, 520);
-            resourcePayment(uow, 11, 2, 2, 12, 62.4);  // garage 2 paid ahead
-            uow.exec("update SPRCEN set EE=5.2 where KOD=1");
-            amend(uow, "SETT", 1, {{"NUMP", 57}});
-        });
-        session.kodGar = 1;
-    }
-    int count(const QString& sql) { return dm().scalar(sql).toInt(); }
-    int nump() { return count("select NUMP from SETT where KOD=1"); }
+// Garage 1 charged 80 + 50 kWh and paid for 100: a debt of 30 units. Electricity at 5.2.
+struct Payments : CashierSession {
+    Payments()
+        : CashierSession([](UnitOfWork& uow) {
+              reading(uow, 1, 1, 2, 80);
+              reading(uow, 2, 1, 2, 50);
+              resourcePayment(uow, 10, 1, 2, 100, 520);
+              resourcePayment(uow, 11, 2, 2, 12, 62.4);  // garage 2 paid ahead
+              uow.exec("update SPRCEN set EE=5.2 where KOD=1");
+          }) {}
 };
 
 ResourcePaymentInput paying(const QString& numKv, double units, double summa, bool cash = false) {
@@ -153,7 +144,7 @@ void TstResourcePayment::editAdvancesNumberKeepsOwn() {
     QCOMPARE(row["NUMPP"].toInt(), 5);
     QCOMPARE(row["BEZNAL"].toInt(), 1);
     QCOMPARE(t.nump(), 58);
-    QCOMPARE(t.count("select count(*) from PLATEZ"), 3);
+    QCOMPARE(t.payments(), 3);
 }
 
 void TstResourcePayment::refusedWritesNothing_data() {
@@ -194,7 +185,7 @@ void TstResourcePayment::refusedWritesNothing() {
     const Result<int> saved = acceptResourcePayment(t.session, 2, in);
     QVERIFY(!saved);
     QVERIFY(saved.outcome.message.startsWith(message));
-    QCOMPARE(t.count("select count(*) from PLATEZ"), 2);
+    QCOMPARE(t.payments(), 2);
     QCOMPARE(t.nump(), 57);
     if (zk < 2)
         QVERIFY(!newResourcePayment(t.session, 2));

@@ -262,9 +262,9 @@ void TstRegisterTab::bulkChargeAndEdit() {
 
 void TstRegisterTab::filtersFromDirectories() {
     s_->dm().unitOfWork([](UnitOfWork& uow) {
-        uow.insert(ds::Spr_VS(), {{"KOD", 1}, {"NAZV", "Металлический"}});
-        uow.insert(ds::Spr_VS(), {{"KOD", 2}, {"NAZV", "Кирпичный"}});
-        uow.insert(ds::Spr_L(), {{"KOD", 1}, {"NAZV", "Ветеран"}});
+        directoryName(uow, ds::Spr_VS(), 1, "Металлический");
+        directoryName(uow, ds::Spr_VS(), 2, "Кирпичный");
+        directoryName(uow, ds::Spr_L(), 1, "Ветеран");
     });
     auto* types = child<QComboBox>("cbVidStr");
     types->setEditText("старый текст");
@@ -330,10 +330,10 @@ void TstRegisterTab::dropDownSearchesTypedText() {
     QFETCH(QString, typed);
     QFETCH(int, found);
     s_->dm().unitOfWork([](UnitOfWork& uow) {
-        uow.insert(ds::Spr_VS(), {{"KOD", 1}, {"NAZV", "Кирпично-монолитный"}});
-        uow.insert(ds::Spr_VS(), {{"KOD", 2}, {"NAZV", "Кирпичный"}});
-        uow.insert(ds::Spr_L(), {{"KOD", 1}, {"NAZV", "Ветеран войны"}});
-        uow.insert(ds::Spr_L(), {{"KOD", 2}, {"NAZV", "Ветеран труда"}});
+        directoryName(uow, ds::Spr_VS(), 1, "Кирпично-монолитный");
+        directoryName(uow, ds::Spr_VS(), 2, "Кирпичный");
+        directoryName(uow, ds::Spr_L(), 1, "Ветеран войны");
+        directoryName(uow, ds::Spr_L(), 2, "Ветеран труда");
     });
     tab_->fillFilters();
     auto* box = child<QComboBox>(qPrintable(combo));
