@@ -3,15 +3,15 @@
 #include "admin/maintenance.h"
 #include "admin/tsettings.h"
 #include "admin/tusers.h"
+#include "core/session.h"
 #include "data/config/connection_file.h"
 #include "data/tdm.h"
-#include "core/session.h"
 #include "ui/host.h"
 #include "ui/register_face.h"
 #include "ui/wait.h"
 
-    namespace {
-    const char kBackupProgressLabel[] = "Создание резервной копии базы данных...";
+namespace {
+const char kBackupProgressLabel[] = "Создание резервной копии базы данных...";
 }
 
 void followServiceFlags(TSettings* settings, RegisterFace* tab, Session& session) {

@@ -9,22 +9,22 @@
 #include "ui/host.h"
 #include "ui/register_face.h"
 
-    namespace {
+namespace {
 
-    // The charge dialog in bulk mode over the register's selection.
-    void openBulkCharge(Host & host, RegisterFace & tab) {
-        Session& session = host.session();
-        const BulkSelection selection = bulkSelection(tab);
-        if (selection.garages.isEmpty())
-            return;  // the register refused already
-        const Result<ChargeDialog> opened = newCharge(session);
-        if (!opened)
-            return opened.outcome.report(session.prompter);
-        TNach dialog(session, *opened, selection, &tab, host.dialogParent());
-        dialog.exec();
-        // A purpose typed here joins the directory as well.
-        emit host.hub().purposesChanged();
-    }
+// The charge dialog in bulk mode over the register's selection.
+void openBulkCharge(Host& host, RegisterFace& tab) {
+    Session& session = host.session();
+    const BulkSelection selection = bulkSelection(tab);
+    if (selection.garages.isEmpty())
+        return;  // the register refused already
+    const Result<ChargeDialog> opened = newCharge(session);
+    if (!opened)
+        return opened.outcome.report(session.prompter);
+    TNach dialog(session, *opened, selection, &tab, host.dialogParent());
+    dialog.exec();
+    // A purpose typed here joins the directory as well.
+    emit host.hub().purposesChanged();
+}
 
 }  // namespace
 

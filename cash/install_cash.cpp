@@ -10,22 +10,22 @@
 #include "ui/host.h"
 #include "ui/register_face.h"
 
-    namespace {
+namespace {
 
-    // The page keeps its status bar; the tab goes above it and the command bar below.
-    TCashTab* placeCashTab(Host & host) {
-        QWidget* page = host.cashPage();
-        auto* layout = static_cast<QVBoxLayout*>(page->layout());
-        auto* status = page->findChild<QStatusBar*>(QStringLiteral("cashStatusBar"));
-        auto* tab = new TCashTab(host.session(), page);
-        // The page's spacer holds the place of the journal until it comes.
-        while (layout->count() > 0 && layout->itemAt(0)->spacerItem())
-            delete layout->takeAt(0);
-        layout->insertWidget(0, tab, 1);
-        layout->addWidget(tab->commandBar());
-        tab->attachStatusBar(status);
-        return tab;
-    }
+// The page keeps its status bar; the tab goes above it and the command bar below.
+TCashTab* placeCashTab(Host& host) {
+    QWidget* page = host.cashPage();
+    auto* layout = static_cast<QVBoxLayout*>(page->layout());
+    auto* status = page->findChild<QStatusBar*>(QStringLiteral("cashStatusBar"));
+    auto* tab = new TCashTab(host.session(), page);
+    // The page's spacer holds the place of the journal until it comes.
+    while (layout->count() > 0 && layout->itemAt(0)->spacerItem())
+        delete layout->takeAt(0);
+    layout->insertWidget(0, tab, 1);
+    layout->addWidget(tab->commandBar());
+    tab->attachStatusBar(status);
+    return tab;
+}
 
 }  // namespace
 

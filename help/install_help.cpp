@@ -5,13 +5,12 @@
 #include <QPointer>
 #include <memory>
 
+#include "core/session.h"
 #include "help/guide_location.h"
 #include "help/thelp.h"
-#include "core/session.h"
 #include "ui/host.h"
 
-    void
-    installHelp(Host& host) {
+void installHelp(Host& host) {
     Session& session = host.session();
     if (QAction* action = host.menuAction(QStringLiteral("actGuide"))) {
         action->setShortcut(QKeySequence(Qt::Key_F1));

@@ -1,15 +1,14 @@
 #include "reference/install_reference.h"
 
+#include "core/session.h"
 #include "reference/simple_directory.h"
 #include "reference/tmdat.h"
 #include "reference/tsprcen.h"
 #include "reference/tsprdir.h"
-#include "core/session.h"
 #include "ui/host.h"
 #include "ui/register_face.h"
 
-    void
-    installReference(Host& host) {
+void installReference(Host& host) {
     auto* prices = new TSprCen(host.session(), host.dialogParent());
     host.addFeature(QStringLiteral("actPrices"), [prices] { prices->exec(); });
     // The money texts of the currency mode follow a price change at once.

@@ -1,12 +1,11 @@
 #include "register/install_register.h"
 
+#include "core/session.h"
 #include "data/tdm.h"
 #include "register/tregistertab.h"
-#include "core/session.h"
 #include "ui/host.h"
 
-    void
-    installRegister(Host& host) {
+void installRegister(Host& host) {
     Session& session = host.session();
     auto* tab = new TRegisterTab(session);
     host.setRegisterTab(tab);

@@ -1,18 +1,17 @@
 #include "sheets/install_sheets.h"
 
+#include "core/session.h"
 #include "register/register_commands.h"
 #include "sheets/cash_export.h"
 #include "sheets/garage_import_command.h"
 #include "sheets/register_export.h"
 #include "sheets/tgarinfo.h"
 #include "ui/cash_face.h"
-#include "core/session.h"
 #include "ui/host.h"
 #include "ui/register_face.h"
 #include "ui/wait.h"
 
-    void
-    installSheets(Host& host) {
+void installSheets(Host& host) {
     Session& session = host.session();
     RegisterFace* tab = host.registerTab();
     if (tab) {
