@@ -195,7 +195,7 @@ BulkCharge acceptBulkCharge(Session& session, const ChargeInput& input, const QL
     return chargeEach(garages, progress, [&](int kodGar) {
         return chargeWork(session,
                           [&](UnitOfWork& uow) {
-                              holdGarage(uow, kodGar);
+                              requireGarage(uow, kodGar);
                               return insertCharge(uow, input, amount, kodGar);
                           })
             .outcome;

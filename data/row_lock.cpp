@@ -49,3 +49,10 @@ void holdParentRows(UnitOfWork& uow, const QList<ParentRow>& parents) {
 void holdGarage(UnitOfWork& uow, int kodGar) {
     holdParentRows(uow, {{QStringLiteral("GAR"), kodGar}});
 }
+
+void requireGarage(UnitOfWork& uow, int kodGar) {
+    const QVariant found = uow.scalar(QStringLiteral("select count(*) from GAR where KOD=:KOD"),
+                                      {{QStringLiteral("KOD"), kodGar}});
+    if (found.toInt() == 0)
+        throw RowGone{};
+}

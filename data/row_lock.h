@@ -46,3 +46,10 @@ void holdParentRows(UnitOfWork& uow, const QList<ParentRow>& parents);
 
 // The garage kodGar held as a parent row: what every row of a garage is written under.
 void holdGarage(UnitOfWork& uow, int kodGar);
+
+// For the bulk runs: throws RowGone when the garage kodGar is no longer there, without
+// locking it. A lock is an update of the garage's row: one more page written for every
+// garage of a run of thousands, and a run killed between those writes left the engine's
+// validation with pointer-page warnings. A garage removed before the run reaches it is
+// refused; the instant between this check and the garage's commit is left open.
+void requireGarage(UnitOfWork& uow, int kodGar);

@@ -155,7 +155,7 @@ BulkCharge acceptBulkReadings(Session& session, int code, const BulkReadingInput
         return unlessRowGone([&] {
                    return asSave(guarded([&] {
                        return session.tdm.unitOfWork([&](UnitOfWork& uow) {
-                           holdGarage(uow, kodGar);
+                           requireGarage(uow, kodGar);
                            const double p = previousReading(uow, kodGar, code);
                            const ReadingNumbers n{p + units, p, units};
                            nextKod =
