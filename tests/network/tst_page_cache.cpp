@@ -3,7 +3,6 @@
 #include "data/fb/attachment.h"
 #include "data/tdm.h"
 #include "tests/support/fb_server.h"
-#include "tests/support/rows.h"
 #include "tests/support/test_db.h"
 
 #include <QCoreApplication>
@@ -15,11 +14,16 @@ namespace {
 
 constexpr qint64 kGiB = 1024 * 1024 * 1024;
 
-// A file past the size where a cache sized to it is larger than the engine's default.
+// A file past the size where a cache sized to it is larger than the engine's default
+// (random texts, so record compression cannot shrink them).
 void grow(const QString& path) {
     TDM dm;
     dm.connect(path);
-    fixture::bulkGarages(dm, 40000);
+    dm.attachment().executeImmediate(
+        QStringLiteral("execute block as declare i integer = 1; declare t varchar(50); begin "
+                       "while (i <= 40000) do begin t = lpad('', 50, uuid_to_char(gen_uuid())); "
+                       "insert into GAR (KOD, NUMGAR, REGORG, SE1, SE2, SE3, SH1, SH2, SH3) "
+                       "values (:i, :i, :t, :t, :t, :t, :t, :t, :t); i = i + 1; end end"));
 }
 
 int sizedFor(const fb::PageCacheInfo& info) {
