@@ -1,6 +1,5 @@
 #include "tests/support/rows.h"
 
-#include "data/fb/attachment.h"
 #include "data/password_hash.h"
 
 namespace fixture {
@@ -98,15 +97,6 @@ void userStoringPassword(UnitOfWork& uow, int kod, const QString& fio, const QSt
     for (int i = 0; i < kUserRights.size(); ++i)
         row.insert(kUserRights.at(i), rights.value(i, 0));
     uow.insert(ds::Usr(), row);
-}
-
-void bulkGarages(TDM& dm, int count) {
-    dm.attachment().executeImmediate(
-        QStringLiteral("execute block as declare i integer = 1; declare t varchar(50); begin "
-                       "while (i <= %1) do begin t = lpad('', 50, uuid_to_char(gen_uuid())); "
-                       "insert into GAR (KOD, NUMGAR, REGORG, SE1, SE2, SE3, SH1, SH2, SH3) "
-                       "values (:i, :i, :t, :t, :t, :t, :t, :t, :t); i = i + 1; end end")
-            .arg(count));
 }
 
 }  // namespace fixture

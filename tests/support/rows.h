@@ -120,10 +120,6 @@ void resourcePayment(UnitOfWork& uow, int kod, int kodGar, int tipoper, double u
 void cashOperation(UnitOfWork& uow, int kod, double summa, const QString& naz,
                    const QString& ktoopl = {}, const QDateTime& datpl = kPaymentMoment);
 
-// Garages 1..count whose text columns hold random 50-character texts (so record compression
-// cannot shrink them), made by the engine in one statement: a large file, fast.
-void bulkGarages(TDM& dm, int count);
-
 // The rights columns of USR in their order.
 extern const QStringList kUserRights;
 
