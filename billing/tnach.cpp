@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include "billing/billing_widgets.h"
+#include "billing/charge_again.h"
 #include "core/clock.h"
 #include "core/session.h"
 #include "ui/captioned.h"
@@ -122,6 +123,12 @@ Result<int> TNach::save() {
 }
 
 Result<int> TNach::saveBulk(const ChargeInput& in) {
+    // Garages that already hold this charge are charged again only when the person says so;
+    // those skipped leave the run.
+    const Result<QList<int>> chosen = garagesToCharge(session(), in, bulk_->garages);
+    if (!chosen)
+        return Result<int>::failed(chosen.outcome);
+    bulk_->garages = *chosen;
     BulkCharge run;
     {
         DialogProgress progress(this, windowTitle(), DialogProgress::Cancel::Allowed);

@@ -9,6 +9,7 @@
 #include <QtTest>
 #include "app/style.h"
 #include "app/tmain.h"
+#include "billing/charge_again.h"
 #include "billing/charge_commands.h"
 #include "billing/charge_deletion.h"
 #include "billing/dues_page.h"
@@ -38,6 +39,8 @@ class TstDuesWindows : public QObject {
     void methodChoiceFillsAmount_data();
     void methodChoiceFillsAmount();
     void bulkRetryChargesNoGarageTwice();
+    void bulkAsksBeforeChargingAgain_data();
+    void bulkAsksBeforeChargingAgain();
     void duesTabRows_data();
     void duesTabRows();
     void paymentKeepsChargeRow();
@@ -193,6 +196,61 @@ void TstDuesWindows::bulkRetryChargesNoGarageTwice() {
             t.dm().scalar("select count(*) from NACHISL where KOD_GAR=:K", {{"K", kod}}).toInt(),
             1);
     QCOMPARE(t.count("select count(*) from SPR_NV where NAZV='Взнос 2025'"), 1);
+}
+
+void TstDuesWindows::bulkAsksBeforeChargingAgain_data() {
+    QTest::addColumn<QList<int>>("holding");  // garages charged "Взнос 2025" due today already
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<QList<int>>("charges");  // then, of garages 1 to 3
+    QTest::addColumn<bool>("closed");
+    QTest::newRow("No: the charged are skipped")
+        << QList<int>{1, 3} << false << QList<int>{1, 1, 1} << true;
+    QTest::newRow("Yes: charged again") << QList<int>{1, 3} << true << QList<int>{2, 1, 2} << true;
+    QTest::newRow("No for every garage")
+        << QList<int>{1, 2, 3} << false << QList<int>{1, 1, 1} << false;
+}
+
+void TstDuesWindows::bulkAsksBeforeChargingAgain() {
+    QFETCH(QList<int>, holding);
+    QFETCH(bool, answer);
+    QFETCH(QList<int>, charges);
+    QFETCH(bool, closed);
+    Dues t;
+    t.dm().unitOfWork([&](UnitOfWork& uow) {
+        for (int kod : {1, 2, 3})
+            garage(uow, kod, QString::number(kod), kod);
+        for (int kod : holding) {
+            charge(uow, 10 + kod, kod, 100);
+            amend(uow, "NACHISL", 10 + kod,
+                  {{"NAZN", QStringLiteral("Взнос 2025")},
+                   {"SROK", QDateTime(t.clock.today(), QTime(0, 0))}});
+        }
+    });
+    TRegisterTab tab(t.session);
+    QVERIFY(tab.reload());
+    tab.selectAll();
+    const Result<ChargeDialog> opened = newCharge(t.session);
+    QVERIFY(opened);
+    TNach dialog(t.session, *opened, bulkSelection(tab), &tab);
+    child(&dialog, "edAmount")->setText("100");
+    child<QComboBox>(&dialog, "cbNazn")->setEditText("Взнос 2025");
+    t.prompter.answers << answer;
+    child<QPushButton>(&dialog, "btnOk")->click();
+
+    const QString day = t.clock.today().toString("dd.MM.yyyy");
+    QCOMPARE(t.prompter.shown().first().text,
+             QString("У %1 гаражей уже есть начисление «Взнос 2025» со сроком %2 . Начислить им "
+                     "повторно?")
+                 .arg(holding.size())
+                 .arg(day));
+    QCOMPARE(t.prompter.unansweredQuestions(), 0);
+    QCOMPARE(dialog.result() == QDialog::Accepted, closed);
+    if (!closed)
+        QCOMPARE(t.prompter.lastText(), nothingChargedMessage("Взнос 2025", t.clock.today()));
+    for (int kod : {1, 2, 3})
+        QCOMPARE(
+            t.dm().scalar("select count(*) from NACHISL where KOD_GAR=:K", {{"K", kod}}).toInt(),
+            charges[kod - 1]);
 }
 
 void TstDuesWindows::duesTabRows_data() {
