@@ -1,6 +1,6 @@
 #include "sheets/garage_import.h"
 
-#include <QElapsedTimer>
+#include <QSet>
 
 #include "card/num_to_int.h"
 #include "core/guarded.h"
@@ -18,9 +18,6 @@
 namespace {
 
 constexpr int kSeparators = 5;
-// Lines are committed in groups of at most this many, or of what half a second loads.
-constexpr int kLinesPerCommit = 500;
-constexpr qint64 kMaxCommitDelayMs = 500;
 
 // Keys for the next garage and owner: the largest key plus one is read once, then counted
 // on, so a long list does not search the table for every line. When another copy took
@@ -45,10 +42,29 @@ int insertWithHint(UnitOfWork& uow, const DatasetDef& ds, QVariantMap row,
     return uow.insertNew(ds, row);
 }
 
-// One line: the building type (without its blanks) joins the directory when new, then
-// the garage and its responsible owner; all of it in the caller's unit of work.
+// A new building type joins the directory in a short unit of work of its own, committed at
+// once: adding a name locks the settings row, which every payment's running number needs.
+// Names already seen are not looked up again.
+class BuildingTypes {
+  public:
+    explicit BuildingTypes(TDM& dm) : dm_(dm) {}
+
+    // Throws fb::DbError.
+    void add(const QString& vidstr) {
+        const QString type = vidstr.trimmed();
+        if (type.isEmpty() || seen_.contains(type))
+            return;
+        commitDirectoryNames(dm_, {{ds::Spr_VS(), type}});
+        seen_.insert(type);
+    }
+
+  private:
+    TDM& dm_;
+    QSet<QString> seen_;
+};
+
+// One line's garage and its responsible owner, in the caller's unit of work.
 std::pair<int, int> loadLine(UnitOfWork& uow, const ImportFields& f, const KeyHints& hints) {
-    addDirectoryName(uow, ds::Spr_VS(), f.vidstr.trimmed());
     const std::optional<int> numgarn = NumToInt(f.numgar);
     const int gar =
         insertWithHint(uow, ds::Gar(),
@@ -67,6 +83,27 @@ std::pair<int, int> loadLine(UnitOfWork& uow, const ImportFields& f, const KeyHi
                                      {QStringLiteral("TELKON"), f.telkon}},
                                     hints.vlad);
     return {gar, vlad};
+}
+
+// One line in a unit of work of its own, committed before the next line is read: the new
+// keys it holds keep another workplace adding a garage or an owner waiting for one line's
+// work at most. False, with nothing of the line stored, when the database refused it;
+// throws fb::DbError when the connection is lost.
+bool storeLine(TDM& dm, const ImportFields& f, BuildingTypes& types, KeyHints& hints) {
+    try {
+        const auto [gar, vlad] = dm.unitOfWork([&](UnitOfWork& uow) {
+            const std::pair<int, int> keys = loadLine(uow, f, hints);
+            types.add(f.vidstr);  // only for a line that is stored
+            return keys;
+        });
+        hints.gar = gar + 1;
+        hints.vlad = vlad + 1;
+        return true;
+    } catch (const fb::DbError& e) {
+        if (e.kind() == fb::ErrorKind::ConnectionLost)
+            throw;
+        return false;
+    }
 }
 
 ImportReport notRun(const Outcome& why) {
@@ -110,46 +147,23 @@ ImportReport importGarageLines(Session& session, ImportSource source,
         return notRun(refused);
     ImportReport report;
     KeyHints hints;
-    progress.setTotal(lines.size());
-    int next = 0;  // the first line not yet taken
+    BuildingTypes types(session.tdm);
+    progress.setTotal(int(lines.size()));
     try {
-        while (next < lines.size() && !report.stopped) {
-            // A group of lines per transaction, each line behind a savepoint of its own: a
-            // refused line is undone alone, and the disk is not made to wait for every line.
-            session.tdm.unitOfWork([&](UnitOfWork& uow) {
-                QElapsedTimer group;
-                group.start();
-                for (int n = 0; n < kLinesPerCommit && next < lines.size(); ++n) {
-                    if (progress.cancelled()) {
-                        report.stopped = true;
-                        break;
-                    }
-                    const ImportLine& line = lines[next++];
-                    if (!line.fields) {
-                        report.lineErrors << importLineError(source, line.number);
-                    } else {
-                        uow.exec(QStringLiteral("savepoint IMPORT_LINE"));
-                        try {
-                            const auto [gar, vlad] = loadLine(uow, *line.fields, hints);
-                            uow.exec(QStringLiteral("release savepoint IMPORT_LINE"));
-                            hints.gar = gar + 1;
-                            hints.vlad = vlad + 1;
-                            ++report.loaded;
-                        } catch (const fb::DbError& e) {
-                            if (e.kind() == fb::ErrorKind::ConnectionLost)
-                                throw;
-                            uow.exec(QStringLiteral("rollback to savepoint IMPORT_LINE"));
-                            report.lineErrors << importLineError(source, line.number);
-                        }
-                    }
-                    progress.setDone(next);
-                    if (group.elapsed() > kMaxCommitDelayMs)
-                        break;
-                }
-            });
+        for (int done = 0; done < lines.size(); ++done) {
+            if (progress.cancelled()) {
+                report.stopped = true;
+                break;
+            }
+            const ImportLine& line = lines[done];
+            if (line.fields && storeLine(session.tdm, *line.fields, types, hints))
+                ++report.loaded;
+            else
+                report.lineErrors << importLineError(source, line.number);
+            progress.setDone(done + 1);
         }
     } catch (const fb::DbError& e) {
-        // The connection is gone: the group in hand is lost, the groups before it stay.
+        // The connection is gone: the line in hand is lost, the lines before it stay.
         ImportReport lost;
         lost.outcome = databaseFailure(e);
         return lost;

@@ -50,9 +50,10 @@ struct ImportReport {
 // Stores each line as a new garage with its responsible owner (a whole share), the
 // building type joining its directory when new. Each line is all or nothing: a bad line
 // (not split, or refused by the database, e.g. a value too long for its column) leaves
-// nothing behind and is reported; the import goes on. Lines are committed in groups (of
-// up to half a second's work), so a stop between lines keeps every line before it, and a
-// lost connection ends the import keeping the groups already committed. Needs the
+// nothing behind and is reported; the import goes on. Each line is committed on its own
+// (its new building type in a unit of work of its own too), so other workplaces never wait
+// on the import for longer than one line, a stop between lines keeps every line before it,
+// and a lost connection ends the import keeping the lines already committed. Needs the
 // register right to change.
 ImportReport importGarageLines(Session& session, ImportSource source,
                                const QList<ImportLine>& lines, Progress& progress);

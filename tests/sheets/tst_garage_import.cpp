@@ -1,4 +1,6 @@
 #include <QtTest>
+#include "billing/payment_commands.h"
+#include "card/owner_commands.h"
 #include "core/rights.h"
 #include "data/progress.h"
 #include "sheets/garage_import.h"
@@ -6,6 +8,7 @@
 #include "sheets/sheets_texts.h"
 #include "sheets/xlsx_writer.h"
 #include "tests/sheets/import_files.h"
+#include "tests/support/copy_session.h"
 #include "tests/support/rows.h"
 #include "tests/support/test_session.h"
 
@@ -33,6 +36,8 @@ class TstGarageImport : public QObject {
     void unreadableFiles();
     void needsTheRegisterRight();
     void stopsBetweenLines();
+    void otherWorkGoesOnDuringImport_data();
+    void otherWorkGoesOnDuringImport();
 
   private:
     QString textFile(const QStringList& lines, const QByteArray& encoding = "utf-8-bom");
@@ -57,6 +62,23 @@ class StopAfter : public Progress {
   private:
     int lines_;
     int done_ = 0;
+};
+
+// Calls work once, when the given number of lines is done: the import is paused there, in
+// the middle of its work.
+class PauseAfter : public Progress {
+  public:
+    PauseAfter(int lines, std::function<void()> work) : lines_(lines), work_(std::move(work)) {}
+    void setTotal(int) override {}
+    void setDone(int done) override {
+        if (done == lines_)
+            work_();
+    }
+    bool cancelled() const override { return false; }
+
+  private:
+    int lines_;
+    std::function<void()> work_;
 };
 
 }  // namespace
@@ -296,6 +318,59 @@ void TstGarageImport::stopsBetweenLines() {
     QCOMPARE(r.loaded, 4);
     QCOMPARE(count("select count(*) from GAR"), 4);
     QCOMPARE(count("select count(*) from VLAD"), 4);
+}
+
+// Another workplace's daily work while the import, part way through a list of new building
+// types, is held up (its progress dialog, say): it is done at once, not refused after a
+// wait for the import's end.
+void TstGarageImport::otherWorkGoesOnDuringImport_data() {
+    QTest::addColumn<QString>("work");
+    QTest::addColumn<QString>("stored");  // counts 1 once the work is done
+    QTest::newRow("payment of dues") << "payment"
+                                     << "select count(*) from PLATEZ where KOD_NACH=10";
+    QTest::newRow("new owner of a garage") << "owner"
+                                           << "select count(*) from VLAD where FIO='Сидоров'";
+}
+
+void TstGarageImport::otherWorkGoesOnDuringImport() {
+    QFETCH(QString, work);
+    QFETCH(QString, stored);
+    s_->dm().unitOfWork([](UnitOfWork& uow) {
+        garage(uow, 1, "1", 1);
+        owner(uow, 1, 1, "Иванов", 1);
+        charge(uow, 10, 1, 1000);
+    });
+    Prv office;
+    office.ZG = editLevel(Right::ZG);
+    office.ZK = editLevel(Right::ZK);
+    CopySession other(DbCredentials(), s_->db.path(), office);
+    other.session.kodGar = 1;
+    Outcome done = Outcome::error("not run");
+    // Eight lines in, each of a building type new to the directory: more new keys than
+    // another copy tries before it gives up, had they been left uncommitted.
+    PauseAfter progress(8, [&] {
+        if (work == "payment") {
+            PaymentInput in;
+            in.kodNach = 10;
+            in.numKv = "17";
+            in.datPl = QDateTime(QDate(2024, 3, 1), QTime(10, 0));
+            in.summa = "500";
+            done = acceptPayment(other.session, in).outcome;
+        } else {
+            OwnerInput in;
+            in.fio = "Сидоров";
+            done = acceptOwner(other.session, in).outcome;
+        }
+        QCOMPARE(other.tdm->scalar(stored).toInt(), 1);
+    });
+    QStringList lines{kHeader};
+    for (int i = 1; i <= 9; ++i)
+        lines << QStringLiteral("%1;10%1;1;Тип %1;Владелец %1;").arg(i);
+    const ImportReport r = importTextFile(s_->session, textFile(lines), progress);
+    QVERIFY2(!done.hasMessage(), qPrintable(done.message));
+    QCOMPARE(r.loaded, 9);
+    QCOMPARE(count("select count(*) from SPR_VS where NAZV starting with 'Тип '"), 9);
+    QCOMPARE(count(stored), 1);
 }
 
 QTEST_GUILESS_MAIN(TstGarageImport)
