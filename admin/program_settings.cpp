@@ -5,6 +5,7 @@
 #include "data/config/connection_file.h"
 #include "data/datasets.h"
 #include "data/formatting.h"
+#include "data/row_lock.h"
 #include "data/tdm.h"
 #include "data/typed_values.h"
 
@@ -100,8 +101,12 @@ SettingsSave saveSettings(Session& session, const SettingsForm& form) {
                QStringLiteral("=:") + it.key();
     const Outcome failed = guarded([&] {
         session.tdm.unitOfWork([&](UnitOfWork& uow) {
-            uow.exec(QStringLiteral("update SETT set ") + sql + QStringLiteral(" where KOD=1"),
-                     values);
+            // Every payment holds this row for a moment while it takes its running number:
+            // the save waits its turn instead of failing.
+            waitOutLockConflict([&] {
+                uow.exec(QStringLiteral("update SETT set ") + sql + QStringLiteral(" where KOD=1"),
+                         values);
+            });
         });
         session.tdm.reopenSett();
     });

@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
+#include <memory>
+#include <thread>
 #include "admin/install_admin.h"
 #include "admin/program_settings.h"
 #include "admin/tsettings.h"
@@ -33,6 +35,7 @@ class TstProgramSettings : public QObject {
     void connectionModeRead();
     void unwritableFileKeepsSavedRow();
     void runningNumberOfOtherCopiesKept();
+    void waitsForAPaymentsNumber();
     void viewerIsRefused();
     void areaWarningInDialog();
     void heatingOffHidesItsColumnAtOnce();
@@ -230,6 +233,28 @@ void TstProgramSettings::runningNumberOfOtherCopiesKept() {
     f.nump = 5000;  // typed by the person: that one counts
     QVERIFY(saveSettings(s.session, f).saved());
     QCOMPARE(s.dm().sett().value("NUMP").toInt(), 5000);
+}
+
+// Another copy's payment holds the settings row while it takes its running number; the save
+// waits for that payment's commit instead of failing on the lock.
+void TstProgramSettings::waitsForAPaymentsNumber() {
+    TestSession s;
+    s.prv().NAS = kLevelEdit;
+    auto other = s.db.connect();
+    auto payment = std::make_unique<UnitOfWork>(other->attachment());
+    payment->exec("update SETT set NUMP = NUMP + 1 where KOD = 1");
+    std::thread commits([&] {
+        QThread::msleep(300);
+        payment->transaction().commit();
+        payment.reset();
+    });
+    SettingsForm f = filled();
+    f.nump = f.loadedNump;  // not typed: the payment's number stays
+    const SettingsSave r = saveSettings(s.session, f);
+    commits.join();
+    QVERIFY2(r.saved(), qPrintable(r.outcome.message));
+    QCOMPARE(s.dm().sett().value("NUMP").toInt(), 2);  // the seed's 1, taken once
+    QCOMPARE(s.dm().sett().value("VZNOSP").toDouble(), 2400.0);
 }
 
 void TstProgramSettings::viewerIsRefused() {
