@@ -1,6 +1,7 @@
 // Timing of the membership dues on a generated cooperative: a bulk charge of every garage
 // (one unit of work a garage, the standard-area method), the dues tab of the garage with
-// the most charges, and the charge deletion's search and deletion of the bulk charge.
+// the most charges, the charge deletion's search and deletion of the bulk charge, and the
+// check before a bulk charge for garages that already hold it.
 // Works on a copy of the database, so the file given stays as it was. Run by hand.
 //
 //   korvel-dues-bench [--garages 2000] [--runs 3] [--dir /tmp/korvel-bench]
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <functional>
 #include <stdexcept>
+#include "billing/charge_again.h"
 #include "billing/charge_commands.h"
 #include "billing/charge_deletion.h"
 #include "billing/dues_tab.h"
@@ -158,6 +160,42 @@ void bench(TDM& dm, int runs) {
     printRow("dues tab: charges with what was paid, balance", spread(tab));
 }
 
+// The question before a bulk charge over every garage: which of them already hold a charge
+// of its purpose and due date, read in one statement, when none does and when all do.
+void chargeAgain(TDM& dm, int runs) {
+    YesPrompter prompter;
+    NoShell shell;
+    SystemClock clock;
+    Session s(dm, prompter, shell, clock, QDir::tempPath() + QLatin1Char('/'));
+    s.prv.ZK = 2;
+    const QList<int> garages = column(dm.select("select KOD from GAR order by NUMGARN"), "KOD");
+    ChargeInput in;
+    in.amount = QStringLiteral("1200");
+    in.srok = QDateTime(QDate(2031, 1, 31), QTime(0, 0));
+    in.nazn = QStringLiteral("Повторный замер");
+    const auto check = [&](QVector<double>& into, int run) {
+        Result<QList<int>> chosen;
+        const double t = elapsed([&] { chosen = garagesToCharge(s, in, garages); });
+        if (!chosen || chosen->size() != garages.size())
+            throw std::runtime_error("charge-again check failed");
+        if (run > 0)
+            into << t;
+    };
+    QVector<double> none, every;
+    for (int run = 0; run <= runs; ++run)
+        check(none, run);
+    dm.unitOfWork([&](UnitOfWork& uow) {
+        uow.exec(
+            "insert into NACHISL (KOD, KOD_GAR, SROK, SUMMA, NAZN, TIP_PL, SUM_PL, SUMPER) "
+            "select KOD + :BASE, KOD, :SROK, 1200, :NAZN, 1, 1200, 0 from GAR",
+            {{"BASE", uow.newKod("NACHISL")}, {"SROK", in.srok}, {"NAZN", in.nazn}});
+    });
+    for (int run = 0; run <= runs; ++run)
+        check(every, run);
+    printRow("charged before? no garage holds the charge", spread(none));
+    printRow("charged before? every garage holds it (asked)", spread(every));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -176,6 +214,7 @@ int main(int argc, char** argv) {
         dm.reopenPrices();
         std::printf("%s\n", qPrintable(path));
         bench(dm, cli.value("runs").toInt());
+        chargeAgain(dm, cli.value("runs").toInt());
         dm.disconnect();
         QFile::remove(path);
     } catch (const std::exception& e) {
