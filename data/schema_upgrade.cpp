@@ -1,7 +1,10 @@
 #include "data/schema_upgrade.h"
 
+#include "data/fb/attachment.h"
 #include "data/fb/db_error.h"
+#include "data/fb/service.h"
 #include "data/password_hash.h"
+#include "data/program_user.h"
 #include "data/progress.h"
 #include "data/schema_text.h"
 #include "data/unit_of_work.h"
@@ -132,6 +135,10 @@ struct Findings {
     QSet<QString> indexNames;  // every name in use, for a free one
     bool passwordColumn = false;
     int plainPasswords = 0;
+    bool nothingToDo() const {
+        return narrowColumns.empty() && sessionTables.empty() && inactiveIndexes.empty() &&
+               missingIndexes.empty() && plainPasswords == 0;
+    }
 };
 
 void refuseForeignTexts(UnitOfWork& uow) {
@@ -357,9 +364,19 @@ void upgrade(fb::Attachment& att, Findings& f, SchemaUpgrade& done, Progress& pr
 
 SchemaUpgrade upgradeSchema(fb::Attachment& att, Progress& progress) {
     Findings f = inspect(att);
+    // A workplace of a server reads and writes rows only: the server's administrator
+    // upgrades the file, so say what to run there rather than fail at the first step.
+    const QString server = fb::serverOf(att.databaseName());
+    if (!f.nothingToDo() && !server.isEmpty() && !att.userIsAdministrator())
+        throw fb::DbError(fb::ErrorKind::ConnectFailed,
+                          QString::fromUtf8(kUpgradeOnServerMessage)
+                              .arg(fb::fileOf(att.databaseName())));
     SchemaUpgrade done;
     try {
         upgrade(att, f, done, progress);
+        // What the upgrade made on a server's file is the workplaces' to use as well.
+        if (!done.changedNothing() && !server.isEmpty())
+            grantProgramUser(att);
     } catch (const fb::DbError& e) {
         throw fb::DbError(e.kind(), QString::fromUtf8(kUpgradeFailedMessage) + e.message(),
                           e.codes());
