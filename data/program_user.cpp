@@ -6,11 +6,10 @@
 
 namespace {
 
-// Each user-made object with the grant it needs. PLG$ tables hold the server's users of a
-// file that is its own security database: never the program's business.
+// Each user-made object with the grant it needs; %1 leaves the security tables out.
 const char kObjectsSql[] =
     "select 'all on table' as WHAT, trim(RDB$RELATION_NAME) as NAME from RDB$RELATIONS "
-    "where coalesce(RDB$SYSTEM_FLAG, 0) = 0 and RDB$RELATION_NAME not starting with 'PLG$' "
+    "where coalesce(RDB$SYSTEM_FLAG, 0) = 0 and %1 "
     "union all "
     "select 'usage on sequence', trim(RDB$GENERATOR_NAME) from RDB$GENERATORS "
     "where coalesce(RDB$SYSTEM_FLAG, 0) = 0 "
@@ -37,9 +36,14 @@ QString quoted(const QString& name) {
 
 }  // namespace
 
+QString outsideSecurityTables(const QString& nameColumn) {
+    return nameColumn + QStringLiteral(" not starting with 'PLG$'");
+}
+
 int grantProgramUser(fb::Attachment& att, const QString& user) {
     UnitOfWork uow(att);
-    const RowSet objects = uow.select(QLatin1String(kObjectsSql));
+    const RowSet objects = uow.select(
+        QLatin1String(kObjectsSql).arg(outsideSecurityTables(QStringLiteral("RDB$RELATION_NAME"))));
     for (int i = 0; i < objects.rowCount(); ++i) {
         const QVariantMap o = objects.rowMap(i);
         uow.exec(QStringLiteral("grant %1 %2 to user %3")

@@ -10,6 +10,11 @@ class Attachment;
 // the file's structure, its header and the server's users stay SYSDBA's.
 inline constexpr char kProgramDbUser[] = "KORVEL";
 
+// The condition that leaves out the tables in which a file that is its own security database
+// keeps the server's users (the engine's PLG$ tables, never the program's rows); nameColumn
+// is the column that holds a relation's name.
+QString outsideSecurityTables(const QString& nameColumn);
+
 // Grants user everything the program does with the rows of the file: all rights on every
 // table and view, use of every sequence and exception, execution of every procedure and
 // function. The objects come from the system tables, so what a later schema step adds is
@@ -17,4 +22,5 @@ inline constexpr char kProgramDbUser[] = "KORVEL";
 // Granting again what is granted changes nothing. Run by SYSDBA or the file's owner, after
 // every creation or upgrade of a server's file. Returns the number of objects. Throws
 // fb::DbError.
-int grantProgramUser(fb::Attachment& att, const QString& user = QString::fromLatin1(kProgramDbUser));
+int grantProgramUser(fb::Attachment& att,
+                     const QString& user = QString::fromLatin1(kProgramDbUser));

@@ -91,7 +91,7 @@ const char kForeignTextColumnSql[] =
     "join RDB$RELATIONS r on r.RDB$RELATION_NAME = rf.RDB$RELATION_NAME "
     "join RDB$FIELDS f on f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
     "left join RDB$CHARACTER_SETS cs on cs.RDB$CHARACTER_SET_ID = f.RDB$CHARACTER_SET_ID "
-    "where coalesce(r.RDB$SYSTEM_FLAG, 0) = 0 "
+    "where coalesce(r.RDB$SYSTEM_FLAG, 0) = 0 and %1 "
     "and (f.RDB$FIELD_TYPE in (14, 37) or (f.RDB$FIELD_TYPE = 261 and f.RDB$FIELD_SUB_TYPE = 1)) "
     "and coalesce(cs.RDB$CHARACTER_SET_NAME, 'NONE') not in ('WIN1251', 'OCTETS') "
     "order by 1, 2";
@@ -142,7 +142,9 @@ struct Findings {
 };
 
 void refuseForeignTexts(UnitOfWork& uow) {
-    const RowSet foreign = uow.select(QLatin1String(kForeignTextColumnSql));
+    const RowSet foreign =
+        uow.select(QLatin1String(kForeignTextColumnSql)
+                       .arg(outsideSecurityTables(QStringLiteral("r.RDB$RELATION_NAME"))));
     if (foreign.rowCount() == 0)
         return;
     throw fb::DbError(fb::ErrorKind::ConnectFailed,
@@ -368,9 +370,9 @@ SchemaUpgrade upgradeSchema(fb::Attachment& att, Progress& progress) {
     // upgrades the file, so say what to run there rather than fail at the first step.
     const QString server = fb::serverOf(att.databaseName());
     if (!f.nothingToDo() && !server.isEmpty() && !att.userIsAdministrator())
-        throw fb::DbError(fb::ErrorKind::ConnectFailed,
-                          QString::fromUtf8(kUpgradeOnServerMessage)
-                              .arg(fb::fileOf(att.databaseName())));
+        throw fb::DbError(
+            fb::ErrorKind::ConnectFailed,
+            QString::fromUtf8(kUpgradeOnServerMessage).arg(fb::fileOf(att.databaseName())));
     SchemaUpgrade done;
     try {
         upgrade(att, f, done, progress);

@@ -58,8 +58,8 @@ struct SchemaUpgrade {
 //
 // Throws fb::DbError: ConnectFailed with kForeignCharsetMessage when the file's texts are
 // not WIN1251 (checked before anything changes); ConnectFailed with kUpgradeOnServerMessage
-// when a server's file needs a change its attached user may not make (nothing changed); kUpgradeFailedMessage and the engine's
-// text, with the engine's kind, when a step fails (that step is rolled back, the ones
-// before it stay).
+// when a server's file needs a change its attached user may not make (nothing changed);
+// kUpgradeFailedMessage and the engine's text, with the engine's kind, when a step fails (that step
+// is rolled back, the ones before it stay).
 SchemaUpgrade upgradeSchema(fb::Attachment& att, Progress& progress);
 SchemaUpgrade upgradeSchema(fb::Attachment& att);

@@ -238,9 +238,9 @@ void Attachment::executeImmediate(const QString& sql) {
 
 bool Attachment::userIsAdministrator() {
     Transaction tx(*this, TxMode::ReadOnly);
-    Statement st(tx, QStringLiteral(
-                         "select count(*) from MON$DATABASE where CURRENT_USER = 'SYSDBA' "
-                         "or CURRENT_ROLE = 'RDB$ADMIN' or CURRENT_USER = trim(MON$OWNER)"));
+    Statement st(tx,
+                 QStringLiteral("select count(*) from MON$DATABASE where CURRENT_USER = 'SYSDBA' "
+                                "or CURRENT_ROLE = 'RDB$ADMIN' or CURRENT_USER = trim(MON$OWNER)"));
     const bool admin = st.next() && st.value(0).toInt() > 0;
     st.close();
     tx.commit();

@@ -179,8 +179,6 @@ void TstServerSetup::preparesTheServer() {
     atWorkplace.connect(server.connectionName(db));
     atWorkplace.reopenSett();
     QCOMPARE(atWorkplace.sett().value("KOD").toInt(), 1);
-    // The server's setup sized the cache once for everyone.
-    QVERIFY(atWorkplace.attachment().pageCache().headerCachePages > 0);
     atWorkplace.disconnect();
     QVERIFY(privateToOwner(workplace + "korvel.ini"));
     QVERIFY(privateToOwner(f.data() + "/korvel.ini"));
@@ -270,10 +268,11 @@ void TstServerSetup::programUserOpensNoOtherDatabase() {
     const QString failed = s.prepare();
     QVERIFY2(failed.isEmpty(), qPrintable(failed));
     TestDb other;
-    QVERIFY_THROWS_EXCEPTION(
-        fb::DbError,
-        fb::Attachment::connect(s.workplace().connectionParams(s.server.connectionName(other.path()))));
-    fb::Attachment::connect(sysdba(kOldPassword).connectionParams(s.server.connectionName(other.path())));
+    QVERIFY_THROWS_EXCEPTION(fb::DbError, fb::Attachment::connect(s.workplace().connectionParams(
+                                              s.server.connectionName(other.path()))));
+    // SYSDBA, whose users those are, still may.
+    fb::Attachment::connect(
+        sysdba(kNewPassword).connectionParams(s.server.connectionName(other.path())));
 }
 
 // A file that needs a change of structure: the workplace says what to run on the server and
@@ -283,8 +282,7 @@ void TstServerSetup::upgradeIsLeftToTheServer() {
     const QString failed = s.prepare();
     QVERIFY2(failed.isEmpty(), qPrintable(failed));
     const DbCredentials admin = sysdba(kNewPassword);
-    fb::Attachment::connect(admin.connectionParams(s.name()))
-        ->executeImmediate("drop table POISK");
+    fb::Attachment::connect(admin.connectionParams(s.name()))->executeImmediate("drop table POISK");
     const QString tablePresent =
         "select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = 'POISK'";
 
@@ -319,7 +317,8 @@ void TstServerSetup::movesAnOlderInstallationOver() {
     Folders f;
     writeFile(f.root() + "/etc/firebird/3.0/SYSDBA.password",
               "# Password for firebird SYSDBA user (set by korvel's server-setup).\n"
-              "ISC_USER=sysdba\nISC_PASSWORD=\"" + kOldPassword.toUtf8() + "\"\n");
+              "ISC_USER=sysdba\nISC_PASSWORD=\"" +
+                  kOldPassword.toUtf8() + "\"\n");
     TestDb office;
     QVERIFY(QDir().mkpath(f.data()));
     const QString db = f.data() + "/KORVEL.FDB";

@@ -21,7 +21,8 @@ struct ProgramUserServer {
         QString error;
         if (!server.start(&error))
             throw std::runtime_error(error.toStdString());
-        const auto att = fb::Attachment::connect(sysdba.connectionParams(server.connectionName(anyFile)));
+        const auto att =
+            fb::Attachment::connect(sysdba.connectionParams(server.connectionName(anyFile)));
         att->executeImmediate(QStringLiteral("create user %1 password '%2' using plugin Srp")
                                   .arg(QLatin1String(kProgramDbUser), QLatin1String(kPassword)));
     }
