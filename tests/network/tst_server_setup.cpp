@@ -219,6 +219,17 @@ void TstServerSetup::preparesTheServer() {
     still.disconnect();
     TDM stillAtWorkplace(program);
     stillAtWorkplace.connect(server.connectionName(db));
+    stillAtWorkplace.disconnect();
+
+    // --new-password renews the workplaces' password too: their old files stop working.
+    const ScriptRun renewed = serverSetup(rerun << "--new-password");
+    QVERIFY2(renewed.exitCode == 0, qPrintable(renewed.output));
+    const DbCredentials renewedProgram = loadDbCredentials(workplace);
+    QVERIFY(renewedProgram.password != program.password);
+    TDM oldFile(program);
+    QVERIFY_THROWS_EXCEPTION(fb::DbError, oldFile.connect(server.connectionName(db)));
+    TDM newFile(renewedProgram);
+    newFile.connect(server.connectionName(db));
 }
 
 void TstServerSetup::dryRunChangesNothing() {
