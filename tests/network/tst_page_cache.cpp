@@ -140,10 +140,12 @@ void TstPageCache::workplaceUserLeavesTheHeaderAlone() {
         ->executeImmediate(
             QStringLiteral("create user WORKPLACE password 'workplace-pw' using plugin Srp"));
 
-    const auto att =
-        fb::Attachment::connect(workplace.connectionParams(server.connectionName(path)));
-    QVERIFY(!att->userIsAdministrator());
-    QCOMPARE(att->pageCache().headerCachePages, 0);
+    {
+        const auto att =
+            fb::Attachment::connect(workplace.connectionParams(server.connectionName(path)));
+        QVERIFY(!att->userIsAdministrator());
+        QCOMPARE(att->pageCache().headerCachePages, 0);
+    }
     const auto admin =
         fb::Attachment::connect(creds_.connectionParams(server.connectionName(path)));
     QVERIFY(admin->userIsAdministrator());
