@@ -1,7 +1,10 @@
 #include "data/schema_upgrade.h"
 
+#include "data/fb/attachment.h"
 #include "data/fb/db_error.h"
+#include "data/fb/service.h"
 #include "data/password_hash.h"
+#include "data/program_user.h"
 #include "data/progress.h"
 #include "data/schema_text.h"
 #include "data/unit_of_work.h"
@@ -88,7 +91,7 @@ const char kForeignTextColumnSql[] =
     "join RDB$RELATIONS r on r.RDB$RELATION_NAME = rf.RDB$RELATION_NAME "
     "join RDB$FIELDS f on f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
     "left join RDB$CHARACTER_SETS cs on cs.RDB$CHARACTER_SET_ID = f.RDB$CHARACTER_SET_ID "
-    "where coalesce(r.RDB$SYSTEM_FLAG, 0) = 0 "
+    "where coalesce(r.RDB$SYSTEM_FLAG, 0) = 0 and %1 "
     "and (f.RDB$FIELD_TYPE in (14, 37) or (f.RDB$FIELD_TYPE = 261 and f.RDB$FIELD_SUB_TYPE = 1)) "
     "and coalesce(cs.RDB$CHARACTER_SET_NAME, 'NONE') not in ('WIN1251', 'OCTETS') "
     "order by 1, 2";
@@ -132,10 +135,16 @@ struct Findings {
     QSet<QString> indexNames;  // every name in use, for a free one
     bool passwordColumn = false;
     int plainPasswords = 0;
+    bool nothingToDo() const {
+        return narrowColumns.empty() && sessionTables.empty() && inactiveIndexes.empty() &&
+               missingIndexes.empty() && plainPasswords == 0;
+    }
 };
 
 void refuseForeignTexts(UnitOfWork& uow) {
-    const RowSet foreign = uow.select(QLatin1String(kForeignTextColumnSql));
+    const RowSet foreign =
+        uow.select(QLatin1String(kForeignTextColumnSql)
+                       .arg(outsideSecurityTables(QStringLiteral("r.RDB$RELATION_NAME"))));
     if (foreign.rowCount() == 0)
         return;
     throw fb::DbError(fb::ErrorKind::ConnectFailed,
@@ -357,9 +366,19 @@ void upgrade(fb::Attachment& att, Findings& f, SchemaUpgrade& done, Progress& pr
 
 SchemaUpgrade upgradeSchema(fb::Attachment& att, Progress& progress) {
     Findings f = inspect(att);
+    // A workplace of a server reads and writes rows only: the server's administrator
+    // upgrades the file, so say what to run there rather than fail at the first step.
+    const QString server = fb::serverOf(att.databaseName());
+    if (!f.nothingToDo() && !server.isEmpty() && !att.userIsAdministrator())
+        throw fb::DbError(
+            fb::ErrorKind::ConnectFailed,
+            QString::fromUtf8(kUpgradeOnServerMessage).arg(fb::fileOf(att.databaseName())));
     SchemaUpgrade done;
     try {
         upgrade(att, f, done, progress);
+        // What the upgrade made on a server's file is the workplaces' to use as well.
+        if (!done.changedNothing() && !server.isEmpty())
+            grantProgramUser(att);
     } catch (const fb::DbError& e) {
         throw fb::DbError(e.kind(), QString::fromUtf8(kUpgradeFailedMessage) + e.message(),
                           e.codes());

@@ -15,6 +15,15 @@ inline constexpr char kForeignCharsetMessage[] =
 // Shown before the engine's text when bringing a file up to date failed.
 inline constexpr char kUpgradeFailedMessage[] = "Не удалось обновить структуру базы данных: ";
 
+// In place of the upgrade, when a server's file needs one and the attached user may not change
+// its structure (the workplaces' database user): what the administrator runs on the server.
+// %1 the file's path on the server.
+inline constexpr char kUpgradeOnServerMessage[] =
+    "Обновите базу на сервере: файл %1 нужно привести к этой версии программы, а у "
+    "пользователя базы данных рабочих мест нет на это прав. На сервере от имени root выполните "
+    "/usr/lib/korvel/server-setup — он обновит базу командой korvel-initdb --upgrade "
+    "localhost:%1 от имени SYSDBA и сохранит пароли.";
+
 // What bringing a file up to this program's schema changed.
 struct SchemaUpgrade {
     QStringList widenedColumns;    // "TABLE.COLUMN"
@@ -41,12 +50,16 @@ struct SchemaUpgrade {
 // anew (it holds no rows between connections), an index switched off is switched on, a
 // password hashed already is left alone.
 //
+// On a server's file the program's database user is then granted what the upgrade made
+// (grantProgramUser).
+//
 // progress is told the number of steps and each one done (the longest are the indexes of
 // a large file and the hashing of each password).
 //
 // Throws fb::DbError: ConnectFailed with kForeignCharsetMessage when the file's texts are
-// not WIN1251 (checked before anything changes); kUpgradeFailedMessage and the engine's
-// text, with the engine's kind, when a step fails (that step is rolled back, the ones
-// before it stay).
+// not WIN1251 (checked before anything changes); ConnectFailed with kUpgradeOnServerMessage
+// when a server's file needs a change its attached user may not make (nothing changed);
+// kUpgradeFailedMessage and the engine's text, with the engine's kind, when a step fails (that step
+// is rolled back, the ones before it stay).
 SchemaUpgrade upgradeSchema(fb::Attachment& att, Progress& progress);
 SchemaUpgrade upgradeSchema(fb::Attachment& att);

@@ -8,7 +8,9 @@
 //                                 has a server create it.
 // korvel-initdb --upgrade PATH    brings a file of an office's earlier installation up to this
 //                                 schema, as the program does when it opens one, and says what
-//                                 it changed.
+//                                 it changed. For a file on a server it also grants the
+//                                 workplaces' database user what the program needs on every
+//                                 object, those the upgrade made included.
 // Database user and password come from korvel.ini in the program folder or from the
 // environment, as for the program.
 #include "data/config/program_folder.h"
@@ -16,6 +18,7 @@
 #include "data/fb/attachment.h"
 #include "data/fb/db_error.h"
 #include "data/fb/engine_shutdown.h"
+#include "data/program_user.h"
 #include "data/schema_upgrade.h"
 #include "tools/db_create.h"
 #include "tools/folder_setup.h"
@@ -91,6 +94,10 @@ int main(int argc, char** argv) {
         if (upgrade) {
             const auto att = fb::Attachment::connect(cred.connectionParams(path));
             printUpgrade(path, upgradeSchema(*att));
+            if (onServer) {
+                const int objects = grantProgramUser(*att);
+                std::printf("Rights of %s on %d objects granted\n", kProgramDbUser, objects);
+            }
         } else {
             createDatabase(path, cred);
             std::printf("Created %s\n", qPrintable(path));

@@ -1,5 +1,6 @@
 #include "data/fb/attachment.h"
 #include "data/fb/fb_api.h"
+#include "data/fb/statement.h"
 #include "data/fb/transaction.h"
 
 #include <QFile>
@@ -170,13 +171,17 @@ std::unique_ptr<Attachment> Attachment::connectToServer(const ConnectionParams& 
     // file; writing it again would change nothing.
     if (info.cachePages >= wanted || info.headerCachePages >= wanted)
         return att;
+    // Only SYSDBA or the file's owner may change its header; the server's own setup sizes
+    // it for everyone else.
+    if (!att->userIsAdministrator())
+        return att;
     att.reset();
     Open store;
     store.storeCachePages = wanted;
     try {
         return open(plain, store);
     } catch (const DbError& e) {
-        // Only SYSDBA or the file's owner may change its header.
+        // Refused after all (a role or owner the check did not foresee): the plain attach.
         if (e.kind() == ErrorKind::ConnectionLost)
             throw;
         return open(plain, {});
@@ -229,6 +234,17 @@ void Attachment::executeImmediate(const QString& sql) {
         att_->execute(s, tx.raw(), 0, text.constData(), 3, nullptr, nullptr, nullptr, nullptr);
     });
     tx.commit();
+}
+
+bool Attachment::userIsAdministrator() {
+    Transaction tx(*this, TxMode::ReadOnly);
+    Statement st(tx,
+                 QStringLiteral("select count(*) from MON$DATABASE where CURRENT_USER = 'SYSDBA' "
+                                "or CURRENT_ROLE = 'RDB$ADMIN' or CURRENT_USER = trim(MON$OWNER)"));
+    const bool admin = st.next() && st.value(0).toInt() > 0;
+    st.close();
+    tx.commit();
+    return admin;
 }
 
 }  // namespace fb

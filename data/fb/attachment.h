@@ -65,6 +65,11 @@ class Attachment {
 
     PageCacheInfo pageCache() const;
 
+    // True when the attached user may change the file's structure and header: SYSDBA, the
+    // administrator role or the file's owner. A server's workplaces attach as a user that
+    // may only read and write rows.
+    bool userIsAdministrator();
+
     const QString& databaseName() const { return name_; }
     Firebird::IAttachment* raw() const { return att_; }
 

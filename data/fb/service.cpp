@@ -49,6 +49,8 @@ class ServiceAttachment {
         Spb spb(IXpbBuilder::SPB_ATTACH);
         spb.str(isc_spb_user_name, params.user);
         spb.str(isc_spb_password, params.password);
+        // A file that keeps its own users (databases.conf) is the one to log in against.
+        spb.str(isc_spb_expected_db, fileOf(params.database));
         IProvider* prov = detail::master()->getDispatcher();
         struct Release {
             IProvider* p;

@@ -45,6 +45,7 @@ class TstPageCache : public QObject {
     void embeddedCacheAsSet_data();
     void embeddedCacheAsSet();
     void serverCacheSizedToTheFile();
+    void workplaceUserLeavesTheHeaderAlone();
 };
 
 void TstPageCache::initTestCase() {
@@ -120,6 +121,35 @@ void TstPageCache::serverCacheSizedToTheFile() {
     dm.disconnect();
     server.stop();
     QFile::remove(path);
+}
+
+// A workplace's user may not change the file's header: its attach neither fails nor tries,
+// and the size waits for SYSDBA (the server's setup).
+void TstPageCache::workplaceUserLeavesTheHeaderAlone() {
+    const QString path = TestDb::unusedPath();
+    QVERIFY(QFile::copy(big_->path(), path));
+    FbServer server(creds_.password);
+    QString error;
+    QVERIFY2(server.start(&error), qPrintable(error));
+    DbCredentials workplace = creds_;
+    workplace.user = QStringLiteral("WORKPLACE");
+    workplace.password = QStringLiteral("workplace-pw");
+    DbCredentials plainSysdba = creds_;
+    plainSysdba.cachePages = fb::kCacheEngineDefault;
+    fb::Attachment::connect(plainSysdba.connectionParams(server.connectionName(path)))
+        ->executeImmediate(
+            QStringLiteral("create user WORKPLACE password 'workplace-pw' using plugin Srp"));
+
+    {
+        const auto att =
+            fb::Attachment::connect(workplace.connectionParams(server.connectionName(path)));
+        QVERIFY(!att->userIsAdministrator());
+        QCOMPARE(att->pageCache().headerCachePages, 0);
+    }
+    const auto admin =
+        fb::Attachment::connect(creds_.connectionParams(server.connectionName(path)));
+    QVERIFY(admin->userIsAdministrator());
+    QVERIFY(admin->pageCache().headerCachePages > fb::kEngineDefaultCachePages);
 }
 
 QTEST_GUILESS_MAIN(TstPageCache)

@@ -2,8 +2,12 @@
 // system service, owners and the firewall, which need root on a real server.
 #include "data/config/connection_file.h"
 #include "data/db_credentials.h"
+#include "data/fb/attachment.h"
 #include "data/fb/db_error.h"
+#include "data/program_user.h"
+#include "data/schema_upgrade.h"
 #include "data/tdm.h"
+#include "data/unit_of_work.h"
 #include "tests/support/fb_server.h"
 #include "tests/support/test_db.h"
 #include "tests/support/tool_run.h"
@@ -24,6 +28,11 @@ class TstServerSetup : public QObject {
     void preparesTheServer();
     void dryRunChangesNothing();
     void refusesAPasswordItCannotStore();
+    void programUserKeepsToTheRows_data();
+    void programUserKeepsToTheRows();
+    void programUserOpensNoOtherDatabase();
+    void upgradeIsLeftToTheServer();
+    void movesAnOlderInstallationOver();
 };
 
 namespace {
@@ -71,6 +80,7 @@ struct Folders {
                 "--workplace-dir", workplace(),
                 "--address",       "10.0.0.2",
                 "--password-file", passwordFile(),
+                "--firebird-root", server.root(),
                 "--bin",           KORVEL_BINARY_DIR "/bin"};
     }
     void prepare() const {
@@ -87,6 +97,34 @@ DbCredentials sysdba(const QString& password) {
     c.password = password;
     return c;
 }
+
+// Every file of the folder that holds the text.
+QStringList filesHolding(const QString& folder, const QString& text) {
+    QStringList found;
+    for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files))
+        if (readFile(file.filePath()).contains(text.toUtf8()))
+            found << file.fileName();
+    return found;
+}
+
+// A server prepared by the script with its defaults: a new database, the workplaces' files.
+struct PreparedServer {
+    FbServer server{kOldPassword};
+    Folders f;
+    QString db() const { return f.data() + "/KORVEL.FDB"; }
+    QString name() const { return server.connectionName(db()); }
+    DbCredentials workplace() const { return loadDbCredentials(f.workplace() + "/"); }
+
+    // Empty on success, else what went wrong.
+    QString prepare() {
+        QString error;
+        if (!server.start(&error))
+            return error;
+        f.prepare();
+        const ScriptRun run = serverSetup(f.args(server));
+        return run.exitCode == 0 ? QString() : run.output;
+    }
+};
 
 }  // namespace
 
@@ -129,7 +167,19 @@ void TstServerSetup::preparesTheServer() {
         readFile(f.root() + "/etc/firebird/3.0/SYSDBA.password").contains(kNewPassword.toUtf8()));
 
     const QString workplace = f.workplace() + "/";
-    QCOMPARE(loadDbCredentials(workplace).password, kNewPassword);
+    // The workplaces attach as the program's user; SYSDBA's password stays on the server.
+    const DbCredentials program = loadDbCredentials(workplace);
+    QCOMPARE(program.user, QString::fromLatin1(kProgramDbUser));
+    QVERIFY(program.password.size() >= 16);
+    QVERIFY(!run.output.contains(program.password));
+    QCOMPARE(filesHolding(f.workplace(), kNewPassword), QStringList());
+    QCOMPARE(filesHolding(f.workplace(), kOldPassword), QStringList());
+    QVERIFY(privateToOwner(f.root() + "/etc/firebird/3.0/KORVEL.password"));
+    TDM atWorkplace(program);
+    atWorkplace.connect(server.connectionName(db));
+    atWorkplace.reopenSett();
+    QCOMPARE(atWorkplace.sett().value("KOD").toInt(), 1);
+    atWorkplace.disconnect();
     QVERIFY(privateToOwner(workplace + "korvel.ini"));
     QVERIFY(privateToOwner(f.data() + "/korvel.ini"));
     const QStringList lines = *readConnectionLines(workplace);
@@ -163,9 +213,23 @@ void TstServerSetup::preparesTheServer() {
     QVERIFY2(again.exitCode == 0, qPrintable(again.output));
     QVERIFY(again.output.contains("Database " + db + " exists; kept as it is"));
     QVERIFY2(!again.output.contains(kNewPassword), qPrintable(again.output));
-    QCOMPARE(loadDbCredentials(workplace).password, kNewPassword);
+    QCOMPARE(loadDbCredentials(workplace).password, program.password);
     TDM still(sysdba(kNewPassword));
     still.connect(server.connectionName(db));
+    still.disconnect();
+    TDM stillAtWorkplace(program);
+    stillAtWorkplace.connect(server.connectionName(db));
+    stillAtWorkplace.disconnect();
+
+    // --new-password renews the workplaces' password too: their old files stop working.
+    const ScriptRun renewed = serverSetup(rerun << "--new-password");
+    QVERIFY2(renewed.exitCode == 0, qPrintable(renewed.output));
+    const DbCredentials renewedProgram = loadDbCredentials(workplace);
+    QVERIFY(renewedProgram.password != program.password);
+    TDM oldFile(program);
+    QVERIFY_THROWS_EXCEPTION(fb::DbError, oldFile.connect(server.connectionName(db)));
+    TDM newFile(renewedProgram);
+    newFile.connect(server.connectionName(db));
 }
 
 void TstServerSetup::dryRunChangesNothing() {
@@ -186,6 +250,107 @@ void TstServerSetup::refusesAPasswordItCannotStore() {
     QCOMPARE(run.exitCode, 1);
     QVERIFY(run.output.contains("password"));
     QVERIFY(QDir(tmp.path()).isEmpty());
+}
+
+void TstServerSetup::programUserKeepsToTheRows_data() {
+    QTest::addColumn<QString>("statement");
+    QTest::newRow("a user of the server") << "create user INTRUDER password 'intruder-pw'";
+    QTest::newRow("the administrator's role") << "grant RDB$ADMIN to KORVEL";
+    QTest::newRow("a new table") << "create table INTRUDER (X integer)";
+    QTest::newRow("a table dropped") << "drop table GAR";
+    QTest::newRow("a column changed") << "alter table GAR add INTRUDER integer";
+    QTest::newRow("the server's users read") << "select count(*) from PLG$SRP";
+}
+
+// The workplaces' user reads and writes rows and nothing more.
+void TstServerSetup::programUserKeepsToTheRows() {
+    QFETCH(QString, statement);
+    PreparedServer s;
+    const QString failed = s.prepare();
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
+    const auto att = fb::Attachment::connect(s.workplace().connectionParams(s.name()));
+    QVERIFY_THROWS_EXCEPTION(fb::DbError, att->executeImmediate(statement));
+    QVERIFY(!att->userIsAdministrator());
+    att->executeImmediate("update SETT set NUMP = NUMP + 1");
+}
+
+void TstServerSetup::programUserOpensNoOtherDatabase() {
+    PreparedServer s;
+    const QString failed = s.prepare();
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
+    TestDb other;
+    QVERIFY_THROWS_EXCEPTION(fb::DbError, fb::Attachment::connect(s.workplace().connectionParams(
+                                              s.server.connectionName(other.path()))));
+    // SYSDBA, whose users those are, still may.
+    fb::Attachment::connect(
+        sysdba(kNewPassword).connectionParams(s.server.connectionName(other.path())));
+}
+
+// A file that needs a change of structure: the workplace says what to run on the server and
+// changes nothing; the upgrade run there by SYSDBA mends it.
+void TstServerSetup::upgradeIsLeftToTheServer() {
+    PreparedServer s;
+    const QString failed = s.prepare();
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
+    const DbCredentials admin = sysdba(kNewPassword);
+    fb::Attachment::connect(admin.connectionParams(s.name()))->executeImmediate("drop table POISK");
+    const QString tablePresent =
+        "select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = 'POISK'";
+
+    TDM workplace(s.workplace());
+    try {
+        workplace.connect(s.name());
+        QFAIL("the workplace upgraded the file");
+    } catch (const fb::DbError& e) {
+        QCOMPARE(e.message(), QString::fromUtf8(kUpgradeOnServerMessage).arg(s.db()));
+        QVERIFY(e.message().contains("korvel-initdb --upgrade"));
+    }
+    {
+        const auto check = fb::Attachment::connect(admin.connectionParams(s.name()));
+        UnitOfWork read(*check, fb::TxMode::ReadOnly);
+        QCOMPARE(read.scalar(tablePresent).toInt(), 0);
+    }
+    // The administrator's upgrade makes the table anew and lets the workplaces use it.
+    const ToolRun upgrade =
+        runTool("korvel-initdb", {"--upgrade", s.name()},
+                {"KORVEL_DB_USER=SYSDBA", "KORVEL_DB_PASSWORD=" + kNewPassword});
+    QVERIFY2(upgrade.exitCode == 0, qPrintable(upgrade.err));
+    workplace.connect(s.name());
+    workplace.unitOfWork([](UnitOfWork& u) { u.exec("insert into POISK (KOD_GAR) values (1)"); });
+}
+
+// A server prepared before the workplaces had a user of their own: the next run keeps
+// SYSDBA's password and the file and moves the workplaces over to the program's user.
+void TstServerSetup::movesAnOlderInstallationOver() {
+    FbServer server(kOldPassword);
+    QString error;
+    QVERIFY2(server.start(&error), qPrintable(error));
+    Folders f;
+    writeFile(f.root() + "/etc/firebird/3.0/SYSDBA.password",
+              "# Password for firebird SYSDBA user (set by korvel's server-setup).\n"
+              "ISC_USER=sysdba\nISC_PASSWORD=\"" +
+                  kOldPassword.toUtf8() + "\"\n");
+    TestDb office;
+    QVERIFY(QDir().mkpath(f.data()));
+    const QString db = f.data() + "/KORVEL.FDB";
+    QVERIFY(QFile::copy(office.path(), db));
+    writeFile(f.workplace() + "/korvel.ini",
+              "[Database]\nUser=SYSDBA\nPassword=" + kOldPassword.toUtf8() + "\n");
+
+    QStringList args = f.args(server);
+    args.remove(args.indexOf("--password-file"), 2);
+    const ScriptRun run = serverSetup(args);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+    QVERIFY(run.output.contains("attach as KORVEL from now on"));
+
+    const DbCredentials program = loadDbCredentials(f.workplace() + "/");
+    QCOMPARE(program.user, QString::fromLatin1(kProgramDbUser));
+    QCOMPARE(filesHolding(f.workplace(), kOldPassword), QStringList());
+    TDM atWorkplace(program);
+    atWorkplace.connect(server.connectionName(db));
+    atWorkplace.reopenSett();
+    TDM admin(sysdba(kOldPassword));
+    admin.connect(server.connectionName(db));
 }
 
 QTEST_GUILESS_MAIN(TstServerSetup)

@@ -17,6 +17,8 @@ class FbServer {
     void stop();
 
     int port() const { return port_; }
+    // The server's own folder: its firebird.conf, databases.conf and lock folder.
+    QString root() const { return root_.path(); }
     // "127.0.0.1/PORT:path", the connection name for a database file served by it.
     QString connectionName(const QString& dbPath) const;
 

@@ -1,5 +1,8 @@
 #include "tests/support/test_db.h"
 
+#include "data/fb/attachment.h"
+#include "data/program_user.h"
+#include "tests/support/program_user_server.h"
 #include "tools/db_create.h"
 
 #include <QFile>
@@ -21,6 +24,8 @@ const QString& templatePath() {
     static const QString path = [] {
         const QString p = scratchDir().filePath(QStringLiteral("template.fdb"));
         createDatabase(p, DbCredentials{});
+        if (testsRunAsProgramUser())
+            grantProgramUser(*fb::Attachment::connect(DbCredentials{}.connectionParams(p)));
         return p;
     }();
     return path;
@@ -43,6 +48,8 @@ TestDb::~TestDb() {
 }
 
 std::unique_ptr<TDM> TestDb::connect() const {
+    if (testsRunAsProgramUser())
+        return connectAsProgramUser(path_);
     auto dm = std::make_unique<TDM>();
     dm->connect(path_);
     return dm;

@@ -8,4 +8,5 @@ struct ToolRun {
     QString out, err;
 };
 
-ToolRun runTool(const QString& name, const QStringList& args);
+// extraEnv: NAME=value pairs added to this process's environment for the run.
+ToolRun runTool(const QString& name, const QStringList& args, const QStringList& extraEnv = {});
