@@ -1,0 +1,322 @@
+// A desktop logout, a shutdown or a closed terminal sends the program SIGTERM, SIGHUP or
+// SIGINT: it must end as "Выход" ends it, within the five seconds a desktop waits before it
+// kills, with exit code 0, korvel.ini written as at every exit and the database file sound.
+// The program runs as a child in a program folder of its own: the real korvel at its login
+// window, and this test's executable running the same program behind a login it answers
+// itself, so that it can also start a bulk charge in the main window.
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+#include <QtTest>
+#include <csignal>
+#include <cstdio>
+#include "app/program.h"
+#include "app/tlogin.h"
+#include "app/tmain.h"
+#include "billing/charge_commands.h"
+#include "data/config/ini_file.h"
+#include "data/config/local_prefs.h"
+#include "data/fb/engine_shutdown.h"
+#include "tests/support/db_validation.h"
+#include "tests/support/program_dir.h"
+#include "tests/support/test_db.h"
+#include "tools/generator.h"
+#include "ui/wait.h"
+
+namespace {
+
+constexpr char kChildFlag[] = "--program-child";
+constexpr char kPurpose[] = "Взнос на освещение";
+constexpr int kEndWithinMs = 5000;
+constexpr int kGarages = 60;
+// Each garage of the child's run takes at least this long, so the signal lands mid-run.
+constexpr unsigned long kGarageMs = 25;
+
+void say(const char* line) {
+    std::printf("%s\n", line);
+    std::fflush(stdout);
+}
+
+// The child's run reports each garage at once and goes no faster than kGarageMs a garage;
+// cancel and the dialog are the program's own progress.
+class ReportedProgress : public Progress {
+  public:
+    explicit ReportedProgress(Progress& inner) : inner_(inner) {}
+    void setTotal(int total) override { inner_.setTotal(total); }
+    void setDone(int done) override {
+        std::printf("done %d\n", done);
+        std::fflush(stdout);
+        QThread::msleep(kGarageMs);
+        inner_.setDone(done);
+    }
+    bool cancelled() const override { return inner_.cancelled(); }
+
+  private:
+    Progress& inner_;
+};
+
+// A bulk charge over the garages, as the bulk dialog runs it over the main window.
+void runCharge(TMain& window, const QList<int>& garages) {
+    ChargeInput in;
+    in.amount = QStringLiteral("150");
+    in.srok = QDateTime(QDate(2026, 12, 31), QTime(0, 0));
+    in.nazn = QString::fromUtf8(kPurpose);
+    DialogProgress dialog(&window, QStringLiteral("Начисление"), DialogProgress::Cancel::Allowed);
+    ReportedProgress progress(dialog);
+    const BulkCharge run = acceptBulkCharge(window.session(), in, garages, progress);
+    std::printf("finished %d\n", run.charged);
+    std::fflush(stdout);
+}
+
+TMain* mainWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* main = qobject_cast<TMain*>(w))
+            return main;
+    return nullptr;
+}
+
+// The child: the program itself, logged in as admin / 649 ("Позже" to the offer to change
+// the built-in password); says "ready" once the main window is filled, then charges the
+// garages given (keys separated by commas), if any.
+int runChild(int argc, char** argv) {
+    const fb::EngineShutdownAtExit engine;
+    QApplication app(argc, argv);
+    QList<int> garages;
+    if (argc > 2)
+        for (const QString& k : QString::fromLatin1(argv[2]).split(u',', Qt::SkipEmptyParts))
+            garages << k.toInt();
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* login = qobject_cast<TLogin*>(modal)) {
+            login->findChild<QPushButton*>(QStringLiteral("btnEnter"))->click();
+            return;
+        }
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            std::fprintf(stderr, "answered later: %s\n", qPrintable(box->text()));
+            box->reject();
+            return;
+        }
+        TMain* window = mainWindow();
+        if (!window || !window->startupFinished())
+            return;
+        driver.stop();
+        say("ready");
+        if (!garages.isEmpty())
+            runCharge(*window, garages);
+    });
+    driver.start(20);
+    return runProgram(app);
+}
+
+// A copy of an executable in the program folder: the program takes its folder from where
+// its executable lies.
+bool placeProgram(const QString& executable, const ProgramDir& dir) {
+    const QString target = dir.path() + QFileInfo(executable).fileName();
+    return QFile::copy(executable, target) &&
+           QFile::setPermissions(target, QFile::permissions(executable));
+}
+
+struct Ended {
+    bool inTime = false;
+    int exitCode = -1;  // -1: killed by a signal or still running
+    qint64 ms = 0;
+};
+
+// Sends the signal (count times, a moment apart) and waits for the child to end.
+Ended signalAndWait(QProcess& child, int signo, int count = 1) {
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < count; ++i) {
+        if (i > 0)
+            QThread::msleep(30);
+        ::kill(pid_t(child.processId()), signo);
+    }
+    Ended e;
+    e.inTime = child.waitForFinished(kEndWithinMs);
+    e.ms = clock.elapsed();
+    if (!e.inTime) {
+        child.kill();
+        child.waitForFinished();
+    } else if (child.exitStatus() == QProcess::NormalExit) {
+        e.exitCode = child.exitCode();
+    }
+    return e;
+}
+
+// Reads the child's lines until one starts with prefix; false when it ended or took
+// longer than a minute.
+bool waitForLine(QProcess& child, const QString& prefix, QString* output) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 60000) {
+        while (child.canReadLine()) {
+            const QString line = QString::fromUtf8(child.readLine()).trimmed();
+            *output += line + u'\n';
+            if (line.startsWith(prefix))
+                return true;
+        }
+        if (child.state() != QProcess::Running)
+            return false;
+        child.waitForReadyRead(50);
+    }
+    return false;
+}
+
+QString iniValue(const ProgramDir& dir, const QString& section, const QString& key) {
+    return readIniSection(localPrefsFile(dir.path()), section).value(key.toLower());
+}
+
+QList<int> garageKeys(TDM& dm) {
+    const RowSet rows = dm.select(QStringLiteral("select KOD from GAR order by NUMGAR, KOD"));
+    QList<int> keys;
+    for (int r = 0; r < rows.rowCount(); ++r)
+        keys << rows.value(r, 0).toInt();
+    return keys;
+}
+
+}  // namespace
+
+class TstOrderlyEnd : public QObject {
+    Q_OBJECT
+  private slots:
+    void endsAtTheLoginWindow_data();
+    void endsAtTheLoginWindow();
+    void endsLoggedIn_data();
+    void endsLoggedIn();
+    void stopsABulkChargeBetweenGarages();
+};
+
+void TstOrderlyEnd::endsAtTheLoginWindow_data() {
+    QTest::addColumn<int>("signo");
+    QTest::newRow("SIGTERM") << SIGTERM;
+    QTest::newRow("SIGHUP") << SIGHUP;
+    QTest::newRow("SIGINT") << SIGINT;
+}
+
+void TstOrderlyEnd::endsAtTheLoginWindow() {
+    QFETCH(int, signo);
+    TestDb db;
+    ProgramDir dir;
+    dir.writeConnection(db.path());
+    QVERIFY(placeProgram(QStringLiteral(KORVEL_BINARY_DIR "/bin/korvel"), dir));
+    // The engine puts its lock files here as it opens the file, just before the login.
+    QTemporaryDir locks;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("FIREBIRD_LOCK"), locks.path());
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(dir.path() + QStringLiteral("korvel"), {});
+    QVERIFY(child.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(!QDir(locks.path()).isEmpty(QDir::Files | QDir::Hidden), 30000);
+    QThread::msleep(500);
+    QVERIFY(child.state() == QProcess::Running);
+
+    const Ended e = signalAndWait(child, signo);
+    QVERIFY2(e.inTime, qPrintable(QString::number(e.ms)));
+    QCOMPARE(e.exitCode, 0);
+    // The register's grid writes its layout as the main window goes.
+    QVERIFY(!iniValue(dir, QStringLiteral("RegisterGrid"), QStringLiteral("Widths")).isEmpty());
+    QCOMPARE(validationReport(DbCredentials{}, db.path()), QString());
+}
+
+void TstOrderlyEnd::endsLoggedIn_data() {
+    QTest::addColumn<int>("signo");
+    QTest::addColumn<int>("count");
+    QTest::newRow("SIGTERM") << SIGTERM << 1;
+    QTest::newRow("SIGHUP") << SIGHUP << 1;
+    QTest::newRow("second SIGTERM while ending") << SIGTERM << 2;
+}
+
+void TstOrderlyEnd::endsLoggedIn() {
+    QFETCH(int, signo);
+    QFETCH(int, count);
+    TestDb db;
+    ProgramDir dir;
+    dir.writeConnection(db.path());
+    QVERIFY(placeProgram(QCoreApplication::applicationFilePath(), dir));
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(dir.path() + QFileInfo(QCoreApplication::applicationFilePath()).fileName(),
+                {QString::fromLatin1(kChildFlag)});
+    QVERIFY(child.waitForStarted());
+    QString output;
+    QVERIFY2(waitForLine(child, QStringLiteral("ready"), &output), qPrintable(output));
+
+    const Ended e = signalAndWait(child, signo, count);
+    QVERIFY2(e.inTime, qPrintable(QString::number(e.ms)));
+    QCOMPARE(e.exitCode, 0);
+    // Written at exit only after a finished start-up: the display mode, and the grid.
+    QCOMPARE(iniValue(dir, QStringLiteral("Check"), QStringLiteral("edinisha")), QString("1"));
+    QVERIFY(!iniValue(dir, QStringLiteral("RegisterGrid"), QStringLiteral("Widths")).isEmpty());
+    QCOMPARE(validationReport(DbCredentials{}, db.path()), QString());
+}
+
+void TstOrderlyEnd::stopsABulkChargeBetweenGarages() {
+    TestDb db;
+    QList<int> garages;
+    {
+        auto dm = db.connect();
+        GenOptions options;
+        options.garages = kGarages;
+        options.years = 1;
+        options.seed = 5;
+        options.today = QDate(2026, 12, 1);
+        generate(dm->attachment(), options);
+        garages = garageKeys(*dm);
+    }
+    QCOMPARE(garages.size(), kGarages);
+    ProgramDir dir;
+    dir.writeConnection(db.path());
+    QVERIFY(placeProgram(QCoreApplication::applicationFilePath(), dir));
+    QStringList keys;
+    for (int k : garages)
+        keys << QString::number(k);
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(dir.path() + QFileInfo(QCoreApplication::applicationFilePath()).fileName(),
+                {QString::fromLatin1(kChildFlag), keys.join(u',')});
+    QVERIFY(child.waitForStarted());
+    QString output;
+    QVERIFY2(waitForLine(child, QStringLiteral("done 2"), &output), qPrintable(output));
+
+    const Ended e = signalAndWait(child, SIGTERM);
+    QVERIFY2(e.inTime, qPrintable(QString::number(e.ms)));
+    QCOMPARE(e.exitCode, 0);
+    output += QString::fromUtf8(child.readAll());
+    const qsizetype at = output.indexOf(QStringLiteral("finished "));
+    QVERIFY2(at >= 0, qPrintable(output));
+    const int charged = output.mid(at + 9).section(u'\n', 0, 0).toInt();
+    QVERIFY2(charged >= 2 && charged < kGarages, qPrintable(output));
+
+    // Each garage charged once or not at all: the first ones of the run, none after.
+    auto dm = db.connect();
+    const RowSet rows =
+        dm->select(QStringLiteral("select KOD_GAR from NACHISL where NAZN=:N order by KOD"),
+                   {{QStringLiteral("N"), QString::fromUtf8(kPurpose)}});
+    QList<int> stored;
+    for (int r = 0; r < rows.rowCount(); ++r)
+        stored << rows.value(r, 0).toInt();
+    QCOMPARE(stored, garages.mid(0, charged));
+    dm.reset();
+    QCOMPARE(validationReport(DbCredentials{}, db.path()), QString());
+}
+
+int main(int argc, char** argv) {
+    if (argc > 1 && qstrcmp(argv[1], kChildFlag) == 0)
+        return runChild(argc, argv);
+    QCoreApplication app(argc, argv);
+    TstOrderlyEnd test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_orderly_end.moc"
