@@ -54,6 +54,8 @@ int runProgram(QApplication& app) {
     // The event loop below would start afresh and forget it.
     if (endRequested)
         return 0;
+    // A new database for the user's folder was the engine's first attachment.
+    ending.install();
     const QString trueCurrentDir = folder.path;
     TDM tdm(loadDbCredentials(trueCurrentDir));
     QtDesktopShell shell;

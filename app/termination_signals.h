@@ -14,8 +14,10 @@ class TerminationSignals : public QObject {
     TerminationSignals(const TerminationSignals&) = delete;
     TerminationSignals& operator=(const TerminationSignals&) = delete;
 
-    // Puts this program's handler in place again: the database engine installs handlers of
-    // its own for these signals when it is loaded, which would otherwise take them.
+    // Puts this program's handler in place again. At the first attachment of the process the
+    // engine's client library installs its own for SIGTERM and SIGINT, which shuts every
+    // attachment down under the windows still using it (and then calls ours): called after
+    // that, the engine is left to main()'s orderly shutdown.
     void install();
 
   signals:
