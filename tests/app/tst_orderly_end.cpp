@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -17,9 +18,11 @@
 #include <QtTest>
 #include <csignal>
 #include <cstdio>
+#include "app/login.h"
 #include "app/program.h"
 #include "app/tlogin.h"
 #include "app/tmain.h"
+#include "app/tpassword.h"
 #include "billing/charge_commands.h"
 #include "data/config/ini_file.h"
 #include "data/config/local_prefs.h"
@@ -82,35 +85,52 @@ TMain* mainWindow() {
     return nullptr;
 }
 
-// The child: the program itself, logged in as admin / 649 ("Позже" to the offer to change
-// the built-in password); says "ready" once the main window is filled, then charges the
-// garages given (keys separated by commas), if any.
+// Where the child stands when it says "ready": in the main window after the start-up, or
+// still in the start-up at the offer to change the built-in password, or in "Смена пароля"
+// with a new password typed twice and not yet accepted.
+enum class Stand { MainWindow, Question, Typing };
+const char* const kStandNames[] = {"main-window", "question", "typing"};
+constexpr char kTypedPassword[] = "новый-пароль";
+
+// The child: the program itself, logged in as admin / 649; says "ready" where it is told
+// to stand. In the main window it then charges the garages given (keys separated by
+// commas), if any.
 int runChild(int argc, char** argv) {
     const fb::EngineShutdownAtExit engine;
     QApplication app(argc, argv);
+    Stand stand = Stand::MainWindow;
+    for (Stand s : {Stand::MainWindow, Stand::Question, Stand::Typing})
+        if (argc > 2 && qstrcmp(argv[2], kStandNames[int(s)]) == 0)
+            stand = s;
     QList<int> garages;
-    if (argc > 2)
-        for (const QString& k : QString::fromLatin1(argv[2]).split(u',', Qt::SkipEmptyParts))
+    if (argc > 3)
+        for (const QString& k : QString::fromLatin1(argv[3]).split(u',', Qt::SkipEmptyParts))
             garages << k.toInt();
     QTimer driver;
+    const auto ready = [&] {
+        driver.stop();
+        say("ready");
+    };
     QObject::connect(&driver, &QTimer::timeout, [&] {
         QWidget* modal = QApplication::activeModalWidget();
         if (auto* login = qobject_cast<TLogin*>(modal)) {
             login->findChild<QPushButton*>(QStringLiteral("btnEnter"))->click();
-            return;
-        }
-        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            if (stand == Stand::Question)
+                return ready();
+            if (stand == Stand::Typing)
+                return box->buttons().first()->click();  // "Сменить пароль"
             std::fprintf(stderr, "answered later: %s\n", qPrintable(box->text()));
             box->reject();
-            return;
+        } else if (auto* password = qobject_cast<TPassword*>(modal)) {
+            password->passwordEdit()->setText(QString::fromUtf8(kTypedPassword));
+            password->repeatedEdit()->setText(QString::fromUtf8(kTypedPassword));
+            ready();
+        } else if (TMain* window = mainWindow(); window && window->startupFinished()) {
+            ready();
+            if (!garages.isEmpty())
+                runCharge(*window, garages);
         }
-        TMain* window = mainWindow();
-        if (!window || !window->startupFinished())
-            return;
-        driver.stop();
-        say("ready");
-        if (!garages.isEmpty())
-            runCharge(*window, garages);
     });
     driver.start(20);
     return runProgram(app);
@@ -122,6 +142,23 @@ bool placeProgram(const QString& executable, const ProgramDir& dir) {
     const QString target = dir.path() + QFileInfo(executable).fileName();
     return QFile::copy(executable, target) &&
            QFile::setPermissions(target, QFile::permissions(executable));
+}
+
+// Starts this test's executable as the program in the folder (a copy of it placed there),
+// standing where told; false when the copy could not be made or did not start.
+bool startChild(QProcess& child, const ProgramDir& dir, Stand stand,
+                const QList<int>& garages = {}) {
+    const QString self = QCoreApplication::applicationFilePath();
+    if (!placeProgram(self, dir))
+        return false;
+    QStringList keys;
+    for (int k : garages)
+        keys << QString::number(k);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(dir.path() + QFileInfo(self).fileName(),
+                {QString::fromLatin1(kChildFlag), QString::fromLatin1(kStandNames[int(stand)]),
+                 keys.join(u',')});
+    return child.waitForStarted();
 }
 
 struct Ended {
@@ -184,6 +221,8 @@ QList<int> garageKeys(TDM& dm) {
 
 }  // namespace
 
+Q_DECLARE_METATYPE(Stand)
+
 class TstOrderlyEnd : public QObject {
     Q_OBJECT
   private slots:
@@ -229,35 +268,41 @@ void TstOrderlyEnd::endsAtTheLoginWindow() {
 }
 
 void TstOrderlyEnd::endsLoggedIn_data() {
+    QTest::addColumn<Stand>("stand");
     QTest::addColumn<int>("signo");
     QTest::addColumn<int>("count");
-    QTest::newRow("SIGTERM") << SIGTERM << 1;
-    QTest::newRow("SIGHUP") << SIGHUP << 1;
-    QTest::newRow("second SIGTERM while ending") << SIGTERM << 2;
+    QTest::newRow("SIGTERM in the main window") << Stand::MainWindow << SIGTERM << 1;
+    QTest::newRow("SIGHUP in the main window") << Stand::MainWindow << SIGHUP << 1;
+    QTest::newRow("second SIGTERM while ending") << Stand::MainWindow << SIGTERM << 2;
+    QTest::newRow("SIGTERM at a question") << Stand::Question << SIGTERM << 1;
+    QTest::newRow("SIGTERM with a password typed") << Stand::Typing << SIGTERM << 1;
 }
 
 void TstOrderlyEnd::endsLoggedIn() {
+    QFETCH(Stand, stand);
     QFETCH(int, signo);
     QFETCH(int, count);
     TestDb db;
     ProgramDir dir;
     dir.writeConnection(db.path());
-    QVERIFY(placeProgram(QCoreApplication::applicationFilePath(), dir));
     QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(dir.path() + QFileInfo(QCoreApplication::applicationFilePath()).fileName(),
-                {QString::fromLatin1(kChildFlag)});
-    QVERIFY(child.waitForStarted());
+    QVERIFY(startChild(child, dir, stand));
     QString output;
     QVERIFY2(waitForLine(child, QStringLiteral("ready"), &output), qPrintable(output));
 
     const Ended e = signalAndWait(child, signo, count);
     QVERIFY2(e.inTime, qPrintable(QString::number(e.ms)));
     QCOMPARE(e.exitCode, 0);
-    // Written at exit only after a finished start-up: the display mode, and the grid.
+    // Written at exit after a finished start-up (a question closed unanswered lets it
+    // finish): the display mode, and the grid.
     QCOMPARE(iniValue(dir, QStringLiteral("Check"), QStringLiteral("edinisha")), QString("1"));
     QVERIFY(!iniValue(dir, QStringLiteral("RegisterGrid"), QStringLiteral("Widths")).isEmpty());
     QCOMPARE(validationReport(DbCredentials{}, db.path()), QString());
+    // What was typed into an open dialog is not saved.
+    const auto tdm = db.connect();
+    QVERIFY(
+        logIn(*tdm, QString::fromUtf8(kDefaultAdminLogin), QString::fromUtf8(kDefaultAdminPassword))
+            .builtInPassword);
 }
 
 void TstOrderlyEnd::stopsABulkChargeBetweenGarages() {
@@ -276,15 +321,8 @@ void TstOrderlyEnd::stopsABulkChargeBetweenGarages() {
     QCOMPARE(garages.size(), kGarages);
     ProgramDir dir;
     dir.writeConnection(db.path());
-    QVERIFY(placeProgram(QCoreApplication::applicationFilePath(), dir));
-    QStringList keys;
-    for (int k : garages)
-        keys << QString::number(k);
     QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(dir.path() + QFileInfo(QCoreApplication::applicationFilePath()).fileName(),
-                {QString::fromLatin1(kChildFlag), keys.join(u',')});
-    QVERIFY(child.waitForStarted());
+    QVERIFY(startChild(child, dir, Stand::MainWindow, garages));
     QString output;
     QVERIFY2(waitForLine(child, QStringLiteral("done 2"), &output), qPrintable(output));
 
