@@ -4,6 +4,7 @@
 // The program runs as a child in a program folder of its own: the real korvel at its login
 // window, and this test's executable running the same program behind a login it answers
 // itself, so that it can also start a bulk charge in the main window.
+#include <unistd.h>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -136,10 +137,14 @@ int runChild(int argc, char** argv) {
     return runProgram(app);
 }
 
-// A copy of an executable in the program folder: the program takes its folder from where
-// its executable lies.
+// The executable in the program folder, the program taking its folder from where its
+// executable lies: a hard link (a symbolic one would lead back to the build), or a copy
+// where the folder is on another file system.
 bool placeProgram(const QString& executable, const ProgramDir& dir) {
     const QString target = dir.path() + QFileInfo(executable).fileName();
+    const QByteArray from = QFile::encodeName(executable), to = QFile::encodeName(target);
+    if (::link(from.constData(), to.constData()) == 0)
+        return true;
     return QFile::copy(executable, target) &&
            QFile::setPermissions(target, QFile::permissions(executable));
 }
