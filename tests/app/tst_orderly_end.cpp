@@ -43,8 +43,9 @@ constexpr int kGarages = 60;
 // Each garage of the child's run takes at least this long, so the signal lands mid-run.
 constexpr unsigned long kGarageMs = 25;
 
-void say(const char* line) {
-    std::printf("%s\n", line);
+// A line to the parent, at once: it is the parent's only news of the child.
+void say(const QByteArray& line) {
+    std::printf("%s\n", line.constData());
     std::fflush(stdout);
 }
 
@@ -55,8 +56,7 @@ class ReportedProgress : public Progress {
     explicit ReportedProgress(Progress& inner) : inner_(inner) {}
     void setTotal(int total) override { inner_.setTotal(total); }
     void setDone(int done) override {
-        std::printf("done %d\n", done);
-        std::fflush(stdout);
+        say("done " + QByteArray::number(done));
         QThread::msleep(kGarageMs);
         inner_.setDone(done);
     }
@@ -75,8 +75,7 @@ void runCharge(TMain& window, const QList<int>& garages) {
     DialogProgress dialog(&window, QStringLiteral("Начисление"), DialogProgress::Cancel::Allowed);
     ReportedProgress progress(dialog);
     const BulkCharge run = acceptBulkCharge(window.session(), in, garages, progress);
-    std::printf("finished %d\n", run.charged);
-    std::fflush(stdout);
+    say("finished " + QByteArray::number(run.charged));
 }
 
 TMain* mainWindow() {
@@ -149,7 +148,7 @@ bool placeProgram(const QString& executable, const ProgramDir& dir) {
            QFile::setPermissions(target, QFile::permissions(executable));
 }
 
-// Starts this test's executable as the program in the folder (a copy of it placed there),
+// Starts this test's executable, placed in the folder, as the program there,
 // standing where told; false when the copy could not be made or did not start.
 bool startChild(QProcess& child, const ProgramDir& dir, Stand stand,
                 const QList<int>& garages = {}) {
