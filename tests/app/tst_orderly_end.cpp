@@ -149,7 +149,7 @@ bool placeProgram(const QString& executable, const ProgramDir& dir) {
 }
 
 // Starts this test's executable, placed in the folder, as the program there,
-// standing where told; false when the copy could not be made or did not start.
+// standing where told; false when it could not be placed or did not start.
 bool startChild(QProcess& child, const ProgramDir& dir, Stand stand,
                 const QList<int>& garages = {}) {
     const QString self = QCoreApplication::applicationFilePath();
