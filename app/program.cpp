@@ -20,11 +20,10 @@
 int runProgram(QApplication& app) {
     // First of all: a logout while the first message is on screen ends the program too.
     TerminationSignals ending;
-    QWidget* mainWindowSoFar = nullptr;
     bool endRequested = false;
-    QObject::connect(&ending, &TerminationSignals::requested, [&] {
+    QObject::connect(&ending, &TerminationSignals::requested, [&endRequested] {
         endRequested = true;
-        endWithoutQuestions(mainWindowSoFar);
+        endWithoutQuestions();
     });
 
     QApplication::setApplicationName(QStringLiteral("Korvel"));
@@ -62,13 +61,10 @@ int runProgram(QApplication& app) {
     SystemClock clock;
 
     TMain mainWindow(tdm, prompter, shell, clock, trueCurrentDir);
-    mainWindowSoFar = &mainWindow;
     QObject::connect(&mainWindow, &TMain::databaseOpened, &ending, &TerminationSignals::install);
     // Full size even where no window manager honours the maximised state.
     if (QScreen* screen = QGuiApplication::primaryScreen())
         mainWindow.setGeometry(screen->availableGeometry());
     mainWindow.showMaximized();
-    const int code = app.exec();
-    mainWindowSoFar = nullptr;
-    return code;
+    return app.exec();
 }

@@ -5,6 +5,7 @@
 // window, and this test's executable running the same program behind a login it answers
 // itself, so that it can also start a bulk charge in the main window.
 #include <unistd.h>
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -13,9 +14,11 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 #include <csignal>
 #include <cstdio>
@@ -28,6 +31,7 @@
 #include "data/config/ini_file.h"
 #include "data/config/local_prefs.h"
 #include "data/fb/engine_shutdown.h"
+#include "reference/tsprdir.h"
 #include "tests/support/db_validation.h"
 #include "tests/support/program_dir.h"
 #include "tests/support/test_db.h"
@@ -87,10 +91,12 @@ TMain* mainWindow() {
 
 // Where the child stands when it says "ready": in the main window after the start-up, or
 // still in the start-up at the offer to change the built-in password, or in "Смена пароля"
-// with a new password typed twice and not yet accepted.
-enum class Stand { MainWindow, Question, Typing };
-const char* const kStandNames[] = {"main-window", "question", "typing"};
+// with a new password typed twice and not yet accepted, or in the directory of building
+// types with a new name being typed.
+enum class Stand { MainWindow, Question, Typing, TypingName };
+const char* const kStandNames[] = {"main-window", "question", "typing", "typing-name"};
 constexpr char kTypedPassword[] = "новый-пароль";
+constexpr char kTypedName[] = "Деревянный";
 
 // The child: the program itself, logged in as admin / 649; says "ready" where it is told
 // to stand. In the main window it then charges the garages given (keys separated by
@@ -99,7 +105,7 @@ int runChild(int argc, char** argv) {
     const fb::EngineShutdownAtExit engine;
     QApplication app(argc, argv);
     Stand stand = Stand::MainWindow;
-    for (Stand s : {Stand::MainWindow, Stand::Question, Stand::Typing})
+    for (Stand s : {Stand::MainWindow, Stand::Question, Stand::Typing, Stand::TypingName})
         if (argc > 2 && qstrcmp(argv[2], kStandNames[int(s)]) == 0)
             stand = s;
     QList<int> garages;
@@ -107,6 +113,7 @@ int runChild(int argc, char** argv) {
         for (const QString& k : QString::fromLatin1(argv[3]).split(u',', Qt::SkipEmptyParts))
             garages << k.toInt();
     QTimer driver;
+    bool directoryOpened = false;
     const auto ready = [&] {
         driver.stop();
         say("ready");
@@ -126,7 +133,21 @@ int runChild(int argc, char** argv) {
             password->passwordEdit()->setText(QString::fromUtf8(kTypedPassword));
             password->repeatedEdit()->setText(QString::fromUtf8(kTypedPassword));
             ready();
+        } else if (auto* directory = qobject_cast<TSprDir*>(modal)) {
+            directory->findChild<QToolButton*>(QStringLiteral("btnAdd"))->click();
+            directory->grid()->viewport()->findChild<QLineEdit*>()->setText(
+                QString::fromUtf8(kTypedName));
+            ready();
         } else if (TMain* window = mainWindow(); window && window->startupFinished()) {
+            if (stand == Stand::TypingName) {
+                // Queued: the directory's own event loop must not run inside this timer's
+                // slot, where the timer does not fire.
+                if (!directoryOpened)
+                    QMetaObject::invokeMethod(window->menuAction(QStringLiteral("actDirSprVs")),
+                                              &QAction::trigger, Qt::QueuedConnection);
+                directoryOpened = true;
+                return;
+            }
             ready();
             if (!garages.isEmpty())
                 runCharge(*window, garages);
@@ -280,6 +301,7 @@ void TstOrderlyEnd::endsLoggedIn_data() {
     QTest::newRow("second SIGTERM while ending") << Stand::MainWindow << SIGTERM << 2;
     QTest::newRow("SIGTERM at a question") << Stand::Question << SIGTERM << 1;
     QTest::newRow("SIGTERM with a password typed") << Stand::Typing << SIGTERM << 1;
+    QTest::newRow("SIGTERM with a directory name typed") << Stand::TypingName << SIGTERM << 1;
 }
 
 void TstOrderlyEnd::endsLoggedIn() {
@@ -307,6 +329,10 @@ void TstOrderlyEnd::endsLoggedIn() {
     QVERIFY(
         logIn(*tdm, QString::fromUtf8(kDefaultAdminLogin), QString::fromUtf8(kDefaultAdminPassword))
             .builtInPassword);
+    QCOMPARE(tdm->scalar(QStringLiteral("select count(*) from SPR_VS where NAZV=:N"),
+                         {{QStringLiteral("N"), QString::fromUtf8(kTypedName)}})
+                 .toInt(),
+             0);
 }
 
 void TstOrderlyEnd::stopsABulkChargeBetweenGarages() {
