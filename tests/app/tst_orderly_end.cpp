@@ -125,9 +125,15 @@ int runChild(int argc, char** argv) {
         } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             if (stand == Stand::Question)
                 return ready();
-            if (stand == Stand::Typing)
-                return box->buttons().first()->click();  // "Сменить пароль"
-            std::fprintf(stderr, "answered later: %s\n", qPrintable(box->text()));
+            if (stand == Stand::Typing) {
+                for (QAbstractButton* b : box->buttons())
+                    if (b->text() == QString::fromUtf8(kChangePasswordChoice))
+                        b->click();
+                return;
+            }
+            // "Позже"; anything else the parent should see.
+            if (box->text() != QString::fromUtf8(kChangeBuiltInPasswordQuestion))
+                std::fprintf(stderr, "closed unanswered: %s\n", qPrintable(box->text()));
             box->reject();
         } else if (auto* password = qobject_cast<TPassword*>(modal)) {
             password->passwordEdit()->setText(QString::fromUtf8(kTypedPassword));
