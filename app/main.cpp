@@ -1,56 +1,11 @@
-#include "app/qt_desktop_shell.h"
-#include "app/qt_prompter.h"
-#include "app/style.h"
-#include "app/tmain.h"
-#include "core/clock.h"
-#include "data/config/password_file_check.h"
-#include "data/config/program_folder.h"
-#include "data/db_credentials.h"
+#include "app/program.h"
 #include "data/fb/engine_shutdown.h"
-#include "data/tdm.h"
-#include "tools/folder_setup.h"
 
 #include <QApplication>
-#include <QLocale>
-#include <QScreen>
 
 int main(int argc, char* argv[]) {
     // Goes last: the engine stops after everything that used it.
     const fb::EngineShutdownAtExit engine;
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Korvel"));
-    // A machine without a locale (C or POSIX) gets Russian numbers and dates.
-    if (QLocale::system().language() == QLocale::C)
-        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-    applyKorvelStyle(app);
-
-    QtPrompter prompter;
-    const QString installDir = QCoreApplication::applicationDirPath() + QLatin1Char('/');
-    const ProgramFolder folder = programFolderOfThisExecutable();
-    useOwnEngineLocks(folder, installDir);
-    if (folder.userData) {
-        // The administrator's korvel.ini beside the installed program is read by every
-        // account that starts it; the user's own copy is checked at start-up.
-        const QString exposed = passwordFileWarning(installDir);
-        if (!exposed.isEmpty())
-            prompter.warning(exposed);
-        // An installed program: the user's own folder gets its files on first start.
-        const FolderSetup setup =
-            prepareUserDataFolder(installDir, folder.path, CreateDatabase::LocalOnly);
-        if (!setup.ready()) {
-            prompter.error(setup.message);
-            return 1;
-        }
-    }
-    const QString trueCurrentDir = folder.path;
-    TDM tdm(loadDbCredentials(trueCurrentDir));
-    QtDesktopShell shell;
-    SystemClock clock;
-
-    TMain mainWindow(tdm, prompter, shell, clock, trueCurrentDir);
-    // Full size even where no window manager honours the maximised state.
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        mainWindow.setGeometry(screen->availableGeometry());
-    mainWindow.showMaximized();
-    return app.exec();
+    return runProgram(app);
 }

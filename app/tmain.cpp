@@ -189,7 +189,9 @@ void TMain::offerPasswordChange(const LoginResult& login) {
 Startup::BeforeLogin TMain::beforeLogin() {
     // Only a file of an earlier installation takes long enough for the dialog to appear.
     DialogProgress upgrade(this, QString::fromUtf8(kUpgradeProgressLabel));
-    return startup_.beforeLogin(&upgrade);
+    const Startup::BeforeLogin before = startup_.beforeLogin(&upgrade);
+    emit databaseOpened();
+    return before;
 }
 
 void TMain::runStartupSteps(const Startup::AfterLogin& after) {

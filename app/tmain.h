@@ -73,6 +73,8 @@ class TMain : public QMainWindow, public Host {
 
   signals:
     void startupDone();
+    // The start-up has attached the database (or failed to): the engine is loaded.
+    void databaseOpened();
 
   protected:
     void showEvent(QShowEvent* event) override;
