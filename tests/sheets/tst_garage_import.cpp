@@ -343,7 +343,7 @@ void TstGarageImport::otherWorkGoesOnDuringImport() {
     Prv office;
     office.ZG = editLevel(Right::ZG);
     office.ZK = editLevel(Right::ZK);
-    CopySession other(DbCredentials(), s_->db.path(), office);
+    CopySession other(s_->db.connect(), office);
     other.session.kodGar = 1;
     Outcome done = Outcome::error("not run");
     // Eight lines in, each of a building type new to the directory: more new keys than

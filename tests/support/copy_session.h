@@ -21,6 +21,12 @@ struct CopySession {
     // Throws fb::DbError when the attachment is refused.
     CopySession(const DbCredentials& credentials, const QString& databaseName, const Prv& prv,
                 const QString& trueCurrentDir = {});
+    // Over an attachment made already (TestDb::connect: as the workplaces' user when the
+    // test runs so).
+    CopySession(std::unique_ptr<TDM> attached, const Prv& prv);
     CopySession(const CopySession&) = delete;
     CopySession& operator=(const CopySession&) = delete;
+
+  private:
+    void logIn(const Prv& prv);
 };
