@@ -223,6 +223,38 @@ create table USR (
   NAS integer
 );
 
+-- Bulk runs over the register's selection (a dues charge, the readings of a meter, the bank
+-- receipts), so that one cut short by a power failure can be finished for the garages left.
+-- VID 1 dues charge, 2 readings, 3 receipts; TIPRES the resource of readings; SROK the due
+-- date, the readings' date or the receipts' day; SUM_PL the amount or rate (TIP_PL its
+-- method) or the units; NAZN the purpose or the note; PUT the receipts' document and RAZMER
+-- its length before its closing text at the last garages marked done; ZAKR 1 once the run
+-- ended (finished, stopped, or closed by the person).
+create table PAKET (
+  KOD integer not null constraint PK_PAKET primary key,
+  VID integer not null,
+  TIPRES integer,
+  SROK timestamp,
+  SUM_PL double precision,
+  TIP_PL integer,
+  NAZN varchar(100) character set WIN1251,
+  PUT varchar(1000) character set WIN1251,
+  RAZMER bigint,
+  KOD_USR integer,
+  FIO varchar(100) character set WIN1251,
+  DATN timestamp,
+  ZAKR integer default 0 not null
+);
+
+-- The run's garages in its order (NPP); GOTOV 1 is committed with the garage's own work.
+create table PAKET_GAR (
+  KOD_PAKET integer not null,
+  NPP integer not null,
+  KOD_GAR integer not null,
+  GOTOV integer default 0 not null,
+  constraint PK_PAKET_GAR primary key (KOD_PAKET, NPP)
+);
+
 -- Lookups by garage, charge, owner and pass; the cash journal by date; resource
 -- payments and readings of one garage.
 create index IDX_VLAD_KOD_GAR on VLAD (KOD_GAR);
@@ -238,6 +270,10 @@ create index IDX_PLATEZ_TIPOPER_KOD_GAR on PLATEZ (TIPOPER, KOD_GAR);
 create index IDX_NACHISL_RES_KOD_GAR on NACHISL_RES (KOD_GAR);
 create index IDX_NACHISL_RES_GAR_TIPRES on NACHISL_RES (KOD_GAR, TIPRES);
 create index IDX_PEREPL_KOD_GAR on PEREPL (KOD_GAR);
+
+-- A run's garage found by its key when it is marked done; unfinished runs found at start.
+create index IDX_PAKET_GAR_GAR on PAKET_GAR (KOD_PAKET, KOD_GAR);
+create index IDX_PAKET_ZAKR on PAKET (ZAKR);
 
 -- A new key is the largest KOD plus one (the next pass number the largest NUM): a
 -- descending index makes that one index lookup instead of a scan of the whole table, so a

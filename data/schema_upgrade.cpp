@@ -44,10 +44,12 @@ QString indexKey(const QString& table, const QString& columns, bool descending) 
     return table + u':' + columns + (descending ? QStringLiteral(" desc") : QString());
 }
 
-// A table private to each connection, such as the register search's garage set.
+// A table an earlier installation lacks: one private to each connection, such as the register
+// search's garage set, or one that keeps rows, such as the record of bulk runs.
 struct SessionTable {
     QString name;
     QString ddl;
+    bool keepsRows = false;
 };
 
 // What a file of an earlier installation may lack, as the schema script declares it.
@@ -63,15 +65,21 @@ Required readRequired() {
         options);
     const QRegularExpression session(
         QStringLiteral(R"(^create\s+global\s+temporary\s+table\s+(\w+)\b)"), options);
+    const QRegularExpression table(QStringLiteral(R"(^create\s+table\s+(\w+)\b)"), options);
     const QRegularExpression space(QStringLiteral(R"(\s)"));
     Required r;
+    std::vector<SessionTable> kept;
     for (const QString& sql : schemaStatements()) {
         if (const QRegularExpressionMatch m = index.match(sql); m.hasMatch())
             r.indexes.push_back({m.captured(2).toUpper(), m.captured(3).toUpper(),
                                  m.captured(4).remove(space).toUpper(), m.hasCaptured(1)});
         else if (const QRegularExpressionMatch t = session.match(sql); t.hasMatch())
             r.sessionTables.push_back({t.captured(1).toUpper(), sql});
+        else if (const QRegularExpressionMatch k = table.match(sql); k.hasMatch())
+            kept.push_back({k.captured(1).toUpper(), sql, true});
     }
+    // After the session tables: a step cut short is found the same way, whichever it was.
+    r.sessionTables.insert(r.sessionTables.end(), kept.begin(), kept.end());
     return r;
 }
 
@@ -152,6 +160,10 @@ bool pagesDoubled(UnitOfWork& uow, const QString& table) {
     return uow.select(QLatin1String(kDoubledPagesSql), {{"NAME", table}}).rowCount() > 0;
 }
 
+bool holdsRows(UnitOfWork& uow, const QString& table) {
+    return uow.select(QStringLiteral("select first 1 1 from %1").arg(table)).rowCount() > 0;
+}
+
 // Every index by its key (indexKey): the active ones, and the name of each inactive one.
 struct IndexesPresent {
     QSet<QString> active;
@@ -218,6 +230,9 @@ Findings inspect(fb::Attachment& att) {
                 whole = false;
         if (whole)
             continue;
+        // Rows are never dropped: what it lacks is made below, index by index.
+        if (exists && t.keepsRows && holdsRows(uow, t.name))
+            continue;
         f.sessionTables.push_back(&t);
         if (exists)
             f.remadeTables.insert(t.name);
@@ -265,8 +280,8 @@ void runCommitted(fb::Attachment& att, const QString& sql) {
     uow.transaction().commit();
 }
 
-// Makes a session table, dropping what a cut-off upgrade left of it; once more when the new
-// table came out with doubled pages (the next one gets a relation number of its own).
+// Makes a table, dropping what a cut-off upgrade left of it (it holds no rows then); once more when
+// the new table came out with doubled pages (the next one gets a relation number of its own).
 void makeSessionTable(fb::Attachment& att, const SessionTable& t, bool exists) {
     for (int attempt = 0; attempt < 3; ++attempt) {
         if (exists)

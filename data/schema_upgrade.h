@@ -31,14 +31,15 @@ struct SchemaUpgrade {
 // Brings a file from an office's earlier installation up to this schema: narrow text columns
 // widened (USR.PS to hold a hash, SPR_NV.NAZV to the 100 characters of a
 // cash operation's purpose), every plain password replaced by its hash (the blanks a
-// CHAR column padded it with left out), the indexes and session tables the schema script
-// declares created where missing. What is there already is left alone, so a second call
+// CHAR column padded it with left out), the indexes, session tables and tables the schema
+// script declares created where missing. What is there already is left alone, so a second call
 // finds nothing to do; finding that out is a few reads of the system tables.
 //
 // Every step is committed on its own and each looks at what the file really holds, so an
 // upgrade cut off at any point (a power cut, a killed program) is completed by the next call:
 // a session table without its index, or with the pages of a creation cut short, is made
-// anew (it holds no rows between connections), an index switched off is switched on, a
+// anew (it holds no rows between connections; nor does a new table before the program has
+// run on it), an index switched off is switched on, a
 // password hashed already is left alone.
 //
 // progress is told the number of steps and each one done (the longest are the indexes of

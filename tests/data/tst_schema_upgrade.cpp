@@ -256,7 +256,8 @@ void TstSchemaUpgrade::indexesAreKnownByTheirColumns() {
     }
     QVERIFY(done.passwordWidened);
     QVERIFY(done.widenedColumns.contains(QStringLiteral("SPR_NV.NAZV")));
-    QCOMPARE(done.createdTables, QStringList{QStringLiteral("POISK")});
+    QCOMPARE(done.createdTables, (QStringList{QStringLiteral("POISK"), QStringLiteral("PAKET"),
+                                              QStringLiteral("PAKET_GAR")}));
     QVERIFY(!done.createdIndexes.contains(QStringLiteral("IDX_VLAD_KOD_GAR")));
     QVERIFY(done.createdIndexes.contains(QStringLiteral("IDX_PROP_KOD_GAR_2")));
     QVERIFY(done.createdIndexes.contains(QStringLiteral("IDX_PLATEZ_TIPOPER_KOD_GAR")));

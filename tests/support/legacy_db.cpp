@@ -24,7 +24,8 @@ QStringList legacyStatements(const QString& passwordType) {
         const QString head = sql.simplified().toLower();
         if (head.startsWith(QLatin1String("create index")) ||
             head.startsWith(QLatin1String("create descending index")) ||
-            head.startsWith(QLatin1String("create global temporary table")))
+            head.startsWith(QLatin1String("create global temporary table")) ||
+            head.startsWith(QLatin1String("create table paket")))  // the record of bulk runs
             continue;
         if (head.startsWith(QLatin1String("create table usr"))) {
             const QRegularExpression ps(QStringLiteral("\\bPS varchar\\(\\d+\\)"));
