@@ -224,14 +224,21 @@ Findings inspect(fb::Attachment& att) {
     };
     for (const SessionTable& t : required().sessionTables) {
         const bool exists = tableExists(uow, t.name);
+        if (t.keepsRows) {
+            // Made when missing, or made anew when a creation cut short left it with doubled
+            // pages before any row; an index it lacks is made below, like any other.
+            const bool remade = exists && pagesDoubled(uow, t.name) && !holdsRows(uow, t.name);
+            if (!exists || remade)
+                f.sessionTables.push_back(&t);
+            if (remade)
+                f.remadeTables.insert(t.name);
+            continue;
+        }
         bool whole = exists && !pagesDoubled(uow, t.name);
         for (const RequiredIndex& ri : required().indexes)
             if (ri.table == t.name && !hasIndex(ri))
                 whole = false;
         if (whole)
-            continue;
-        // Rows are never dropped: what it lacks is made below, index by index.
-        if (exists && t.keepsRows && holdsRows(uow, t.name))
             continue;
         f.sessionTables.push_back(&t);
         if (exists)
