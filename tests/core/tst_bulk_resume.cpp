@@ -14,6 +14,7 @@
 #include "meters/reading_commands.h"
 #include "tests/documents/document_files.h"
 #include "tests/support/rows.h"
+#include "tests/support/stopping_progress.h"
 #include "tests/support/test_session.h"
 
 using namespace fixture;
@@ -27,26 +28,6 @@ constexpr int kResource = 2;  // electricity
 const QDateTime kStarted(QDate(2026, 12, 12), QTime(9, 30));
 const QString kPurpose = QStringLiteral("Членский взнос 2026");
 const QString kNote = QStringLiteral("Обход декабря");
-
-// The end of the program between two garages: nothing after it runs, the record stays open.
-struct ProgramDied {};
-
-// Dies once the garage `after` is done; or asks to stop there (the person's Cancel).
-class StoppingProgress : public Progress {
-  public:
-    int after = 0;
-    bool cancel = false;
-    void setTotal(int) override {}
-    void setDone(int done) override {
-        done_ = done;
-        if (!cancel && done == after)
-            throw ProgramDied{};
-    }
-    bool cancelled() const override { return cancel && done_ >= after; }
-
-  private:
-    int done_ = 0;
-};
 
 QString numgar(int kod) {
     return QStringLiteral("Г-%1").arg(100 + kod);
