@@ -9,39 +9,47 @@ class UnitOfWork;
 // What a bulk run over the register's selection is (PAKET.VID).
 enum class BulkKind { Charge = 1, Readings = 2, Receipts = 3 };
 
+// A document a run writes (the receipts): where, its length before its closing text at the
+// last garages marked done, and how many garages those were.
+struct RunDocument {
+    QString path;
+    qint64 end = 0;
+    int garages = 0;
+};
+
 // The record of one bulk run (PAKET): what it does, who started it and when, and how far it
-// got. A run is open until it ends; one still open at the next start was cut short.
+// got. A run is open until it ends; one still open at the next start was cut short. After the
+// start every step is a row inserted, never an update.
 struct BulkRun {
     int kod = 0;
     BulkKind kind = BulkKind::Charge;
-    int tipres = 0;      // the resource of readings
-    QDateTime srok;      // the charge's due date, the readings' date, the receipts' day
-    double amount = 0;   // the charge's amount or rate, the readings' units
-    int method = 0;      // the charge's TIP_PL
-    QString text;        // the charge's purpose, the readings' note
-    QString file;        // the receipts' document
-    qint64 fileEnd = 0;  // its length before the closing text, at the last garages done
+    int tipres = 0;     // the resource of readings
+    QDateTime srok;     // the charge's due date, the readings' date, the receipts' day
+    double amount = 0;  // the charge's amount or rate, the readings' units
+    int method = 0;     // the charge's TIP_PL
+    QString text;       // the charge's purpose, the readings' note
     int kodUsr = 0;
     QString fio;  // who started it
     QDateTime started;
     int total = 0;  // garages selected
     int done = 0;   // garages marked done
+    QList<RunDocument> documents;
 };
 
 // Records a new run over garages, in their order, committed with the unit of work it runs
 // in; gives the run's key (also stored into run.kod).
 int startBulkRun(UnitOfWork& uow, BulkRun& run, const QList<int>& garages);
 // Marks a garage of the run done: call it in the unit of work that does the garage's work,
-// so that the mark and the work are committed together.
-void markBulkGarageDone(UnitOfWork& uow, int run, int kodGar);
+// so that the mark and the work are committed together. A garage whose receipt went into a
+// document names it and where the document then ends.
+void markBulkGarageDone(UnitOfWork& uow, int run, int kodGar, const QString& document = {},
+                        qint64 documentEnd = 0);
+// A document of the run begun, holding no garage yet (end: its length before its closing text).
+void markBulkDocument(UnitOfWork& uow, int run, const QString& document, qint64 documentEnd);
 // The run ended (finished, stopped by a failure or by the person, or closed unfinished).
 void closeBulkRun(UnitOfWork& uow, int run);
-// Keeps the document a run writes and its length before its closing text.
-void setBulkRunFile(UnitOfWork& uow, int run, const QString& file, qint64 fileEnd);
 
-// The oldest run still open of that kind (and, for readings, resource); any kind when none
-// is given.
-std::optional<BulkRun> openBulkRun(UnitOfWork& uow, std::optional<BulkKind> kind = {},
-                                   int tipres = 0);
+// The oldest run still open of that kind (and, for readings, resource), with its documents.
+std::optional<BulkRun> openBulkRun(UnitOfWork& uow, BulkKind kind, int tipres = 0);
 // The run's garages not yet done, in the run's order.
 QList<int> bulkGaragesLeft(UnitOfWork& uow, int run);

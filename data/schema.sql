@@ -227,9 +227,7 @@ create table USR (
 -- receipts), so that one cut short by a power failure can be finished for the garages left.
 -- VID 1 dues charge, 2 readings, 3 receipts; TIPRES the resource of readings; SROK the due
 -- date, the readings' date or the receipts' day; SUM_PL the amount or rate (TIP_PL its
--- method) or the units; NAZN the purpose or the note; PUT the receipts' document and RAZMER
--- its length before its closing text at the last garages marked done; ZAKR 1 once the run
--- ended (finished, stopped, or closed by the person).
+-- method) or the units; NAZN the purpose or the note; who started it and when.
 create table PAKET (
   KOD integer not null constraint PK_PAKET primary key,
   VID integer not null,
@@ -238,21 +236,29 @@ create table PAKET (
   SUM_PL double precision,
   TIP_PL integer,
   NAZN varchar(100) character set WIN1251,
-  PUT varchar(1000) character set WIN1251,
-  RAZMER bigint,
   KOD_USR integer,
   FIO varchar(100) character set WIN1251,
-  DATN timestamp,
-  ZAKR integer default 0 not null
+  DATN timestamp
 );
 
--- The run's garages in its order (NPP); GOTOV 1 is committed with the garage's own work.
+-- The run's garages in its order (NPP), written when it starts.
 create table PAKET_GAR (
   KOD_PAKET integer not null,
   NPP integer not null,
   KOD_GAR integer not null,
-  GOTOV integer default 0 not null,
   constraint PK_PAKET_GAR primary key (KOD_PAKET, NPP)
+);
+
+-- What the run did, one row inserted for each step and never changed (an update would leave
+-- a run killed in its midst with pages the engine's validation warns of): KOD_GAR a garage
+-- done, committed with the garage's own work; 0 a document begun; -1 the run's end (done,
+-- stopped, or closed by the person). PUT and RAZMER: the receipts' document and its length
+-- before its closing text once those garages' receipts were in it.
+create table PAKET_GOT (
+  KOD_PAKET integer not null,
+  KOD_GAR integer not null,
+  PUT varchar(1000) character set WIN1251,
+  RAZMER bigint
 );
 
 -- Lookups by garage, charge, owner and pass; the cash journal by date; resource
@@ -271,9 +277,8 @@ create index IDX_NACHISL_RES_KOD_GAR on NACHISL_RES (KOD_GAR);
 create index IDX_NACHISL_RES_GAR_TIPRES on NACHISL_RES (KOD_GAR, TIPRES);
 create index IDX_PEREPL_KOD_GAR on PEREPL (KOD_GAR);
 
--- A run's garage found by its key when it is marked done; unfinished runs found at start.
-create index IDX_PAKET_GAR_GAR on PAKET_GAR (KOD_PAKET, KOD_GAR);
-create index IDX_PAKET_ZAKR on PAKET (ZAKR);
+-- What a run did, looked up by its garages when it goes on and at start.
+create index IDX_PAKET_GOT on PAKET_GOT (KOD_PAKET, KOD_GAR);
 
 -- A new key is the largest KOD plus one (the next pass number the largest NUM): a
 -- descending index makes that one index lookup instead of a scan of the whole table, so a

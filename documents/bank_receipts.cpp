@@ -233,16 +233,18 @@ BankReceiptsRun writeReceipts(Session& session, const BankReceiptTemplate& form,
             run.outcome = guarded([&] {
                 session.tdm.unitOfWork([&](UnitOfWork& uow) {
                     for (int kodGar : madeFor)
-                        markBulkGarageDone(uow, runKod, kodGar);
-                    setBulkRunFile(uow, runKod, run.path, file.end());
+                        markBulkGarageDone(uow, runKod, kodGar, run.path, file.end());
                 });
             });
         made.clear();
         madeFor.clear();
         return !run.outcome.hasMessage();
     };
-    if (runKod && !run.outcome.hasMessage())
-        checkpoint();  // the record learns where its document is before any receipt
+    if (runKod && !run.outcome.hasMessage())  // the record learns of the document first
+        run.outcome = guarded([&] {
+            session.tdm.unitOfWork(
+                [&](UnitOfWork& uow) { markBulkDocument(uow, runKod, run.path, file.end()); });
+        });
 
     progress.setTotal(int(garages.size()));
     try {
@@ -334,13 +336,13 @@ BankReceiptsRun resumeBankReceipts(Session& session, const InterruptedRun& found
     const std::optional<BankReceiptTemplate> form = loadReceiptTemplate(session, run.outcome);
     if (!form)
         return run;
-    // The document cut short keeps exactly the receipts the record counts as done; one
-    // without any is of no use.
-    if (!found.run.file.isEmpty()) {
-        if (found.run.done == 0)
-            QFile::remove(found.run.file);
+    // A document cut short keeps exactly the receipts the record counts as done; one without
+    // any is of no use.
+    for (const RunDocument& document : found.run.documents) {
+        if (document.garages == 0)
+            QFile::remove(document.path);
         else
-            cutBackDocument(found.run.file, found.run.fileEnd, form->tail().source());
+            cutBackDocument(document.path, document.end, form->tail().source());
     }
     return writeReceipts(session, *form, found.run.kod, found.left, progress);
 }

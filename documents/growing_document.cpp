@@ -25,7 +25,8 @@ bool GrowingDocument::create(const QString& path, const QByteArray& head, const 
     file_.setFileName(path);
     tail_ = tail;
     end_ = head.size();
-    return file_.open(QIODevice::ReadWrite);
+    // Unbuffered: a part and the closing text after it go to the file in one write.
+    return file_.open(QIODevice::ReadWrite | QIODevice::Unbuffered);
 }
 
 bool GrowingDocument::append(const QByteArray& part) {
@@ -37,6 +38,6 @@ bool GrowingDocument::append(const QByteArray& part) {
 
 bool cutBackDocument(const QString& path, qint64 end, const QByteArray& tail) {
     QFile file(path);
-    return file.exists() && file.size() >= end && file.open(QIODevice::ReadWrite) &&
-           writeAt(file, end, tail);
+    return file.exists() && file.size() >= end &&
+           file.open(QIODevice::ReadWrite | QIODevice::Unbuffered) && writeAt(file, end, tail);
 }

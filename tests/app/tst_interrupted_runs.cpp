@@ -81,6 +81,16 @@ int count(TDM& dm, const char* sql) {
     return dm.scalar(QString::fromUtf8(sql)).toInt();
 }
 
+// Runs of kind (0: any) without the mark of their end.
+int openRuns(TDM& dm, int kind = 0) {
+    return dm
+        .scalar(
+            "select count(*) from PAKET p where (:VID = 0 or p.VID = :VID) and not exists "
+            "(select 1 from PAKET_GOT e where e.KOD_PAKET = p.KOD and e.KOD_GAR = -1)",
+            {{"VID", kind}})
+        .toInt();
+}
+
 }  // namespace
 
 class TstInterruptedRuns : public QObject {
@@ -120,7 +130,7 @@ void TstInterruptedRuns::askedAtTheNextStart() {
     QCOMPARE(count(f.tdm, "select count(distinct KOD_GAR) from NACHISL"), kGarages);
     QCOMPARE(count(f.tdm, "select count(*) from NACHISL"), kGarages);
     QCOMPARE(count(f.tdm, "select count(*) from NACHISL_RES"), 2);  // left as it was
-    QCOMPARE(count(f.tdm, "select count(*) from PAKET where ZAKR=0"), 0);
+    QCOMPARE(openRuns(f.tdm), 0);
     QCOMPARE(count(f.tdm, "select count(*) from PAKET"), 3);
     // The receipts went on after the charge: they show its debts.
     QCOMPARE(f.shell.opened.size(), 1);
@@ -160,7 +170,7 @@ void TstInterruptedRuns::askedWhenTheBulkChargeIsChosen() {
              QString("Начисление «Членский взнос 2026» от 12.12.2026 прервано: начислено 1 из 4 "
                      "гаражей. Продолжить для оставшихся 3?"));
     QCOMPARE(count(f.tdm, "select count(*) from NACHISL"), charges);
-    QCOMPARE(count(f.tdm, "select count(*) from PAKET where VID=1 and ZAKR=0"), 0);
+    QCOMPARE(openRuns(f.tdm, 1), 0);
     // Asked once: chosen again, the command opens as usual.
     f.prompter.clear();
     w.registerTab()

@@ -253,10 +253,10 @@ void TstBulkResume::noLeavesTheRunRecordedAndClosed() {
     QCOMPARE(closeInterruptedRun(t.session, run->run.kod).message, QString());
     QVERIFY(!t.found(k));
     QCOMPARE(t.timesDone(k), eachOnce(t.garages.mid(0, done)));
-    const RowSet kept = t.dm().select("select VID, ZAKR, DATN from PAKET");
+    const RowSet kept = t.dm().select("select DATN from PAKET");
     QCOMPARE(kept.rowCount(), 1);
-    QCOMPARE(kept.value(0, "ZAKR").toInt(), 1);
     QCOMPARE(kept.value(0, "DATN").toDateTime(), kStarted);
+    QCOMPARE(t.dm().scalar("select count(*) from PAKET_GOT where KOD_GAR=-1").toInt(), 1);
 }
 
 void TstBulkResume::runsThatEndedAreNotOffered_data() {
@@ -287,7 +287,7 @@ void TstBulkResume::runsThatEndedAreNotOffered() {
                                                                : static_cast<Progress&>(none));
     QCOMPARE(end.hasMessage(), how == QLatin1String("failure"));
     QVERIFY(!t.found(k));
-    QCOMPARE(t.dm().scalar("select count(*) from PAKET where ZAKR=1").toInt(), 1);
+    QCOMPARE(t.dm().scalar("select count(*) from PAKET_GOT where KOD_GAR=-1").toInt(), 1);
 }
 
 void TstBulkResume::onlyAUserWithTheRightIsAsked_data() {

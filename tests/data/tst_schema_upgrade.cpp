@@ -192,7 +192,7 @@ void TstSchemaUpgrade::upgradedFileHasTheStructureOfANewOne_data() {
     for (const QString& sql : schemaStatements())
         if (sql.simplified().toLower().startsWith(QLatin1String("create table paket")))
             runTables << sql;
-    QCOMPARE(runTables.size(), 2);
+    QCOMPARE(runTables.size(), 3);
     QTest::newRow("run tables without their indexes")
         << runTables + QStringList{QStringLiteral("insert into PAKET (KOD, VID) values (1, 1)")};
     QTest::newRow("an index switched off")
@@ -267,8 +267,9 @@ void TstSchemaUpgrade::indexesAreKnownByTheirColumns() {
     }
     QVERIFY(done.passwordWidened);
     QVERIFY(done.widenedColumns.contains(QStringLiteral("SPR_NV.NAZV")));
-    QCOMPARE(done.createdTables, (QStringList{QStringLiteral("POISK"), QStringLiteral("PAKET"),
-                                              QStringLiteral("PAKET_GAR")}));
+    QCOMPARE(done.createdTables,
+             (QStringList{QStringLiteral("POISK"), QStringLiteral("PAKET"),
+                          QStringLiteral("PAKET_GAR"), QStringLiteral("PAKET_GOT")}));
     QVERIFY(!done.createdIndexes.contains(QStringLiteral("IDX_VLAD_KOD_GAR")));
     QVERIFY(done.createdIndexes.contains(QStringLiteral("IDX_PROP_KOD_GAR_2")));
     QVERIFY(done.createdIndexes.contains(QStringLiteral("IDX_PLATEZ_TIPOPER_KOD_GAR")));

@@ -578,8 +578,9 @@ void TstCrashBulk::killedAndRunAgain() {
         QMap<QString, qlonglong> counts = countsBefore_;
         counts[j == Job::Charge ? QStringLiteral("NACHISL") : QStringLiteral("NACHISL_RES")] += n;
         // A garage's row and its done mark are committed together.
-        QCOMPARE(dm.scalar(QStringLiteral("select count(*) from PAKET_GAR where GOTOV=1")).toInt(),
-                 n);
+        QCOMPARE(
+            dm.scalar(QStringLiteral("select count(*) from PAKET_GOT where KOD_GAR > 0")).toInt(),
+            n);
         if (j == Job::Charge) {
             // The purpose joins its directory in a commit of its own before any garage.
             const int purposes = purposeCount(dm);
