@@ -188,9 +188,10 @@ BulkCharge chargeGarages(Session& session, const ChargeInput& input, double amou
         return chargeWork(session,
                           [&](UnitOfWork& uow) {
                               requireGarage(uow, kodGar);
+                              const int kod = insertCharge(uow, input, amount, kodGar);
                               if (run)
-                                  markBulkGarageDone(uow, run, kodGar);
-                              return insertCharge(uow, input, amount, kodGar);
+                                  markRunRow(uow, BulkKind::Charge, kod, run);
+                              return kod;
                           })
             .outcome;
     });

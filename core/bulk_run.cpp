@@ -52,8 +52,10 @@ Result<std::optional<InterruptedRun>> interruptedRun(Session& session, BulkKind 
         return session.tdm.unitOfWork([&](UnitOfWork& uow) -> std::optional<InterruptedRun> {
             while (std::optional<BulkRun> run = openBulkRun(uow, kind, tipres)) {
                 QList<int> left = bulkGaragesLeft(uow, run->kod);
-                if (!left.isEmpty())
+                if (!left.isEmpty()) {
+                    run->done = run->total - int(left.size());
                     return InterruptedRun{std::move(*run), std::move(left)};
+                }
                 closeBulkRun(uow, run->kod);  // cut short after its last garage
             }
             return std::nullopt;

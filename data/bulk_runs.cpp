@@ -12,8 +12,7 @@ constexpr int kRunEnded = -1;
 const char kOpenRunSql[] =
     "select first 1 p.KOD, p.VID, p.TIPRES, p.SROK, p.SUM_PL, p.TIP_PL, p.NAZN, p.KOD_USR, "
     "p.FIO, p.DATN, "
-    "(select count(*) from PAKET_GAR g where g.KOD_PAKET = p.KOD) as VSEGO, "
-    "(select count(*) from PAKET_GOT d where d.KOD_PAKET = p.KOD and d.KOD_GAR > 0) as SDELANO "
+    "(select count(*) from PAKET_GAR g where g.KOD_PAKET = p.KOD) as VSEGO "
     "from PAKET p where p.VID = :VID and (:TIPRES = 0 or p.TIPRES = :TIPRES) and not exists "
     "(select 1 from PAKET_GOT e where e.KOD_PAKET = p.KOD and e.KOD_GAR = -1) "
     "order by p.KOD";
@@ -62,6 +61,13 @@ int startBulkRun(UnitOfWork& uow, BulkRun& run, const QList<int>& garages) {
     return run.kod;
 }
 
+void markRunRow(UnitOfWork& uow, BulkKind kind, int kod, int run) {
+    const QString table =
+        kind == BulkKind::Readings ? QStringLiteral("NACHISL_RES") : QStringLiteral("NACHISL");
+    uow.exec(QStringLiteral("update %1 set KOD_PAKET = :KOD_PAKET where KOD = :KOD").arg(table),
+             {{QStringLiteral("KOD_PAKET"), run}, {QStringLiteral("KOD"), kod}});
+}
+
 void markBulkGarageDone(UnitOfWork& uow, int run, int kodGar, const QString& document,
                         qint64 documentEnd) {
     mark(uow, run, kodGar, document, documentEnd);
@@ -93,7 +99,6 @@ std::optional<BulkRun> openBulkRun(UnitOfWork& uow, BulkKind kind, int tipres) {
     run.fio = rows.value(0, "FIO").toString();
     run.started = rows.value(0, "DATN").toDateTime();
     run.total = rows.value(0, "VSEGO").toInt();
-    run.done = rows.value(0, "SDELANO").toInt();
     const RowSet docs =
         uow.select(QLatin1String(kDocumentsSql), {{QStringLiteral("KOD_PAKET"), run.kod}});
     for (int r = 0; r < docs.rowCount(); ++r)
@@ -104,9 +109,14 @@ std::optional<BulkRun> openBulkRun(UnitOfWork& uow, BulkKind kind, int tipres) {
 
 QList<int> bulkGaragesLeft(UnitOfWork& uow, int run) {
     const RowSet rows = uow.select(
-        QStringLiteral("select g.KOD_GAR from PAKET_GAR g where g.KOD_PAKET = :KOD_PAKET and "
-                       "not exists (select 1 from PAKET_GOT d where d.KOD_PAKET = g.KOD_PAKET "
-                       "and d.KOD_GAR = g.KOD_GAR) order by g.NPP"),
+        QStringLiteral(
+            "select g.KOD_GAR from PAKET_GAR g where g.KOD_PAKET = :KOD_PAKET "
+            "and not exists (select 1 from NACHISL n where n.KOD_GAR = g.KOD_GAR and "
+            "n.KOD_PAKET = g.KOD_PAKET) "
+            "and not exists (select 1 from NACHISL_RES r where r.KOD_GAR = g.KOD_GAR and "
+            "r.KOD_PAKET = g.KOD_PAKET) "
+            "and not exists (select 1 from PAKET_GOT d where d.KOD_PAKET = g.KOD_PAKET and "
+            "d.KOD_GAR = g.KOD_GAR) order by g.NPP"),
         {{QStringLiteral("KOD_PAKET"), run}});
     QList<int> out;
     out.reserve(rows.rowCount());

@@ -39,17 +39,21 @@ struct BulkRun {
 // Records a new run over garages, in their order, committed with the unit of work it runs
 // in; gives the run's key (also stored into run.kod).
 int startBulkRun(UnitOfWork& uow, BulkRun& run, const QList<int>& garages);
-// Marks a garage of the run done: call it in the unit of work that does the garage's work,
-// so that the mark and the work are committed together. A garage whose receipt went into a
-// document names it and where the document then ends.
-void markBulkGarageDone(UnitOfWork& uow, int run, int kodGar, const QString& document = {},
-                        qint64 documentEnd = 0);
+// Marks the charge (NACHISL) or reading (NACHISL_RES) kod, just inserted in this unit of
+// work, as made by the run: its garage is done in the run once this commits. The row is
+// the transaction's own, so this writes no page more.
+void markRunRow(UnitOfWork& uow, BulkKind kind, int kod, int run);
+// Marks a garage of the run done whose receipt went into the document, which then ends at
+// documentEnd (before its closing text).
+void markBulkGarageDone(UnitOfWork& uow, int run, int kodGar, const QString& document,
+                        qint64 documentEnd);
 // A document of the run begun, holding no garage yet (end: its length before its closing text).
 void markBulkDocument(UnitOfWork& uow, int run, const QString& document, qint64 documentEnd);
 // The run ended (finished, stopped by a failure or by the person, or closed unfinished).
 void closeBulkRun(UnitOfWork& uow, int run);
 
-// The oldest run still open of that kind (and, for readings, resource), with its documents.
+// The oldest run still open of that kind (and, for readings, resource), with its documents;
+// its done count is left to bulkGaragesLeft.
 std::optional<BulkRun> openBulkRun(UnitOfWork& uow, BulkKind kind, int tipres = 0);
 // The run's garages not yet done, in the run's order.
 QList<int> bulkGaragesLeft(UnitOfWork& uow, int run);

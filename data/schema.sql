@@ -97,7 +97,8 @@ create table NACHISL (
   NAZN varchar(50) character set WIN1251,
   TIP_PL integer,
   SUM_PL double precision,
-  SUMPER double precision
+  SUMPER double precision,
+  KOD_PAKET integer  -- the bulk run that made it (PAKET): the garage is done in that run
 );
 
 -- Payments and other cash-desk operations (KOD_GAR -1: no garage).
@@ -127,7 +128,8 @@ create table NACHISL_RES (
   NOVPOK double precision,
   PREDPOK double precision,
   NACH double precision,
-  PRIM varchar(100) character set WIN1251
+  PRIM varchar(100) character set WIN1251,
+  KOD_PAKET integer  -- the bulk run that made it (PAKET): the garage is done in that run
 );
 
 -- Overpaid dues per garage.
@@ -251,9 +253,10 @@ create table PAKET_GAR (
 
 -- What the run did, one row inserted for each step and never changed (an update would leave
 -- a run killed in its midst with pages the engine's validation warns of): KOD_GAR a garage
--- done, committed with the garage's own work; 0 a document begun; -1 the run's end (done,
--- stopped, or closed by the person). PUT and RAZMER: the receipts' document and its length
--- before its closing text once those garages' receipts were in it.
+-- whose receipt is in the document; 0 a document begun; -1 the run's end (done, stopped, or
+-- closed by the person). PUT and RAZMER: the receipts' document and its length before its
+-- closing text once those garages' receipts were in it. A charge or reading made by a run
+-- says so itself (KOD_PAKET): no row more to write for each garage.
 create table PAKET_GOT (
   KOD_PAKET integer not null,
   KOD_GAR integer not null,

@@ -30,6 +30,17 @@ const WideColumn kWideColumns[] = {
     {"SPR_NV", "NAZV", 100},  // a cash operation's purpose (PLATEZ.NAZ) joins the directory
 };
 
+// A column that earlier installations lack, and its declaration.
+struct AddedColumn {
+    const char* table;
+    const char* column;
+    const char* type;
+};
+const AddedColumn kAddedColumns[] = {
+    {"NACHISL", "KOD_PAKET", "integer"},  // the bulk run that made a charge
+    {"NACHISL_RES", "KOD_PAKET", "integer"},
+};
+
 // An index of a new file. A file has one when an active index of the table holds the same
 // columns in the same order and the same direction, whatever its name.
 struct RequiredIndex {
@@ -131,6 +142,7 @@ const char kPlainPasswordsSql[] =
 // What a file lacks; empty for a file of this schema.
 struct Findings {
     std::vector<const WideColumn*> narrowColumns;
+    std::vector<const AddedColumn*> missingColumns;
     // Session tables to make, and those of them that are there but damaged or without an
     // index: they hold no rows between connections, so they are made anew.
     std::vector<const SessionTable*> sessionTables;
@@ -216,6 +228,11 @@ Findings inspect(fb::Attachment& att) {
         if (!width.isNull() && width.toInt() < c.width)
             f.narrowColumns.push_back(&c);
     }
+    for (const AddedColumn& c : kAddedColumns)
+        if (uow.scalar(QLatin1String(kColumnWidthSql),
+                       {{"TBL", QLatin1String(c.table)}, {"FLD", QLatin1String(c.column)}})
+                .isNull())
+            f.missingColumns.push_back(&c);
 
     const IndexesPresent present = readIndexes(uow);
     f.indexNames = present.names;
@@ -337,9 +354,10 @@ int hashPlainPasswords(fb::Attachment& att, const std::function<void()>& stepDon
 
 void upgrade(fb::Attachment& att, Findings& f, SchemaUpgrade& done, Progress& progress) {
     int steps = 0;
-    const int total = int(f.narrowColumns.size() + f.sessionTables.size() +
-                          f.inactiveIndexes.size() + f.missingIndexes.size()) +
-                      f.plainPasswords;
+    const int total =
+        int(f.narrowColumns.size() + f.missingColumns.size() + f.sessionTables.size() +
+            f.inactiveIndexes.size() + f.missingIndexes.size()) +
+        f.plainPasswords;
     progress.setTotal(total);
     const auto stepDone = [&] { progress.setDone(++steps); };
 
@@ -353,6 +371,14 @@ void upgrade(fb::Attachment& att, Findings& f, SchemaUpgrade& done, Progress& pr
         stepDone();
     }
     done.passwordWidened = done.widenedColumns.contains(QStringLiteral("USR.PS"));
+    for (const AddedColumn* c : f.missingColumns) {
+        runCommitted(att, QStringLiteral("alter table %1 add %2 %3")
+                              .arg(QLatin1String(c->table), QLatin1String(c->column),
+                                   QLatin1String(c->type)));
+        done.addedColumns << QStringLiteral("%1.%2").arg(QLatin1String(c->table),
+                                                         QLatin1String(c->column));
+        stepDone();
+    }
     for (const SessionTable* t : f.sessionTables) {
         makeSessionTable(att, *t, f.remadeTables.contains(t->name));
         done.createdTables << t->name;

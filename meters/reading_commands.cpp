@@ -151,13 +151,13 @@ BulkCharge readGarages(Session& session, int code, const QDate& dat, double unit
                    return asSave(guarded([&] {
                        return session.tdm.unitOfWork([&](UnitOfWork& uow) {
                            requireGarage(uow, kodGar);
-                           if (run)
-                               markBulkGarageDone(uow, run, kodGar);
                            const double p = previousReading(uow, kodGar, code);
                            const ReadingNumbers n{p + units, p, units};
                            nextKod =
                                1 + insertAfter(uow, ds::NachRes(code),
                                                readingRow(kodGar, code, dat, n, prim), nextKod);
+                           if (run)
+                               markRunRow(uow, BulkKind::Readings, nextKod - 1, run);
                            return nextKod;
                        });
                    }));

@@ -267,6 +267,8 @@ void TstSchemaUpgrade::indexesAreKnownByTheirColumns() {
     }
     QVERIFY(done.passwordWidened);
     QVERIFY(done.widenedColumns.contains(QStringLiteral("SPR_NV.NAZV")));
+    QCOMPARE(done.addedColumns, (QStringList{QStringLiteral("NACHISL.KOD_PAKET"),
+                                             QStringLiteral("NACHISL_RES.KOD_PAKET")}));
     QCOMPARE(done.createdTables,
              (QStringList{QStringLiteral("POISK"), QStringLiteral("PAKET"),
                           QStringLiteral("PAKET_GAR"), QStringLiteral("PAKET_GOT")}));

@@ -157,10 +157,12 @@ void TstCrashFirstOpen::killedAndOpenedAgain_data() {
     QTest::newRow("an index's commit midway") << up << kInventoryPage << 12;
     QTest::newRow("a data page midway") << up << kDataPage << 30;
     QTest::newRow("a header page midway") << up << kHeaderPage << 15;
-    // The three tables of bulk runs come after the session table, their index with the rest.
-    QTest::newRow("a run table's commit") << up << kInventoryPage << 4;
-    QTest::newRow("first password's commit") << up << kInventoryPage << 29;
-    QTest::newRow("last password's commit") << up << kInventoryPage << 31;
+    // The run columns of charges and readings come after the widening, the three tables of
+    // bulk runs after the session table, their index with the rest.
+    QTest::newRow("a run column's commit") << up << kInventoryPage << 3;
+    QTest::newRow("a run table's commit") << up << kInventoryPage << 6;
+    QTest::newRow("first password's commit") << up << kInventoryPage << 31;
+    QTest::newRow("last password's commit") << up << kInventoryPage << 33;
 }
 
 void TstCrashFirstOpen::killedAndOpenedAgain() {

@@ -37,6 +37,8 @@ QStringList legacyStatements(const QString& passwordType) {
             narrowedPurpose = sql.contains(nazv);
             sql.replace(nazv, QStringLiteral("NAZV varchar(50)"));
         }
+        // The record of bulk runs came later, the run of a charge or reading with it.
+        sql.remove(QRegularExpression(QStringLiteral(",\\s*KOD_PAKET integer\\b")));
         out << sql.remove(QStringLiteral(" character set WIN1251"));
     }
     if (!narrowed)
