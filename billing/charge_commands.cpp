@@ -69,9 +69,13 @@ QVariantMap chargeRow(UnitOfWork& uow, const ChargeInput& in, double amount, int
             {QStringLiteral("SUM_PL"), amount}};
 }
 
-int insertCharge(UnitOfWork& uow, const ChargeInput& in, double amount, int kodGar) {
+// A new charge; one made by a bulk run names it (run 0: none), which marks its garage done
+// in the run when it commits.
+int insertCharge(UnitOfWork& uow, const ChargeInput& in, double amount, int kodGar, int run = 0) {
     QVariantMap row = chargeRow(uow, in, amount, kodGar);
     row.insert(QStringLiteral("SUMPER"), 0);
+    if (run)
+        row.insert(QStringLiteral("KOD_PAKET"), run);
     return uow.insertNew(ds::Nachis(), row);
 }
 
@@ -188,10 +192,7 @@ BulkCharge chargeGarages(Session& session, const ChargeInput& input, double amou
         return chargeWork(session,
                           [&](UnitOfWork& uow) {
                               requireGarage(uow, kodGar);
-                              const int kod = insertCharge(uow, input, amount, kodGar);
-                              if (run)
-                                  markRunRow(uow, BulkKind::Charge, kod, run);
-                              return kod;
+                              return insertCharge(uow, input, amount, kodGar, run);
                           })
             .outcome;
     });

@@ -61,13 +61,6 @@ int startBulkRun(UnitOfWork& uow, BulkRun& run, const QList<int>& garages) {
     return run.kod;
 }
 
-void markRunRow(UnitOfWork& uow, BulkKind kind, int kod, int run) {
-    const QString table =
-        kind == BulkKind::Readings ? QStringLiteral("NACHISL_RES") : QStringLiteral("NACHISL");
-    uow.exec(QStringLiteral("update %1 set KOD_PAKET = :KOD_PAKET where KOD = :KOD").arg(table),
-             {{QStringLiteral("KOD_PAKET"), run}, {QStringLiteral("KOD"), kod}});
-}
-
 void markBulkGarageDone(UnitOfWork& uow, int run, int kodGar, const QString& document,
                         qint64 documentEnd) {
     mark(uow, run, kodGar, document, documentEnd);

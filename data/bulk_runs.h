@@ -19,7 +19,8 @@ struct RunDocument {
 
 // The record of one bulk run (PAKET): what it does, who started it and when, and how far it
 // got. A run is open until it ends; one still open at the next start was cut short. After the
-// start every step is a row inserted, never an update.
+// start every step is a row inserted, never an update; a charge or reading the run makes
+// carries its key (KOD_PAKET), which marks that garage done.
 struct BulkRun {
     int kod = 0;
     BulkKind kind = BulkKind::Charge;
@@ -39,10 +40,6 @@ struct BulkRun {
 // Records a new run over garages, in their order, committed with the unit of work it runs
 // in; gives the run's key (also stored into run.kod).
 int startBulkRun(UnitOfWork& uow, BulkRun& run, const QList<int>& garages);
-// Marks the charge (NACHISL) or reading (NACHISL_RES) kod, just inserted in this unit of
-// work, as made by the run: its garage is done in the run once this commits. The row is
-// the transaction's own, so this writes no page more.
-void markRunRow(UnitOfWork& uow, BulkKind kind, int kod, int run);
 // Marks a garage of the run done whose receipt went into the document, which then ends at
 // documentEnd (before its closing text).
 void markBulkGarageDone(UnitOfWork& uow, int run, int kodGar, const QString& document,

@@ -153,11 +153,10 @@ BulkCharge readGarages(Session& session, int code, const QDate& dat, double unit
                            requireGarage(uow, kodGar);
                            const double p = previousReading(uow, kodGar, code);
                            const ReadingNumbers n{p + units, p, units};
-                           nextKod =
-                               1 + insertAfter(uow, ds::NachRes(code),
-                                               readingRow(kodGar, code, dat, n, prim), nextKod);
-                           if (run)
-                               markRunRow(uow, BulkKind::Readings, nextKod - 1, run);
+                           QVariantMap row = readingRow(kodGar, code, dat, n, prim);
+                           if (run)  // its garage is done in the run when this commits
+                               row.insert(QStringLiteral("KOD_PAKET"), run);
+                           nextKod = 1 + insertAfter(uow, ds::NachRes(code), row, nextKod);
                            return nextKod;
                        });
                    }));
