@@ -577,10 +577,13 @@ void TstCrashBulk::killedAndRunAgain() {
         remaining = garages_.mid(n);
         QMap<QString, qlonglong> counts = countsBefore_;
         counts[j == Job::Charge ? QStringLiteral("NACHISL") : QStringLiteral("NACHISL_RES")] += n;
-        // A garage's row and its done mark are committed together.
-        QCOMPARE(
-            dm.scalar(QStringLiteral("select count(*) from PAKET_GOT where KOD_GAR > 0")).toInt(),
-            n);
+        // A garage's row is its done mark: it names the run.
+        QCOMPARE(dm.scalar(j == Job::Charge ? QStringLiteral("select count(*) from NACHISL "
+                                                             "where KOD_PAKET is not null")
+                                            : QStringLiteral("select count(*) from NACHISL_RES "
+                                                             "where KOD_PAKET is not null"))
+                     .toInt(),
+                 n);
         if (j == Job::Charge) {
             // The purpose joins its directory in a commit of its own before any garage.
             const int purposes = purposeCount(dm);
