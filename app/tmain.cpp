@@ -128,6 +128,8 @@ void TMain::refreshMenu() {
 void TMain::applyLogin(const LoginResult& login) {
     session_.good = login.good;
     session_.prv = login.prv;
+    session_.userKod = login.userKod;
+    session_.userFio = login.fio;
     setWindowTitle(QString::fromUtf8(kMainCaption) + QStringLiteral(" (") + login.fio +
                    QLatin1Char(')'));
     refreshMenu();

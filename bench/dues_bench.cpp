@@ -1,7 +1,8 @@
 // Timing of the membership dues on a generated cooperative: a bulk charge of every garage
-// (one unit of work a garage, the standard-area method), the dues tab of the garage with
-// the most charges, the charge deletion's search and deletion of the bulk charge, and the
-// check before a bulk charge for garages that already hold it.
+// (one unit of work a garage, the standard-area method; with the run's record and without
+// it, and the ratio of the two), the dues tab of the garage with the most charges, the
+// charge deletion's search and deletion of the bulk charge, and the check before a bulk
+// charge for garages that already hold it.
 // Works on a copy of the database, so the file given stays as it was. Run by hand.
 //
 //   korvel-dues-bench [--garages 2000] [--runs 3] [--dir /tmp/korvel-bench]
@@ -101,31 +102,40 @@ void bench(TDM& dm, int runs) {
     const QList<int> garages = column(dm.select("select KOD from GAR order by NUMGARN"), "KOD");
     std::printf("  %lld garages\n", qlonglong(garages.size()));
 
-    QVector<double> bulk, search, removal;
+    // The bulk charge with its run record (as the program runs it) and without, in turn and
+    // in alternating order, so that both meet the same state of the file.
+    QVector<double> bulk, bare, search, removal;
     for (int run = 0; run <= runs; ++run) {
-        ChargeInput in;
-        in.method = ChargeMethod::PerStandardArea;
-        in.amount = QStringLiteral("1200");
-        in.srok = QDateTime(QDate(2030, 1, 31), QTime(0, 0));
-        in.nazn = QStringLiteral("Замер %1").arg(run);
-        NoProgress none;
-        BulkCharge done;
-        const double b = elapsed([&] { done = acceptBulkCharge(s, in, garages, none); });
-        if (done.outcome.hasMessage() || done.charged != garages.size())
-            throw std::runtime_error("bulk charge failed");
-        Result<RowSet> found;
-        const double f = elapsed([&] { found = searchCharges(s, {"2030", in.nazn}); });
-        if (!found || found->rowCount() != garages.size())
-            throw std::runtime_error("search failed");
-        const QList<int> charges = column(*found, "KOD");
-        const double r = elapsed([&] { deleteSelectedCharges(s, charges); });
-        if (run > 0) {  // the first run warms up
-            bulk << b;
+        for (int turn = 0; turn < 2; ++turn) {
+            const RunRecord record = (run + turn) % 2 == 0 ? RunRecord::Kept : RunRecord::None;
+            ChargeInput in;
+            in.method = ChargeMethod::PerStandardArea;
+            in.amount = QStringLiteral("1200");
+            in.srok = QDateTime(QDate(2030, 1, 31), QTime(0, 0));
+            in.nazn = QStringLiteral("Замер %1-%2").arg(run).arg(turn);
+            NoProgress none;
+            BulkCharge done;
+            const double b =
+                elapsed([&] { done = acceptBulkCharge(s, in, garages, none, record); });
+            if (done.outcome.hasMessage() || done.charged != garages.size())
+                throw std::runtime_error("bulk charge failed");
+            Result<RowSet> found;
+            const double f = elapsed([&] { found = searchCharges(s, {"2030", in.nazn}); });
+            if (!found || found->rowCount() != garages.size())
+                throw std::runtime_error("search failed");
+            const QList<int> charges = column(*found, "KOD");
+            const double r = elapsed([&] { deleteSelectedCharges(s, charges); });
+            if (run == 0)  // the first run warms up
+                continue;
+            (record == RunRecord::Kept ? bulk : bare) << b;
             search << f;
             removal << r;
         }
     }
     printRow("bulk charge of every garage", spread(bulk));
+    printRow("the same without the run's record", spread(bare));
+    std::printf("  %-46s %10.3f\n", "ratio with record / without (medians)",
+                spread(bulk).median / spread(bare).median);
     printRow("deletion search, one purpose in one year", spread(search));
     printRow("deletion of that charge of every garage", spread(removal));
 

@@ -69,9 +69,13 @@ QVariantMap chargeRow(UnitOfWork& uow, const ChargeInput& in, double amount, int
             {QStringLiteral("SUM_PL"), amount}};
 }
 
-int insertCharge(UnitOfWork& uow, const ChargeInput& in, double amount, int kodGar) {
+// A new charge; one made by a bulk run names it (run 0: none), which marks its garage done
+// in the run when it commits.
+int insertCharge(UnitOfWork& uow, const ChargeInput& in, double amount, int kodGar, int run = 0) {
     QVariantMap row = chargeRow(uow, in, amount, kodGar);
     row.insert(QStringLiteral("SUMPER"), 0);
+    if (run)
+        row.insert(QStringLiteral("KOD_PAKET"), run);
     return uow.insertNew(ds::Nachis(), row);
 }
 
@@ -178,8 +182,26 @@ Result<int> acceptCharge(Session& session, const ChargeInput& input) {
     return saved;
 }
 
+namespace {
+
+// The charge of a recorded run over garages, each garage's charge and done mark committed
+// together.
+BulkCharge chargeGarages(Session& session, const ChargeInput& input, double amount,
+                         const QList<int>& garages, int run, Progress& progress) {
+    return chargeRecorded(session, run, garages, progress, [&](int kodGar) {
+        return chargeWork(session,
+                          [&](UnitOfWork& uow) {
+                              requireGarage(uow, kodGar);
+                              return insertCharge(uow, input, amount, kodGar, run);
+                          })
+            .outcome;
+    });
+}
+
+}  // namespace
+
 BulkCharge acceptBulkCharge(Session& session, const ChargeInput& input, const QList<int>& garages,
-                            Progress& progress) {
+                            Progress& progress, RunRecord record) {
     BulkCharge run;
     run.outcome = checkDuesEdit(session);
     if (run.outcome.hasMessage())
@@ -192,12 +214,32 @@ BulkCharge acceptBulkCharge(Session& session, const ChargeInput& input, const QL
     run.outcome = guarded([&] { commitDirectoryNames(session.tdm, {{ds::Spr_NV(), input.nazn}}); });
     if (run.outcome.hasMessage())
         return run;
-    return chargeEach(garages, progress, [&](int kodGar) {
-        return chargeWork(session,
-                          [&](UnitOfWork& uow) {
-                              requireGarage(uow, kodGar);
-                              return insertCharge(uow, input, amount, kodGar);
-                          })
-            .outcome;
-    });
+    BulkRun rec;
+    rec.kind = BulkKind::Charge;
+    rec.srok = input.srok;
+    rec.amount = amount;
+    rec.method = int(input.method);
+    rec.text = input.nazn;
+    run.outcome = startRecordedRun(session, rec, garages, record);
+    if (run.outcome.hasMessage())
+        return run;
+    return chargeGarages(session, input, amount, garages, rec.kod, progress);
+}
+
+Result<std::optional<InterruptedRun>> interruptedCharge(Session& session) {
+    if (checkDuesEdit(session).hasMessage())
+        return Result<std::optional<InterruptedRun>>::of(std::nullopt);  // not his to go on with
+    return interruptedRun(session, BulkKind::Charge);
+}
+
+BulkCharge resumeBulkCharge(Session& session, const InterruptedRun& found, Progress& progress) {
+    BulkCharge run;
+    run.outcome = checkDuesEdit(session);
+    if (run.outcome.hasMessage())
+        return run;
+    ChargeInput input;
+    input.method = chargeMethodOf(found.run.method);
+    input.srok = found.run.srok;
+    input.nazn = found.run.text;
+    return chargeGarages(session, input, found.run.amount, found.left, found.run.kod, progress);
 }

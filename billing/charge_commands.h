@@ -6,6 +6,7 @@
 #include <optional>
 #include "billing/billing_texts.h"
 #include "core/bulk_charge.h"
+#include "core/bulk_run.h"
 #include "core/outcome.h"
 
 class Progress;
@@ -65,5 +66,15 @@ Result<int> acceptCharge(Session& session, const ChargeInput& input);
 // with kRowGoneMessage when another copy removed it. The first failure stops the run: the
 // garages before it keep their charges, the rest get none.
 // Cancelling progress stops between garages.
+// The run is recorded (what, who, when, the garages) before the first garage, each garage is
+// marked done with its charge, and the record is closed when the run ends: one cut short by
+// the program's end is offered again (interruptedCharge).
 BulkCharge acceptBulkCharge(Session& session, const ChargeInput& input, const QList<int>& garages,
-                            Progress& progress);
+                            Progress& progress, RunRecord record = RunRecord::Kept);
+
+// A bulk charge that never finished, when the session's user may charge; nothing otherwise.
+Result<std::optional<InterruptedRun>> interruptedCharge(Session& session);
+// "Да" to kInterruptedChargeQuestion: the same run goes on over the garages it had not done,
+// with its stored purpose, due date, method and amount, and is closed at its end. Needs the
+// right of a bulk charge.
+BulkCharge resumeBulkCharge(Session& session, const InterruptedRun& found, Progress& progress);

@@ -8,12 +8,28 @@
 #include "core/session.h"
 #include "ui/host.h"
 #include "ui/register_face.h"
+#include "ui/resume_offer.h"
 
 namespace {
 
-// The charge dialog in bulk mode over the register's selection.
+// A bulk charge the program never finished, offered to go on with; true when it went on.
+bool offerChargeResume(Host& host) {
+    Session& session = host.session();
+    return offerResume(session, host.dialogParent(), host.registerTab(), interruptedCharge(session),
+                       interruptedChargeQuestion, QString::fromUtf8(kChargeCaption),
+                       DialogProgress::Cancel::Allowed,
+                       [&session](const InterruptedRun& run, Progress& progress) {
+                           const BulkCharge done = resumeBulkCharge(session, run, progress);
+                           return ResumedRun{done.outcome, done.failedGarage};
+                       });
+}
+
+// The charge dialog in bulk mode over the register's selection, unless the person chose to
+// finish an interrupted charge instead.
 void openBulkCharge(Host& host, RegisterFace& tab) {
     Session& session = host.session();
+    if (offerChargeResume(host))
+        return;
     const BulkSelection selection = bulkSelection(tab);
     if (selection.garages.isEmpty())
         return;  // the register refused already
@@ -43,6 +59,9 @@ void installBilling(Host& host) {
     // Made once: its list keeps the last search between uses.
     auto* deletion = new TfmDelNachisl(host.session(), host.dialogParent());
     host.addFeature(QStringLiteral("actDeleteCharges"), [deletion] { deletion->exec(); });
+
+    host.onStartupStep(StartupStep::InterruptedRuns,
+                       [&host](const StartupFacts&) { offerChargeResume(host); });
 
     if (RegisterFace* tab = host.registerTab()) {
         tab->setBulkChargeItemEnabled(RegisterFace::BulkDues, true);

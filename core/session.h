@@ -29,6 +29,8 @@ struct Session {
     QString trueCurrentDir;  // the program's folder, with a trailing separator
 
     Prv prv;                // rights of the logged-in user; all zero before login
+    int userKod = 0;        // the logged-in user (USR.KOD) and his name, kept with
+    QString userFio;        // what he starts that outlives the run (a bulk run's record)
     bool good = false;      // a user has logged in
     Spot spot = SpotUnits;  // debt display mode
     int kodGar = 0;         // the garage being worked on

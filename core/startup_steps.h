@@ -11,6 +11,7 @@ enum class StartupStep {
     RegisterFilters,  // the register's drop-downs
     GarageCount,      // the register's status bar
     DisplayMode,      // the remembered debt display mode, which re-opens the register
+    InterruptedRuns,  // bulk runs the program never finished, offered to go on with
 };
 
 // What the start-up learnt after the login that a step may need.

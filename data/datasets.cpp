@@ -167,7 +167,7 @@ const DatasetDef& Nachis() {
     static const DatasetDef d =
         make("Nachis", "NACHISL",
              lines({"select *  from NACHISL", "where KOD_GAR=:KOD_GAR", "order by  KOD desc"}),
-             "KOD_GAR, SROK, SUMMA, SUMPER, NAZN, TIP_PL, SUM_PL", true, true);
+             "KOD_GAR, SROK, SUMMA, SUMPER, NAZN, TIP_PL, SUM_PL, KOD_PAKET", true, true);
     return d;
 }
 
@@ -186,7 +186,7 @@ DatasetDef readings(const char* name, int tipres) {
                 QStringLiteral("select * from NACHISL_RES\nwhere TIPRES=%1 and KOD_GAR=:KOD_GAR\n"
                                "order by KOD desc")
                     .arg(tipres),
-                "KOD_GAR, TIPRES, DAT, NOVPOK, PREDPOK, NACH, PRIM", true, true);
+                "KOD_GAR, TIPRES, DAT, NOVPOK, PREDPOK, NACH, PRIM, KOD_PAKET", true, true);
 }
 
 DatasetDef resourcePayments(const char* name, int tipoper) {

@@ -97,7 +97,8 @@ create table NACHISL (
   NAZN varchar(50) character set WIN1251,
   TIP_PL integer,
   SUM_PL double precision,
-  SUMPER double precision
+  SUMPER double precision,
+  KOD_PAKET integer  -- the bulk run that made it (PAKET): the garage is done in that run
 );
 
 -- Payments and other cash-desk operations (KOD_GAR -1: no garage).
@@ -127,7 +128,8 @@ create table NACHISL_RES (
   NOVPOK double precision,
   PREDPOK double precision,
   NACH double precision,
-  PRIM varchar(100) character set WIN1251
+  PRIM varchar(100) character set WIN1251,
+  KOD_PAKET integer  -- the bulk run that made it (PAKET): the garage is done in that run
 );
 
 -- Overpaid dues per garage.
@@ -223,6 +225,45 @@ create table USR (
   NAS integer
 );
 
+-- Bulk runs over the register's selection (a dues charge, the readings of a meter, the bank
+-- receipts), so that one cut short by a power failure can be finished for the garages left.
+-- VID 1 dues charge, 2 readings, 3 receipts; TIPRES the resource of readings; SROK the due
+-- date, the readings' date or the receipts' day; SUM_PL the amount or rate (TIP_PL its
+-- method) or the units; NAZN the purpose or the note; who started it and when.
+create table PAKET (
+  KOD integer not null constraint PK_PAKET primary key,
+  VID integer not null,
+  TIPRES integer,
+  SROK timestamp,
+  SUM_PL double precision,
+  TIP_PL integer,
+  NAZN varchar(100) character set WIN1251,
+  KOD_USR integer,
+  FIO varchar(100) character set WIN1251,
+  DATN timestamp
+);
+
+-- The run's garages in its order (NPP), written when it starts.
+create table PAKET_GAR (
+  KOD_PAKET integer not null,
+  NPP integer not null,
+  KOD_GAR integer not null,
+  constraint PK_PAKET_GAR primary key (KOD_PAKET, NPP)
+);
+
+-- What the run did, one row inserted for each step and never changed (an update would leave
+-- a run killed in its midst with pages the engine's validation warns of): KOD_GAR a garage
+-- whose receipt is in the document; 0 a document begun; -1 the run's end (done, stopped, or
+-- closed by the person). PUT and RAZMER: the receipts' document and its length before its
+-- closing text once those garages' receipts were in it. A charge or reading made by a run
+-- says so itself (KOD_PAKET): no row more to write for each garage.
+create table PAKET_GOT (
+  KOD_PAKET integer not null,
+  KOD_GAR integer not null,
+  PUT varchar(1000) character set WIN1251,
+  RAZMER bigint
+);
+
 -- Lookups by garage, charge, owner and pass; the cash journal by date; resource
 -- payments and readings of one garage.
 create index IDX_VLAD_KOD_GAR on VLAD (KOD_GAR);
@@ -238,6 +279,9 @@ create index IDX_PLATEZ_TIPOPER_KOD_GAR on PLATEZ (TIPOPER, KOD_GAR);
 create index IDX_NACHISL_RES_KOD_GAR on NACHISL_RES (KOD_GAR);
 create index IDX_NACHISL_RES_GAR_TIPRES on NACHISL_RES (KOD_GAR, TIPRES);
 create index IDX_PEREPL_KOD_GAR on PEREPL (KOD_GAR);
+
+-- What a run did, looked up by its garages when it goes on and at start.
+create index IDX_PAKET_GOT on PAKET_GOT (KOD_PAKET, KOD_GAR);
 
 -- A new key is the largest KOD plus one (the next pass number the largest NUM): a
 -- descending index makes that one index lookup instead of a scan of the whole table, so a

@@ -33,6 +33,17 @@ const WideColumn kWideColumns[] = {
     {"SPR_NV", "NAZV", 100},  // a cash operation's purpose (PLATEZ.NAZ) joins the directory
 };
 
+// A column that earlier installations lack, and its declaration.
+struct AddedColumn {
+    const char* table;
+    const char* column;
+    const char* type;
+};
+const AddedColumn kAddedColumns[] = {
+    {"NACHISL", "KOD_PAKET", "integer"},  // the bulk run that made a charge
+    {"NACHISL_RES", "KOD_PAKET", "integer"},
+};
+
 // An index of a new file. A file has one when an active index of the table holds the same
 // columns in the same order and the same direction, whatever its name.
 struct RequiredIndex {
@@ -47,10 +58,12 @@ QString indexKey(const QString& table, const QString& columns, bool descending) 
     return table + u':' + columns + (descending ? QStringLiteral(" desc") : QString());
 }
 
-// A table private to each connection, such as the register search's garage set.
+// A table an earlier installation lacks: one private to each connection, such as the register
+// search's garage set, or one that keeps rows, such as the record of bulk runs.
 struct SessionTable {
     QString name;
     QString ddl;
+    bool keepsRows = false;
 };
 
 // What a file of an earlier installation may lack, as the schema script declares it.
@@ -66,15 +79,21 @@ Required readRequired() {
         options);
     const QRegularExpression session(
         QStringLiteral(R"(^create\s+global\s+temporary\s+table\s+(\w+)\b)"), options);
+    const QRegularExpression table(QStringLiteral(R"(^create\s+table\s+(\w+)\b)"), options);
     const QRegularExpression space(QStringLiteral(R"(\s)"));
     Required r;
+    std::vector<SessionTable> kept;
     for (const QString& sql : schemaStatements()) {
         if (const QRegularExpressionMatch m = index.match(sql); m.hasMatch())
             r.indexes.push_back({m.captured(2).toUpper(), m.captured(3).toUpper(),
                                  m.captured(4).remove(space).toUpper(), m.hasCaptured(1)});
         else if (const QRegularExpressionMatch t = session.match(sql); t.hasMatch())
             r.sessionTables.push_back({t.captured(1).toUpper(), sql});
+        else if (const QRegularExpressionMatch k = table.match(sql); k.hasMatch())
+            kept.push_back({k.captured(1).toUpper(), sql, true});
     }
+    // After the session tables: a step cut short is found the same way, whichever it was.
+    r.sessionTables.insert(r.sessionTables.end(), kept.begin(), kept.end());
     return r;
 }
 
@@ -126,6 +145,7 @@ const char kPlainPasswordsSql[] =
 // What a file lacks; empty for a file of this schema.
 struct Findings {
     std::vector<const WideColumn*> narrowColumns;
+    std::vector<const AddedColumn*> missingColumns;
     // Session tables to make, and those of them that are there but damaged or without an
     // index: they hold no rows between connections, so they are made anew.
     std::vector<const SessionTable*> sessionTables;
@@ -159,6 +179,10 @@ bool tableExists(UnitOfWork& uow, const QString& name) {
 
 bool pagesDoubled(UnitOfWork& uow, const QString& table) {
     return uow.select(QLatin1String(kDoubledPagesSql), {{"NAME", table}}).rowCount() > 0;
+}
+
+bool holdsRows(UnitOfWork& uow, const QString& table) {
+    return uow.select(QStringLiteral("select first 1 1 from %1").arg(table)).rowCount() > 0;
 }
 
 // Every index by its key (indexKey): the active ones, and the name of each inactive one.
@@ -213,6 +237,11 @@ Findings inspect(fb::Attachment& att) {
         if (!width.isNull() && width.toInt() < c.width)
             f.narrowColumns.push_back(&c);
     }
+    for (const AddedColumn& c : kAddedColumns)
+        if (uow.scalar(QLatin1String(kColumnWidthSql),
+                       {{"TBL", QLatin1String(c.table)}, {"FLD", QLatin1String(c.column)}})
+                .isNull())
+            f.missingColumns.push_back(&c);
 
     const IndexesPresent present = readIndexes(uow);
     f.indexNames = present.names;
@@ -221,6 +250,16 @@ Findings inspect(fb::Attachment& att) {
     };
     for (const SessionTable& t : required().sessionTables) {
         const bool exists = tableExists(uow, t.name);
+        if (t.keepsRows) {
+            // Made when missing, or made anew when a creation cut short left it with doubled
+            // pages before any row; an index it lacks is made below, like any other.
+            const bool remade = exists && pagesDoubled(uow, t.name) && !holdsRows(uow, t.name);
+            if (!exists || remade)
+                f.sessionTables.push_back(&t);
+            if (remade)
+                f.remadeTables.insert(t.name);
+            continue;
+        }
         bool whole = exists && !pagesDoubled(uow, t.name);
         for (const RequiredIndex& ri : required().indexes)
             if (ri.table == t.name && !hasIndex(ri))
@@ -274,8 +313,8 @@ void runCommitted(fb::Attachment& att, const QString& sql) {
     uow.transaction().commit();
 }
 
-// Makes a session table, dropping what a cut-off upgrade left of it; once more when the new
-// table came out with doubled pages (the next one gets a relation number of its own).
+// Makes a table, dropping what a cut-off upgrade left of it (it holds no rows then); once more when
+// the new table came out with doubled pages (the next one gets a relation number of its own).
 void makeSessionTable(fb::Attachment& att, const SessionTable& t, bool exists) {
     for (int attempt = 0; attempt < 3; ++attempt) {
         if (exists)
@@ -324,9 +363,10 @@ int hashPlainPasswords(fb::Attachment& att, const std::function<void()>& stepDon
 
 void upgrade(fb::Attachment& att, Findings& f, SchemaUpgrade& done, Progress& progress) {
     int steps = 0;
-    const int total = int(f.narrowColumns.size() + f.sessionTables.size() +
-                          f.inactiveIndexes.size() + f.missingIndexes.size()) +
-                      f.plainPasswords;
+    const int total =
+        int(f.narrowColumns.size() + f.missingColumns.size() + f.sessionTables.size() +
+            f.inactiveIndexes.size() + f.missingIndexes.size()) +
+        f.plainPasswords;
     progress.setTotal(total);
     const auto stepDone = [&] { progress.setDone(++steps); };
 
@@ -340,6 +380,14 @@ void upgrade(fb::Attachment& att, Findings& f, SchemaUpgrade& done, Progress& pr
         stepDone();
     }
     done.passwordWidened = done.widenedColumns.contains(QStringLiteral("USR.PS"));
+    for (const AddedColumn* c : f.missingColumns) {
+        runCommitted(att, QStringLiteral("alter table %1 add %2 %3")
+                              .arg(QLatin1String(c->table), QLatin1String(c->column),
+                                   QLatin1String(c->type)));
+        done.addedColumns << QStringLiteral("%1.%2").arg(QLatin1String(c->table),
+                                                         QLatin1String(c->column));
+        stepDone();
+    }
     for (const SessionTable* t : f.sessionTables) {
         makeSessionTable(att, *t, f.remadeTables.contains(t->name));
         done.createdTables << t->name;

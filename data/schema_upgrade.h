@@ -27,27 +27,30 @@ inline constexpr char kUpgradeOnServerMessage[] =
 // What bringing a file up to this program's schema changed.
 struct SchemaUpgrade {
     QStringList widenedColumns;    // "TABLE.COLUMN"
+    QStringList addedColumns;      // "TABLE.COLUMN"
     bool passwordWidened = false;  // USR.PS widened to hold a hash
     QStringList createdTables;     // made, or made anew
     QStringList createdIndexes;    // made, or switched on again
     int passwordsHashed = 0;
     bool changedNothing() const {
-        return widenedColumns.isEmpty() && createdTables.isEmpty() && createdIndexes.isEmpty() &&
-               passwordsHashed == 0;
+        return widenedColumns.isEmpty() && addedColumns.isEmpty() && createdTables.isEmpty() &&
+               createdIndexes.isEmpty() && passwordsHashed == 0;
     }
 };
 
 // Brings a file from an office's earlier installation up to this schema: narrow text columns
 // widened (USR.PS to hold a hash, SPR_NV.NAZV to the 100 characters of a
-// cash operation's purpose), every plain password replaced by its hash (the blanks a
-// CHAR column padded it with left out), the indexes and session tables the schema script
-// declares created where missing. What is there already is left alone, so a second call
+// cash operation's purpose), the columns it lacks added (the bulk run that made a charge or
+// a reading), every plain password replaced by its hash (the blanks a
+// CHAR column padded it with left out), the indexes, session tables and tables the schema
+// script declares created where missing. What is there already is left alone, so a second call
 // finds nothing to do; finding that out is a few reads of the system tables.
 //
 // Every step is committed on its own and each looks at what the file really holds, so an
 // upgrade cut off at any point (a power cut, a killed program) is completed by the next call:
 // a session table without its index, or with the pages of a creation cut short, is made
-// anew (it holds no rows between connections), an index switched off is switched on, a
+// anew (it holds no rows between connections; nor does a new table before the program has
+// run on it), an index switched off is switched on, a
 // password hashed already is left alone.
 //
 // On a server's file the program's database user is then granted what the upgrade made

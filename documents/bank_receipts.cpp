@@ -1,6 +1,8 @@
 #include "documents/bank_receipts.h"
 
 #include "core/clock.h"
+#include "core/guarded.h"
+#include "core/rights.h"
 #include "core/session.h"
 #include "data/balance_sql.h"
 #include "data/balances.h"
@@ -13,6 +15,9 @@
 #include "data/tdm.h"
 #include "data/unit_of_work.h"
 #include "documents/document_output.h"
+#include "documents/growing_document.h"
+
+#include <QFile>
 
 namespace {
 
@@ -177,28 +182,70 @@ void BankReceiptTemplate::appendReceipt(QByteArray& out, int i, const ReceiptGar
     after_.appendReplaced(out, values);
 }
 
-BankReceiptsRun printBankReceipts(Session& session, const QList<int>& garages, Progress& progress) {
-    BankReceiptsRun run;
-    run.outcome = checkRight(session.prv, Right::ZK, kLevelView);
-    if (run.outcome.hasMessage())
-        return run;
-    if (garages.isEmpty()) {
-        run.outcome = Outcome::information(QString::fromUtf8(kChooseRowsMessage));
-        return run;
-    }
+namespace {
+
+// Receipts written to the disk, and their garages marked done, at a time: few enough that a
+// resumed run repeats little, enough that flushing to the disk costs little.
+constexpr int kReceiptsPerCheckpoint = 25;
+
+// The template, or the run's message when it cannot be read.
+std::optional<BankReceiptTemplate> loadReceiptTemplate(Session& session, Outcome& outcome) {
     RtfDocument document;
     BankReceiptTemplate form;
     if (!document.load(
             templatePath(session.trueCurrentDir, QString::fromUtf8(kBankReceiptsTemplate))) ||
         !form.parse(document)) {
-        run.outcome = Outcome::error(QString::fromUtf8(kTemplateOpenFailedMessage));
-        return run;
+        outcome = Outcome::error(QString::fromUtf8(kTemplateOpenFailedMessage));
+        return std::nullopt;
     }
+    return form;
+}
 
+// Writes a receipt for each garage into a new document: the document on disk is whole after
+// every checkpoint, and the garages in it are marked done in the run (0: no record) only then.
+// The run is closed at the end, however it ended, and the document opened.
+BankReceiptsRun writeReceipts(Session& session, const BankReceiptTemplate& form, int runKod,
+                              const QList<int>& garages, Progress& progress) {
+    BankReceiptsRun run;
     const QDate today = session.clock.today();
-    QByteArray out = form.head().source();
-    out.reserve(out.size() +
-                qsizetype(garages.size()) * qsizetype(document.source().size() + 4096));
+    const QString name =
+        QStringLiteral("Kvit_") + fileStamp(session.clock.now()) + QStringLiteral(".rtf");
+    run.path = exportPath(session.trueCurrentDir, name);
+    GrowingDocument file;
+    if (run.path.isEmpty() || !file.create(run.path, form.head().source(), form.tail().source())) {
+        run.path.clear();
+        run.outcome = Outcome::error(QString::fromUtf8(kExportFailedMessage));
+    }
+    bool writeFailed = false;
+    QByteArray made;  // receipts since the last checkpoint
+    QList<int> madeFor;
+    // The receipts made go to the disk, then their garages are marked done together with
+    // where the document now ends.
+    const auto checkpoint = [&]() -> bool {
+        if (run.outcome.hasMessage())
+            return false;
+        if (!file.append(made)) {
+            run.outcome = Outcome::error(QString::fromUtf8(kExportFailedMessage));
+            writeFailed = true;
+            return false;
+        }
+        if (runKod)
+            run.outcome = guarded([&] {
+                session.tdm.unitOfWork([&](UnitOfWork& uow) {
+                    for (int kodGar : madeFor)
+                        markBulkGarageDone(uow, runKod, kodGar, run.path, file.end());
+                });
+            });
+        made.clear();
+        madeFor.clear();
+        return !run.outcome.hasMessage();
+    };
+    if (runKod && !run.outcome.hasMessage())  // the record learns of the document first
+        run.outcome = guarded([&] {
+            session.tdm.unitOfWork(
+                [&](UnitOfWork& uow) { markBulkDocument(uow, runKod, run.path, file.end()); });
+        });
+
     progress.setTotal(int(garages.size()));
     try {
         session.tdm.readOnly([&](UnitOfWork& uow) {
@@ -210,31 +257,92 @@ BankReceiptsRun printBankReceipts(Session& session, const QList<int>& garages, P
             session.tdm.reopenPrices();
             const PriceCache prices = session.tdm.prices();
             ReceiptGarageReader reader(uow, prices);
-            for (int i = 1; i <= garages.size(); ++i) {
+            for (int i = 1; i <= garages.size() && !run.outcome.hasMessage(); ++i) {
                 run.stoppedAt = garages[i - 1];
                 const ReceiptGarage garage = reader.read(garages[i - 1]);
                 if (i > 1)
-                    out += "\\par\\page ";
-                form.appendReceipt(out, i, garage, org, today);
+                    made += "\\par\\page ";
+                form.appendReceipt(made, i, garage, org, today);
+                madeFor << garages[i - 1];
                 progress.setDone(i);
+                if (madeFor.size() == kReceiptsPerCheckpoint && !checkpoint())
+                    return 0;
             }
+            if (!madeFor.isEmpty() && !checkpoint())
+                return 0;
             run.stoppedAt.reset();
             return 0;
         });
     } catch (const fb::DbError&) {
         run.outcome = Outcome::error(QString::fromUtf8(kPrepareFailedMessage));
+        if (!madeFor.isEmpty()) {
+            // The receipts made before the failure are kept, as a whole document.
+            Outcome failed = run.outcome;
+            run.outcome = Outcome::ok();
+            checkpoint();
+            run.outcome = failed;
+        }
     }
-    out += form.tail().source();
-
-    const QString name =
-        QStringLiteral("Kvit_") + fileStamp(session.clock.now()) + QStringLiteral(".rtf");
-    run.path = exportPath(session.trueCurrentDir, name);
-    const Outcome saved = saveAndOpen(out, run.path, session.shell);
-    if (saved.kind == Outcome::Kind::Error)
+    if (runKod)
+        closeInterruptedRun(session, runKod);  // a failure here leaves it to be offered again
+    if (writeFailed)
         run.path.clear();
+    if (run.path.isEmpty())
+        return run;
+    const Outcome opened = openSaved(run.path, session.shell);
     if (!run.outcome.hasMessage())
-        run.outcome = saved;
-    else if (saved.hasMessage())
-        run.outcome.message += u'\n' + saved.message;
+        run.outcome = opened;
+    else if (opened.hasMessage())
+        run.outcome.message += u'\n' + opened.message;
     return run;
+}
+
+}  // namespace
+
+BankReceiptsRun printBankReceipts(Session& session, const QList<int>& garages, Progress& progress,
+                                  RunRecord record) {
+    BankReceiptsRun run;
+    run.outcome = checkRight(session.prv, Right::ZK, kLevelView);
+    if (run.outcome.hasMessage())
+        return run;
+    if (garages.isEmpty()) {
+        run.outcome = Outcome::information(QString::fromUtf8(kChooseRowsMessage));
+        return run;
+    }
+    const std::optional<BankReceiptTemplate> form = loadReceiptTemplate(session, run.outcome);
+    if (!form)
+        return run;
+    BulkRun rec;
+    rec.kind = BulkKind::Receipts;
+    rec.srok = QDateTime(session.clock.today(), QTime(0, 0));
+    run.outcome = startRecordedRun(session, rec, garages, record);
+    if (run.outcome.hasMessage())
+        return run;
+    return writeReceipts(session, *form, rec.kod, garages, progress);
+}
+
+Result<std::optional<InterruptedRun>> interruptedReceipts(Session& session) {
+    if (checkRight(session.prv, Right::ZK, kLevelView).hasMessage())
+        return Result<std::optional<InterruptedRun>>::of(std::nullopt);  // not his to go on with
+    return interruptedRun(session, BulkKind::Receipts);
+}
+
+BankReceiptsRun resumeBankReceipts(Session& session, const InterruptedRun& found,
+                                   Progress& progress) {
+    BankReceiptsRun run;
+    run.outcome = checkRight(session.prv, Right::ZK, kLevelView);
+    if (run.outcome.hasMessage())
+        return run;
+    const std::optional<BankReceiptTemplate> form = loadReceiptTemplate(session, run.outcome);
+    if (!form)
+        return run;
+    // A document cut short keeps exactly the receipts the record counts as done; one without
+    // any is of no use.
+    for (const RunDocument& document : found.run.documents) {
+        if (document.garages == 0)
+            QFile::remove(document.path);
+        else
+            cutBackDocument(document.path, document.end, form->tail().source());
+    }
+    return writeReceipts(session, *form, found.run.kod, found.left, progress);
 }

@@ -4,6 +4,7 @@
 #include <QString>
 #include <memory>
 #include <optional>
+#include "core/bulk_run.h"
 #include "core/outcome.h"
 #include "documents/rtf_document.h"
 
@@ -87,5 +88,17 @@ struct BankReceiptsRun {
 // per garage, each on a page of its own, saved as "Export/Kvit_<ddMMyy_hhmmss>.rtf" and
 // opened. Needs the right ZK to view. A failure while the receipts are made ends the run
 // with "Ошибка при подготовке отчёта!"; the receipts made so far are still saved and
-// opened. Changes nothing in the database.
-BankReceiptsRun printBankReceipts(Session& session, const QList<int>& garages, Progress& progress);
+// opened. Of the database it changes only the run's record: the document is written to the
+// disk a few receipts at a time, whole after each step, and only then are those garages
+// marked done, so that a run cut short can be finished (interruptedReceipts).
+BankReceiptsRun printBankReceipts(Session& session, const QList<int>& garages, Progress& progress,
+                                  RunRecord record = RunRecord::Kept);
+
+// A receipts batch that never finished, when the session's user may print them; nothing
+// otherwise.
+Result<std::optional<InterruptedRun>> interruptedReceipts(Session& session);
+// "Да": the document cut short is brought back to the receipts its record counts (and closed
+// with the template's end), and the garages not done go into a new document, opened at the
+// end; the same run is closed then.
+BankReceiptsRun resumeBankReceipts(Session& session, const InterruptedRun& found,
+                                   Progress& progress);

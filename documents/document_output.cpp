@@ -53,6 +53,10 @@ Outcome saveAndOpen(const QByteArray& rtf, const QString& path, DesktopShell& sh
                     const QString& done) {
     if (path.isEmpty() || !writeFile(path, rtf))
         return Outcome::error(QString::fromUtf8(kExportFailedMessage));
+    return openSaved(path, shell, done);
+}
+
+Outcome openSaved(const QString& path, DesktopShell& shell, const QString& done) {
     const QString shown = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
     if (!shell.open(path))
         return Outcome::warning(QString::fromUtf8(kNotOpenedMessage).arg(shown));

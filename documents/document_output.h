@@ -34,3 +34,5 @@ QString exportPath(const QString& trueCurrentDir, const QString& fileName);
 // it, and kExportFailedMessage when it could not be saved.
 Outcome saveAndOpen(const QByteArray& rtf, const QString& path, DesktopShell& shell,
                     const QString& done = {});
+// Opens a document saved already, with the outcomes of saveAndOpen.
+Outcome openSaved(const QString& path, DesktopShell& shell, const QString& done = {});

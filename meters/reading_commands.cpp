@@ -136,8 +136,39 @@ Result<int> acceptReading(Session& session, int code, const ReadingInput& input)
     });
 }
 
+namespace {
+
+// The readings of a recorded run over garages, each garage's reading and done mark committed
+// together.
+BulkCharge readGarages(Session& session, int code, const QDate& dat, double units,
+                       const QString& prim, const QList<int>& garages, int run,
+                       Progress& progress) {
+    // Each garage's key follows the one before: NewKod's scan of the whole table is made
+    // once, not for every garage.
+    int nextKod = 0;
+    return chargeRecorded(session, run, garages, progress, [&](int kodGar) {
+        return unlessRowGone([&] {
+                   return asSave(guarded([&] {
+                       return session.tdm.unitOfWork([&](UnitOfWork& uow) {
+                           requireGarage(uow, kodGar);
+                           const double p = previousReading(uow, kodGar, code);
+                           const ReadingNumbers n{p + units, p, units};
+                           QVariantMap row = readingRow(kodGar, code, dat, n, prim);
+                           if (run)  // its garage is done in the run when this commits
+                               row.insert(QStringLiteral("KOD_PAKET"), run);
+                           nextKod = 1 + insertAfter(uow, ds::NachRes(code), row, nextKod);
+                           return nextKod;
+                       });
+                   }));
+               })
+            .outcome;
+    });
+}
+
+}  // namespace
+
 BulkCharge acceptBulkReadings(Session& session, int code, const BulkReadingInput& input,
-                              const QList<int>& garages, Progress& progress) {
+                              const QList<int>& garages, Progress& progress, RunRecord record) {
     BulkCharge run;
     run.outcome = checkMeterEdit(session);
     if (run.outcome.hasMessage())
@@ -148,24 +179,30 @@ BulkCharge acceptBulkReadings(Session& session, int code, const BulkReadingInput
         run.outcome = saveFailed();
         return run;
     }
-    // Each garage's key follows the one before: NewKod's scan of the whole table is made
-    // once, not for every garage.
-    int nextKod = 0;
-    return chargeEach(garages, progress, [&](int kodGar) {
-        return unlessRowGone([&] {
-                   return asSave(guarded([&] {
-                       return session.tdm.unitOfWork([&](UnitOfWork& uow) {
-                           requireGarage(uow, kodGar);
-                           const double p = previousReading(uow, kodGar, code);
-                           const ReadingNumbers n{p + units, p, units};
-                           nextKod =
-                               1 + insertAfter(uow, ds::NachRes(code),
-                                               readingRow(kodGar, code, input.dat, n, input.prim),
-                                               nextKod);
-                           return nextKod;
-                       });
-                   }));
-               })
-            .outcome;
-    });
+    BulkRun rec;
+    rec.kind = BulkKind::Readings;
+    rec.tipres = code;
+    rec.srok = QDateTime(input.dat, QTime(0, 0));
+    rec.amount = units;
+    rec.text = input.prim;
+    run.outcome = startRecordedRun(session, rec, garages, record);
+    if (run.outcome.hasMessage())
+        return run;
+    return readGarages(session, code, input.dat, units, input.prim, garages, rec.kod, progress);
+}
+
+Result<std::optional<InterruptedRun>> interruptedReadings(Session& session, int code) {
+    if (checkMeterEdit(session).hasMessage())
+        return Result<std::optional<InterruptedRun>>::of(std::nullopt);  // not his to go on with
+    return interruptedRun(session, BulkKind::Readings, code);
+}
+
+BulkCharge resumeBulkReadings(Session& session, const InterruptedRun& found, Progress& progress) {
+    BulkCharge run;
+    run.outcome = checkMeterEdit(session);
+    if (run.outcome.hasMessage())
+        return run;
+    const BulkRun& r = found.run;
+    return readGarages(session, r.tipres, r.srok.date(), r.amount, r.text, found.left, r.kod,
+                       progress);
 }

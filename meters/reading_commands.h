@@ -4,6 +4,7 @@
 #include <QString>
 #include <optional>
 #include "core/bulk_charge.h"
+#include "core/bulk_run.h"
 #include "core/outcome.h"
 #include "core/save_failed.h"
 
@@ -74,5 +75,15 @@ bool confirmLowerReading(Prompter& prompter);
 // not read); then each garage in a unit of work of its own: a reading advancing its meter
 // from its previous reading p by the units (NOVPOK p + units, PREDPOK p, NACH units). A
 // garage another copy removed stops the run with kRowGoneMessage.
+// The run is recorded before the first garage and each garage marked done with its reading;
+// the record is closed when the run ends, so one cut short is offered again.
 BulkCharge acceptBulkReadings(Session& session, int code, const BulkReadingInput& input,
-                              const QList<int>& garages, Progress& progress);
+                              const QList<int>& garages, Progress& progress,
+                              RunRecord record = RunRecord::Kept);
+
+// A bulk reading of resource code that never finished, when the session's user may enter
+// readings; nothing otherwise.
+Result<std::optional<InterruptedRun>> interruptedReadings(Session& session, int code);
+// "Да": the same run goes on over the garages it had not done, with its stored date, units
+// and note, each meter advanced from its own previous reading. Needs the cash right.
+BulkCharge resumeBulkReadings(Session& session, const InterruptedRun& found, Progress& progress);

@@ -92,6 +92,9 @@ GenStats Coop::run() {
     avto_ = std::make_unique<Inserter>(tx_, ds::AvtoTab().insertSql());
     nach_ = std::make_unique<Inserter>(tx_, ds::Nachis().insertSql());
     res_ = std::make_unique<Inserter>(tx_, ds::NachRes(2).insertSql());
+    // The generated history was made by no bulk run of this program: bound once, kept.
+    (*nach_)(QStringLiteral("KOD_PAKET"), QVariant());
+    (*res_)(QStringLiteral("KOD_PAKET"), QVariant());
     plat_ = std::make_unique<Inserter>(tx_, ds::Platez().insertSql());
 
     town_ = &gentext::pickTown(rng_);

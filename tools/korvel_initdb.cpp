@@ -39,6 +39,8 @@ void printUpgrade(const QString& path, const SchemaUpgrade& done) {
     std::printf("Upgraded %s\n", qPrintable(path));
     for (const QString& column : done.widenedColumns)
         std::printf("  %s widened\n", qPrintable(column));
+    for (const QString& column : done.addedColumns)
+        std::printf("  %s added\n", qPrintable(column));
     for (const QString& table : done.createdTables)
         std::printf("  table %s created\n", qPrintable(table));
     for (const QString& index : done.createdIndexes)

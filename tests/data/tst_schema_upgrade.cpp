@@ -5,6 +5,7 @@
 #include "data/fb/db_error.h"
 #include "data/password_hash.h"
 #include "data/progress.h"
+#include "data/schema_text.h"
 #include "data/schema_upgrade.h"
 #include "data/tdm.h"
 #include "tests/support/legacy_db.h"
@@ -186,6 +187,14 @@ void TstSchemaUpgrade::upgradedFileHasTheStructureOfANewOne_data() {
     QTest::newRow("session table without its index")
         << QStringList{QStringLiteral("create global temporary table POISK (KOD_GAR integer not "
                                       "null) on commit preserve rows")};
+    // The record of bulk runs made by an upgrade cut off before its indexes, one run kept.
+    QStringList runTables;
+    for (const QString& sql : schemaStatements())
+        if (sql.simplified().toLower().startsWith(QLatin1String("create table paket")))
+            runTables << sql;
+    QCOMPARE(runTables.size(), 3);
+    QTest::newRow("run tables without their indexes")
+        << runTables + QStringList{QStringLiteral("insert into PAKET (KOD, VID) values (1, 1)")};
     QTest::newRow("an index switched off")
         << QStringList{QStringLiteral("create index IDX_VLAD_KOD_GAR on VLAD (KOD_GAR)"),
                        QStringLiteral("alter index IDX_VLAD_KOD_GAR inactive")};
@@ -203,6 +212,8 @@ void TstSchemaUpgrade::upgradedFileHasTheStructureOfANewOne() {
     QVERIFY(want.contains(QStringLiteral("index POISK(KOD_GAR)")));
     QVERIFY(want.contains(QStringLiteral("index descending PLATEZ(KOD)")));
     QCOMPARE(structure(upgraded), want);
+    if (before.join(u' ').contains(QLatin1String("insert into PAKET")))  // rows stay
+        QCOMPARE(upgraded.scalar(QStringLiteral("select count(*) from PAKET")).toInt(), 1);
 
     QVERIFY(progress.total > kOfficeUsers.size());
     QList<int> each;
@@ -256,7 +267,11 @@ void TstSchemaUpgrade::indexesAreKnownByTheirColumns() {
     }
     QVERIFY(done.passwordWidened);
     QVERIFY(done.widenedColumns.contains(QStringLiteral("SPR_NV.NAZV")));
-    QCOMPARE(done.createdTables, QStringList{QStringLiteral("POISK")});
+    QCOMPARE(done.addedColumns, (QStringList{QStringLiteral("NACHISL.KOD_PAKET"),
+                                             QStringLiteral("NACHISL_RES.KOD_PAKET")}));
+    QCOMPARE(done.createdTables,
+             (QStringList{QStringLiteral("POISK"), QStringLiteral("PAKET"),
+                          QStringLiteral("PAKET_GAR"), QStringLiteral("PAKET_GOT")}));
     QVERIFY(!done.createdIndexes.contains(QStringLiteral("IDX_VLAD_KOD_GAR")));
     QVERIFY(done.createdIndexes.contains(QStringLiteral("IDX_PROP_KOD_GAR_2")));
     QVERIFY(done.createdIndexes.contains(QStringLiteral("IDX_PLATEZ_TIPOPER_KOD_GAR")));

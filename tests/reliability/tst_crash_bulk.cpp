@@ -24,8 +24,8 @@
 // bank receipts run over a generated cooperative in a child process that is killed at
 // chosen moments. After each kill the database must pass the engine's validation, hold
 // every garage's row of the run whole or not at all (for the garages in run order up to
-// where it stopped, none after), keep its running number, and take a second run over the
-// garages left that completes the work without doubling anything.
+// where it stopped, none after), keep its running number, and offer the run cut short for
+// exactly the garages left: going on with it completes the work without doubling anything.
 
 namespace {
 
@@ -77,6 +77,38 @@ struct JobEnd {
     Outcome outcome;
     int done = 0;
 };
+
+// The job's run cut short, as the next start finds it.
+Result<std::optional<InterruptedRun>> interruptedJob(Job job, Session& session) {
+    switch (job) {
+        case Job::Charge:
+            return interruptedCharge(session);
+        case Job::Readings:
+            return interruptedReadings(session, kResource);
+        case Job::Receipts:
+            return interruptedReceipts(session);
+    }
+    return Result<std::optional<InterruptedRun>>::of(std::nullopt);
+}
+
+// "Да" to the question about it.
+JobEnd resumeJob(Job job, Session& session, const InterruptedRun& run, Progress& progress) {
+    switch (job) {
+        case Job::Charge: {
+            const BulkCharge done = resumeBulkCharge(session, run, progress);
+            return {done.outcome, done.charged};
+        }
+        case Job::Readings: {
+            const BulkCharge done = resumeBulkReadings(session, run, progress);
+            return {done.outcome, done.charged};
+        }
+        case Job::Receipts: {
+            const BankReceiptsRun done = resumeBankReceipts(session, run, progress);
+            return {done.outcome, done.stoppedAt ? 0 : int(run.left.size())};
+        }
+    }
+    return {};
+}
 
 // The command the window calls for the job, over garages in the order given.
 JobEnd runJob(Job job, Session& session, const QList<int>& garages, Progress& progress) {
@@ -331,10 +363,16 @@ RunRows readingRows(TDM& dm, const QMap<int, double>& previousOf) {
     return out;
 }
 
-// The files in Export other than receipts documents holding one whole receipt per garage:
-// a half-saved document, or what a save left behind.
-QStringList brokenReceiptFiles(const QString& programDir, int garages) {
+// The receipts documents in Export: the receipts they hold together, and the files other than
+// whole receipts documents (a half-saved document, or what a save left behind).
+struct ReceiptFiles {
+    int receipts = 0;
     QStringList broken;
+};
+
+ReceiptFiles receiptFiles(const QString& programDir) {
+    ReceiptFiles out;
+    QStringList& broken = out.broken;
     const QDir exportDir(programDir + QStringLiteral("Export"));
     for (const QString& name : exportDir.entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
         if (!QDir::match(QStringLiteral("Kvit_*.rtf"), name)) {
@@ -343,11 +381,11 @@ QStringList brokenReceiptFiles(const QString& programDir, int garages) {
         }
         QFile f(exportDir.filePath(name));
         const QByteArray rtf = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-        if (rtf.count("\\page ") != garages - 1 || !rtf.trimmed().endsWith('}') ||
-            savedText(exportDir.filePath(name)).isEmpty())
+        if (!rtf.trimmed().endsWith('}') || savedText(exportDir.filePath(name)).isEmpty())
             broken << name;
+        out.receipts += int(rtf.count("\\page ")) + 1;
     }
-    return broken;
+    return out;
 }
 
 }  // namespace
@@ -516,7 +554,9 @@ void TstCrashBulk::killedAndRunAgain() {
     QList<int> remaining = garages_;
     if (j == Job::Receipts) {
         QCOMPARE(tableCounts(dm), countsBefore_);
-        QCOMPARE(brokenReceiptFiles(programDir, kGarages), QStringList());
+        // The run's document is whole whenever the kill came; the next start cuts it back to
+        // the receipts its record counts.
+        QCOMPARE(receiptFiles(programDir).broken, QStringList());
     } else {
         const RunRows stored =
             j == Job::Charge ? chargeRows(dm, areaOf_) : readingRows(dm, previousOf_);
@@ -537,6 +577,13 @@ void TstCrashBulk::killedAndRunAgain() {
         remaining = garages_.mid(n);
         QMap<QString, qlonglong> counts = countsBefore_;
         counts[j == Job::Charge ? QStringLiteral("NACHISL") : QStringLiteral("NACHISL_RES")] += n;
+        // A garage's row is its done mark: it names the run.
+        QCOMPARE(dm.scalar(j == Job::Charge ? QStringLiteral("select count(*) from NACHISL "
+                                                             "where KOD_PAKET is not null")
+                                            : QStringLiteral("select count(*) from NACHISL_RES "
+                                                             "where KOD_PAKET is not null"))
+                     .toInt(),
+                 n);
         if (j == Job::Charge) {
             // The purpose joins its directory in a commit of its own before any garage.
             const int purposes = purposeCount(dm);
@@ -547,15 +594,33 @@ void TstCrashBulk::killedAndRunAgain() {
         QCOMPARE(tableCounts(dm), counts);
     }
 
-    // The office runs the command again over the garages left.
+    // The next start offers the run cut short for exactly the garages left, and the office
+    // goes on with it. A kill before the run was recorded leaves nothing to offer: the
+    // office then runs the command over every garage.
+    const Result<std::optional<InterruptedRun>> found = interruptedJob(j, office.session);
+    QVERIFY2(found, qPrintable(found.outcome.message));
     NoProgress none;
-    const JobEnd again = runJob(j, office.session, remaining, none);
+    JobEnd again;
+    if (*found) {
+        if (j == Job::Receipts)
+            remaining = garages_.mid(kGarages - int((*found)->left.size()));
+        QCOMPARE((*found)->left, remaining);
+        again = resumeJob(j, office.session, **found, none);
+    } else if (j == Job::Receipts && child.lastDone == kGarages) {
+        remaining.clear();  // killed as it ended: every receipt is in its document
+    } else {
+        QCOMPARE(remaining, garages_);
+        again = runJob(j, office.session, remaining, none);
+    }
     QCOMPARE(again.outcome.message, QString());
     QCOMPARE(again.done, int(remaining.size()));
+    QVERIFY(!*interruptedJob(j, office.session));
     QCOMPARE(runningNumberFault(dm), QString());
     if (j == Job::Receipts) {
-        QCOMPARE(office.shell.opened.size(), 1);
-        QCOMPARE(brokenReceiptFiles(programDir, kGarages), QStringList());
+        QCOMPARE(office.shell.opened.size(), remaining.isEmpty() ? 0 : 1);
+        const ReceiptFiles files = receiptFiles(programDir);
+        QCOMPARE(files.broken, QStringList());
+        QCOMPARE(files.receipts, kGarages);
         QCOMPARE(tableCounts(dm), countsBefore_);
     } else {
         const RunRows stored =

@@ -53,12 +53,15 @@ fb::ConnectionParams paramsOf(const QString& path) {
     return DbCredentials().connectionParams(path);
 }
 
-// The definitions an earlier upgrade made in its single transaction.
+// The definitions an earlier upgrade made in its single transaction (the record of bulk
+// runs came later).
 void upgradeInOneTransaction(fb::Attachment& att, int pageKind, long nth) {
     UnitOfWork uow(att);
     uow.exec(QStringLiteral("alter table USR alter PS type varchar(128) character set WIN1251"));
     for (const QString& sql : schemaStatements()) {
         const QString head = sql.simplified().toLower();
+        if (head.contains(QLatin1String(" on paket")))
+            continue;
         if (head.startsWith(QLatin1String("create index")) ||
             head.startsWith(QLatin1String("create descending index")) ||
             head.startsWith(QLatin1String("create global temporary table")))
@@ -154,8 +157,12 @@ void TstCrashFirstOpen::killedAndOpenedAgain_data() {
     QTest::newRow("an index's commit midway") << up << kInventoryPage << 12;
     QTest::newRow("a data page midway") << up << kDataPage << 30;
     QTest::newRow("a header page midway") << up << kHeaderPage << 15;
-    QTest::newRow("first password's commit") << up << kInventoryPage << 25;
-    QTest::newRow("last password's commit") << up << kInventoryPage << 27;
+    // The run columns of charges and readings come after the widening, the three tables of
+    // bulk runs after the session table, their index with the rest.
+    QTest::newRow("a run column's commit") << up << kInventoryPage << 3;
+    QTest::newRow("a run table's commit") << up << kInventoryPage << 6;
+    QTest::newRow("first password's commit") << up << kInventoryPage << 31;
+    QTest::newRow("last password's commit") << up << kInventoryPage << 33;
 }
 
 void TstCrashFirstOpen::killedAndOpenedAgain() {

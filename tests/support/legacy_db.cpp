@@ -24,7 +24,8 @@ QStringList legacyStatements(const QString& passwordType) {
         const QString head = sql.simplified().toLower();
         if (head.startsWith(QLatin1String("create index")) ||
             head.startsWith(QLatin1String("create descending index")) ||
-            head.startsWith(QLatin1String("create global temporary table")))
+            head.startsWith(QLatin1String("create global temporary table")) ||
+            head.startsWith(QLatin1String("create table paket")))  // the record of bulk runs
             continue;
         if (head.startsWith(QLatin1String("create table usr"))) {
             const QRegularExpression ps(QStringLiteral("\\bPS varchar\\(\\d+\\)"));
@@ -36,6 +37,8 @@ QStringList legacyStatements(const QString& passwordType) {
             narrowedPurpose = sql.contains(nazv);
             sql.replace(nazv, QStringLiteral("NAZV varchar(50)"));
         }
+        // The record of bulk runs came later, the run of a charge or reading with it.
+        sql.remove(QRegularExpression(QStringLiteral(",\\s*KOD_PAKET integer\\b")));
         out << sql.remove(QStringLiteral(" character set WIN1251"));
     }
     if (!narrowed)
