@@ -156,8 +156,8 @@ struct Findings {
     bool passwordColumn = false;
     int plainPasswords = 0;
     bool nothingToDo() const {
-        return narrowColumns.empty() && sessionTables.empty() && inactiveIndexes.empty() &&
-               missingIndexes.empty() && plainPasswords == 0;
+        return narrowColumns.empty() && missingColumns.empty() && sessionTables.empty() &&
+               inactiveIndexes.empty() && missingIndexes.empty() && plainPasswords == 0;
     }
 };
 

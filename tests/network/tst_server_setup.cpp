@@ -31,6 +31,7 @@ class TstServerSetup : public QObject {
     void programUserKeepsToTheRows_data();
     void programUserKeepsToTheRows();
     void programUserOpensNoOtherDatabase();
+    void upgradeIsLeftToTheServer_data();
     void upgradeIsLeftToTheServer();
     void movesAnOlderInstallationOver();
 };
@@ -288,14 +289,29 @@ void TstServerSetup::programUserOpensNoOtherDatabase() {
 
 // A file that needs a change of structure: the workplace says what to run on the server and
 // changes nothing; the upgrade run there by SYSDBA mends it.
+void TstServerSetup::upgradeIsLeftToTheServer_data() {
+    QTest::addColumn<QString>("removal");
+    QTest::addColumn<QString>("present");  // counts 1 when the object is there
+    QTest::addColumn<QString>("use");      // what the workplace then does with it
+    QTest::newRow("a table") << "drop table POISK"
+                             << "select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = "
+                                "'POISK'"
+                             << "insert into POISK (KOD_GAR) values (1)";
+    QTest::newRow("a column") << "alter table NACHISL drop KOD_PAKET"
+                              << "select count(*) from RDB$RELATION_FIELDS where "
+                                 "RDB$RELATION_NAME = 'NACHISL' and RDB$FIELD_NAME = 'KOD_PAKET'"
+                              << "update NACHISL set KOD_PAKET = null where KOD = -1";
+}
+
 void TstServerSetup::upgradeIsLeftToTheServer() {
+    QFETCH(QString, removal);
+    QFETCH(QString, present);
+    QFETCH(QString, use);
     PreparedServer s;
     const QString failed = s.prepare();
     QVERIFY2(failed.isEmpty(), qPrintable(failed));
     const DbCredentials admin = sysdba(kNewPassword);
-    fb::Attachment::connect(admin.connectionParams(s.name()))->executeImmediate("drop table POISK");
-    const QString tablePresent =
-        "select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = 'POISK'";
+    fb::Attachment::connect(admin.connectionParams(s.name()))->executeImmediate(removal);
 
     TDM workplace(s.workplace());
     try {
@@ -308,7 +324,7 @@ void TstServerSetup::upgradeIsLeftToTheServer() {
     {
         const auto check = fb::Attachment::connect(admin.connectionParams(s.name()));
         UnitOfWork read(*check, fb::TxMode::ReadOnly);
-        QCOMPARE(read.scalar(tablePresent).toInt(), 0);
+        QCOMPARE(read.scalar(present).toInt(), 0);
     }
     // The administrator's upgrade makes the table anew and lets the workplaces use it.
     const ToolRun upgrade =
@@ -316,7 +332,7 @@ void TstServerSetup::upgradeIsLeftToTheServer() {
                 {"KORVEL_DB_USER=SYSDBA", "KORVEL_DB_PASSWORD=" + kNewPassword});
     QVERIFY2(upgrade.exitCode == 0, qPrintable(upgrade.err));
     workplace.connect(s.name());
-    workplace.unitOfWork([](UnitOfWork& u) { u.exec("insert into POISK (KOD_GAR) values (1)"); });
+    workplace.unitOfWork([&](UnitOfWork& u) { u.exec(use); });
 }
 
 // A server prepared before the workplaces had a user of their own: the next run keeps
