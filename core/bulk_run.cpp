@@ -53,6 +53,7 @@ Result<std::optional<InterruptedRun>> interruptedRun(Session& session, BulkKind 
             while (std::optional<BulkRun> run = openBulkRun(uow, kind, tipres)) {
                 QList<int> left = bulkGaragesLeft(uow, run->kod);
                 if (!left.isEmpty()) {
+                    markBulkRunWorked(uow, run->kod);  // no other copy asks about it meanwhile
                     run->done = run->total - int(left.size());
                     return InterruptedRun{std::move(*run), std::move(left)};
                 }

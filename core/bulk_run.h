@@ -33,8 +33,9 @@ struct InterruptedRun {
     QList<int> left;
 };
 
-// The oldest open run of kind (and, for readings, resource). A run with nothing left is closed
-// here and not given.
+// The oldest open run of kind (and, for readings, resource) that no other copy of the program
+// still attached started or took up; the run found is taken up by this one. A run with
+// nothing left is closed here and not given.
 Result<std::optional<InterruptedRun>> interruptedRun(Session& session, BulkKind kind,
                                                      int tipres = 0);
 // The person declined to go on: the run stays recorded, closed.

@@ -8,6 +8,7 @@ namespace {
 // Marks in PAKET_GOT besides a garage's key.
 constexpr int kDocumentBegun = 0;
 constexpr int kRunEnded = -1;
+constexpr int kWorkedBy = -2;
 
 const char kOpenRunSql[] =
     "select first 1 p.KOD, p.VID, p.TIPRES, p.SROK, p.SUM_PL, p.TIP_PL, p.NAZN, p.KOD_USR, "
@@ -15,6 +16,10 @@ const char kOpenRunSql[] =
     "(select count(*) from PAKET_GAR g where g.KOD_PAKET = p.KOD) as VSEGO "
     "from PAKET p where p.VID = :VID and (:TIPRES = 0 or p.TIPRES = :TIPRES) and not exists "
     "(select 1 from PAKET_GOT e where e.KOD_PAKET = p.KOD and e.KOD_GAR = -1) "
+    // Another copy still attached is at work on it (or asking its person about it).
+    "and not exists (select 1 from PAKET_GOT w join MON$ATTACHMENTS a on "
+    "a.MON$ATTACHMENT_ID = w.ATT where w.KOD_PAKET = p.KOD and w.KOD_GAR = -2 and "
+    "w.ATT <> current_connection) "
     "order by p.KOD";
 
 const char kDocumentsSql[] =
@@ -31,6 +36,12 @@ void mark(UnitOfWork& uow, int run, int kodGar, const QString& document, qint64 
 }
 
 }  // namespace
+
+void markBulkRunWorked(UnitOfWork& uow, int run) {
+    uow.exec(QStringLiteral("insert into PAKET_GOT (KOD_PAKET, KOD_GAR, ATT) values "
+                            "(:KOD_PAKET, :KOD_GAR, current_connection)"),
+             {{QStringLiteral("KOD_PAKET"), run}, {QStringLiteral("KOD_GAR"), kWorkedBy}});
+}
 
 int startBulkRun(UnitOfWork& uow, BulkRun& run, const QList<int>& garages) {
     run.kod = uow.newKod(QStringLiteral("PAKET"));
@@ -56,6 +67,7 @@ int startBulkRun(UnitOfWork& uow, BulkRun& run, const QList<int>& garages) {
         insert.bind(QStringLiteral("NPP"), i + 1).bind(QStringLiteral("KOD_GAR"), garages[i]);
         insert.execute();
     }
+    markBulkRunWorked(uow, run.kod);
     run.total = int(garages.size());
     run.done = 0;
     return run.kod;

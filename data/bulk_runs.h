@@ -48,9 +48,13 @@ void markBulkGarageDone(UnitOfWork& uow, int run, int kodGar, const QString& doc
 void markBulkDocument(UnitOfWork& uow, int run, const QString& document, qint64 documentEnd);
 // The run ended (finished, stopped by a failure or by the person, or closed unfinished).
 void closeBulkRun(UnitOfWork& uow, int run);
+// This attachment is at work on the run (started it, or found it cut short and offers it):
+// while it stays attached, no other copy of the program is offered the run.
+void markBulkRunWorked(UnitOfWork& uow, int run);
 
-// The oldest run still open of that kind (and, for readings, resource), with its documents;
-// its done count is left to bulkGaragesLeft.
+// The oldest run still open of that kind (and, for readings, resource) that no other copy of
+// the program still attached is at work on, with its documents; its done count is left to
+// bulkGaragesLeft.
 std::optional<BulkRun> openBulkRun(UnitOfWork& uow, BulkKind kind, int tipres = 0);
 // The run's garages not yet done, in the run's order.
 QList<int> bulkGaragesLeft(UnitOfWork& uow, int run);

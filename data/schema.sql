@@ -254,14 +254,17 @@ create table PAKET_GAR (
 -- What the run did, one row inserted for each step and never changed (an update would leave
 -- a run killed in its midst with pages the engine's validation warns of): KOD_GAR a garage
 -- whose receipt is in the document; 0 a document begun; -1 the run's end (done, stopped, or
--- closed by the person). PUT and RAZMER: the receipts' document and its length before its
--- closing text once those garages' receipts were in it. A charge or reading made by a run
--- says so itself (KOD_PAKET): no row more to write for each garage.
+-- closed by the person); -2 a copy of the program at work on it, its attachment in ATT (a run
+-- whose copy is still attached is not offered to another). PUT and RAZMER: the receipts'
+-- document and its length before its closing text once those garages' receipts were in it.
+-- A charge or reading made by a run says so itself (KOD_PAKET): no row more to write for
+-- each garage.
 create table PAKET_GOT (
   KOD_PAKET integer not null,
   KOD_GAR integer not null,
   PUT varchar(1000) character set WIN1251,
-  RAZMER bigint
+  RAZMER bigint,
+  ATT bigint
 );
 
 -- Lookups by garage, charge, owner and pass; the cash journal by date; resource

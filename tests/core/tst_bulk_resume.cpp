@@ -13,6 +13,7 @@
 #include "meters/meters_texts.h"
 #include "meters/reading_commands.h"
 #include "tests/documents/document_files.h"
+#include "tests/support/copy_session.h"
 #include "tests/support/rows.h"
 #include "tests/support/stopping_progress.h"
 #include "tests/support/test_session.h"
@@ -31,6 +32,18 @@ const QString kNote = QStringLiteral("Обход декабря");
 
 QString numgar(int kod) {
     return QStringLiteral("Г-%1").arg(100 + kod);
+}
+
+Result<std::optional<InterruptedRun>> interruptedFor(Session& session, Kind kind) {
+    switch (kind) {
+        case Kind::Charge:
+            return interruptedCharge(session);
+        case Kind::Readings:
+            return interruptedReadings(session, kResource);
+        case Kind::Receipts:
+            return interruptedReceipts(session);
+    }
+    return Result<std::optional<InterruptedRun>>::of(std::nullopt);
 }
 
 struct Office : TestSession {
@@ -76,15 +89,7 @@ struct Office : TestSession {
     }
 
     Result<std::optional<InterruptedRun>> interrupted(Kind kind) {
-        switch (kind) {
-            case Kind::Charge:
-                return interruptedCharge(session);
-            case Kind::Readings:
-                return interruptedReadings(session, kResource);
-            case Kind::Receipts:
-                return interruptedReceipts(session);
-        }
-        return Result<std::optional<InterruptedRun>>::of(std::nullopt);
+        return interruptedFor(session, kind);
     }
 
     std::optional<InterruptedRun> found(Kind kind) {
@@ -195,7 +200,34 @@ class TstBulkResume : public QObject {
     void onlyAUserWithTheRightIsAsked();
     void questionAgreesWithItsNumbers_data();
     void questionAgreesWithItsNumbers();
+    void aRunAnotherCopyIsAtWorkOnIsNotOffered_data() { kindsTable(); }
+    void aRunAnotherCopyIsAtWorkOnIsNotOffered();
 };
+
+// Several workplaces on one server: a run whose copy of the program is still attached is that
+// copy's, and the copy that takes up a run cut short keeps it from the others.
+void TstBulkResume::aRunAnotherCopyIsAtWorkOnIsNotOffered() {
+    QFETCH(int, kind);
+    QFETCH(int, done);
+    Office office;
+    office.dieAfter(Kind(kind), 27);
+    CopySession second(office.db.connect(), office.prv());
+    const auto offered = [&](Session& at) {
+        const Result<std::optional<InterruptedRun>> r = interruptedFor(at, Kind(kind));
+        if (!r)
+            qFatal("%s", qPrintable(r.outcome.message));
+        return *r;
+    };
+    QVERIFY(!offered(second.session));  // the first copy is still attached: its run goes on
+
+    office.tdm.reset();  // the first copy is gone, as at a power cut
+    const std::optional<InterruptedRun> taken = offered(second.session);
+    QVERIFY(taken);
+    QCOMPARE(int(taken->left.size()), kGarages - done);
+    CopySession third(office.db.connect(), office.prv());
+    QVERIFY(!offered(third.session));  // the second copy asks its person about it
+    QVERIFY(offered(second.session));  // and is asked again itself, as at its next start
+}
 
 void TstBulkResume::yesGoesOnOverTheGaragesNotDone() {
     QFETCH(int, kind);
