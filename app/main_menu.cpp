@@ -11,6 +11,7 @@ const std::vector<MenuDef>& mainMenu() {
          "Отчёты",
          {{"actPaymentReport", "Отчёт по оплате", "view-financial-list"},
           {"actMeterReport", "Отчёт по счётчикам", "view-statistics"},
+          {"actCashBook", "Кассовая книга", "view-calendar-journal"},
           {"actTotalArea", "Общая площадь гаражей", nullptr}}},
         {"menuDirectories",
          "Справочники",
@@ -48,6 +49,7 @@ const std::vector<MenuRightDef>& menuRights() {
     static const std::vector<MenuRightDef> rights = {
         {"actPaymentReport", Right::OO, 1},
         {"actMeterReport", Right::OS, 1},
+        {"actCashBook", Right::ZK, kLevelView},
         {"actOrgDetails", Right::SOS, 1},
         {"actPrices", Right::SC, 1},
         {"actDirSprVp", Right::SVP, 1},

@@ -1,7 +1,10 @@
 #include "cash/cash_query.h"
 
+#include "cash/cash_journal.h"
 #include "data/datasets.h"
+#include "data/formatting.h"
 #include "data/resources.h"
+#include "data/row_set.h"
 #include "data/text_param.h"
 #include "register/register_query.h"
 
@@ -90,4 +93,31 @@ QString paymentReportSql() {
     return QStringLiteral(
         "select TIPOPER, count(*) as CNT, sum(SUMMA) as SM from PLATEZ "
         "where DATPL>=:D1 and DATPL<:D2 group by TIPOPER");
+}
+
+QString cashDeskBalanceSql() {
+    return QStringLiteral(
+        "select coalesce(sum(sign(SUMMA)*floor(abs(SUMMA)*100+0.5)), 0) from PLATEZ "
+        "where BEZNAL=0 and DATPL<:D1");
+}
+
+CashJournalParts cashJournalParts(const RowSet& rows) {
+    CashJournalParts parts;
+    const int summa = rows.columnIndex(QStringLiteral("SUMMA"));
+    const int beznal = rows.columnIndex(QStringLiteral("BEZNAL"));
+    if (summa < 0 || beznal < 0)
+        return parts;
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        const QVariant kind = rows.value(row, beznal);
+        const double amount = rows.value(row, summa).toDouble();
+        (!kind.isNull() && kind.toInt() == 0 ? parts.cash : parts.bank) += amount;
+    }
+    parts.cash = moneyTotal(parts.cash);
+    parts.bank = moneyTotal(parts.bank);
+    return parts;
+}
+
+QString cashJournalPartsText(const CashJournalParts& parts) {
+    return QStringLiteral("в том числе наличные: ") + groupedMoneyText(parts.cash) +
+           QStringLiteral("; безналичные: ") + groupedMoneyText(parts.bank);
 }

@@ -3,6 +3,8 @@
 #include <QVariantMap>
 #include "core/journal_period.h"
 
+class RowSet;
+
 // What the journal's selection panel holds. A text counts when it is not blank; it is then
 // used as typed, lower-cased.
 struct CashCriteria {
@@ -45,3 +47,18 @@ QString cashOperationUpdateSql();
 
 // The payment report: count and sum per operation type over [D1, D2).
 QString paymentReportSql();
+
+// The cash desk's balance before D1 in kopecks: every earlier cash operation (BEZNAL 0),
+// each amount rounded to the kopeck as the cash book writes it (toKopecks), summed by the
+// engine.
+QString cashDeskBalanceSql();
+
+// The journal's total taken apart: what went through the cash desk (BEZNAL 0) and the rest,
+// the bank's, so that the two always add up to the total of the listed rows.
+struct CashJournalParts {
+    double cash = 0;
+    double bank = 0;
+};
+CashJournalParts cashJournalParts(const RowSet& rows);
+// "в том числе наличные: 70,00; безналичные: 500,00"
+QString cashJournalPartsText(const CashJournalParts& parts);

@@ -69,6 +69,8 @@ TCashTab::TCashTab(Session& session, QWidget* parent) : CashFace(parent), sessio
     totalLabel_ = new QLabel(cashTotalText(RowSet()));
     totalLabel_->setObjectName(QStringLiteral("lblTotal"));
     totalLabel_->setMinimumWidth(180);  // a large total is not cut off
+    partsLabel_ = new QLabel(cashJournalPartsText({}));
+    partsLabel_->setObjectName(QStringLiteral("lblTotalParts"));
 }
 
 QWidget* TCashTab::buildSelectionPanel() {
@@ -165,6 +167,7 @@ void TCashTab::attachStatusBar(QStatusBar* bar) {
     auto* hint = new QLabel(QString::fromUtf8(kHint));
     hint->setObjectName(QStringLiteral("lblCashHint"));
     bar->addWidget(totalLabel_);
+    bar->addWidget(partsLabel_);
     bar->addWidget(hint, 1);
 }
 
@@ -209,6 +212,10 @@ QString TCashTab::totalText() const {
     return totalLabel_->text();
 }
 
+QString TCashTab::totalPartsText() const {
+    return partsLabel_->text();
+}
+
 bool TCashTab::reload(const CashJournalQuery& query, std::optional<int> kod) {
     Result<RowSet> rows = [&] {
         const WaitCursor wait;
@@ -230,6 +237,7 @@ bool TCashTab::reload(const CashJournalQuery& query, std::optional<int> kod) {
 
 void TCashTab::updateTotal() {
     totalLabel_->setText(cashTotalText(model_->rows()));
+    partsLabel_->setText(cashJournalPartsText(cashJournalParts(model_->rows())));
 }
 
 void TCashTab::openPeriod(const JournalPeriod& period) {

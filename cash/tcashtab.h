@@ -53,6 +53,8 @@ class TCashTab : public CashFace {
     QDate shownFrom() const override;
     QDate shownTo() const override;
     QString totalText() const;
+    // Beside the total: how much of it is the cash desk's and how much the bank's.
+    QString totalPartsText() const;
 
   signals:
     // An operation was saved: a purpose may have joined SPR_NV.
@@ -84,5 +86,6 @@ class TCashTab : public CashFace {
     QComboBox* flow_ = nullptr;
     QToolButton* resetButton_ = nullptr;
     QLabel* totalLabel_ = nullptr;
+    QLabel* partsLabel_ = nullptr;
     QWidget* commandBar_ = nullptr;
 };

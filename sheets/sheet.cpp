@@ -172,6 +172,14 @@ void Sheet::setTextFormat(const SheetRange& range) {
     restyle(range, [](CellStyle& s) { s.text = true; });
 }
 
+void Sheet::setMoneyFormat(const SheetRange& range) {
+    restyle(range, [](CellStyle& s) { s.money = true; });
+}
+
+void Sheet::setWrap(const SheetRange& range) {
+    restyle(range, [](CellStyle& s) { s.wrap = true; });
+}
+
 void Sheet::setColumnWidth(int first, int last, double width) {
     for (int c = std::max(1, first); c <= std::min(last, kMaxColumn); ++c)
         widths_[c] = width;

@@ -12,6 +12,8 @@
 // Alignment codes as the spreadsheet's automation passes them.
 enum class HAlign { General = 1, Left = 2, Center = 3, Right = 4 };
 enum class VAlign { Top = 1, Center = 2, Bottom = 3 };
+// The number format of money as the file stores it: thousands apart, two decimals.
+inline constexpr char kMoneyFormat[] = "#,##0.00";
 // Continuous line of the given weight on every edge of a cell, or none.
 enum class BorderWeight { None = 0, Thin = 2, Medium = 3 };
 
@@ -24,11 +26,13 @@ struct CellStyle {
     bool text = false;         // number format "@": the value stays text as typed
     bool quotePrefix = false;  // typed with a leading apostrophe
     bool date = false;         // number format "dd.mm.yyyy": a day number shown as a date
+    bool money = false;        // number format "#,##0.00": thousands apart, two decimals
+    bool wrap = false;         // a long text goes on in the cell's next lines
 
     bool operator==(const CellStyle& o) const {
         return bold == o.bold && fontSize == o.fontSize && hAlign == o.hAlign &&
                vAlign == o.vAlign && border == o.border && text == o.text &&
-               quotePrefix == o.quotePrefix && date == o.date;
+               quotePrefix == o.quotePrefix && date == o.date && money == o.money && wrap == o.wrap;
     }
     bool operator!=(const CellStyle& o) const { return !(*this == o); }
 };
@@ -63,6 +67,9 @@ class Sheet {
     void setVAlign(const SheetRange& range, VAlign align);
     void setBorders(const SheetRange& range, BorderWeight weight);
     void setTextFormat(const SheetRange& range);
+    // Numbers of the range shown as money, "1 234,50" (the grouping is the reader's locale).
+    void setMoneyFormat(const SheetRange& range);
+    void setWrap(const SheetRange& range);
     // Width in characters of the default font.
     void setColumnWidth(int first, int last, double width);
     // A printed page ends above this row.

@@ -81,6 +81,7 @@ struct Xf {
     int font = 0;
     int border = 0;
     bool quotePrefix = false;
+    bool wrap = false;
     HAlign hAlign = HAlign::General;
     VAlign vAlign = VAlign::Bottom;
 };
@@ -105,6 +106,9 @@ struct Styles {
         c.text = x.numFmt == 49 || numFmts.value(x.numFmt) == QLatin1String("@");
         c.quotePrefix = x.quotePrefix;
         c.date = isDate(s);
+        // 4 is the spreadsheet's own number of the same format.
+        c.money = x.numFmt == 4 || numFmts.value(x.numFmt) == QLatin1String(kMoneyFormat);
+        c.wrap = x.wrap;
         c.hAlign = x.hAlign;
         c.vAlign = x.vAlign;
         return c;
@@ -198,6 +202,7 @@ Styles readStyles(const QByteArray& xml) {
         } else if (in == In::CellXfs && name == u"alignment" && !st.xfs.isEmpty()) {
             st.xfs.last().hAlign = hAlignOf(a.value(QLatin1String("horizontal")));
             st.xfs.last().vAlign = vAlignOf(a.value(QLatin1String("vertical")));
+            st.xfs.last().wrap = a.value(QLatin1String("wrapText")) == u"1";
         }
     }
     return st;

@@ -10,8 +10,9 @@
 namespace {
 
 uint qHash(const CellStyle& s, uint seed = 0) {
-    return ::qHash(QString::asprintf("%d|%d|%d|%d|%d|%d|%d|%d", s.bold, s.fontSize, int(s.hAlign),
-                                     int(s.vAlign), int(s.border), s.text, s.quotePrefix, s.date),
+    return ::qHash(QString::asprintf("%d|%d|%d|%d|%d|%d|%d|%d|%d|%d", s.bold, s.fontSize,
+                                     int(s.hAlign), int(s.vAlign), int(s.border), s.text,
+                                     s.quotePrefix, s.date, s.money, s.wrap),
                    seed);
 }
 
@@ -60,8 +61,12 @@ class Formats {
         else if (s.border == BorderWeight::Medium)
             format_set_border(f, LXW_BORDER_MEDIUM);
         // A value typed with an apostrophe stays text: the text format keeps it so.
+        if (s.wrap)
+            format_set_text_wrap(f);
         if (s.date)
             format_set_num_format(f, "dd.mm.yyyy");
+        else if (s.money)
+            format_set_num_format(f, kMoneyFormat);
         else if (s.text || s.quotePrefix)
             format_set_num_format(f, "@");
         cache_.insert(key, {s, f});
