@@ -2,6 +2,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QtTest>
+#include "app/main_menu.h"
 #include "cash/cash_book.h"
 #include "cash/tcash_book.h"
 #include "cash/tcashtab.h"
@@ -182,6 +183,7 @@ void TstCashBook::rights() {
     d.prv().ZK = zk;
     const QString refusal = QString::fromUtf8(kNoRightsMessage);
     const Result<CashBook> read = cashBook(d.session, kThreeDays);
+    QCOMPARE(menuItemAllowed(d.prv(), "actCashBook"), allowed);
     QCOMPARE(read.ok(), allowed);
     const Outcome saved = saveCashBook(d.session, book);
     QCOMPARE(saved.message, allowed ? QString::fromUtf8(kSheetDone) : refusal);
