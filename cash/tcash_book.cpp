@@ -129,7 +129,9 @@ void TCashBook::fill(const CashBook& book) {
     for (const CashBookDay& day : book.days) {
         const int title = table_->rowCount();
         table_->insertRow(title);
-        table_->setItem(title, Number, cell(cashBookDayTitle(day.day), Qt::AlignCenter, true));
+        QTableWidgetItem* heading = cell(cashBookDayTitle(day.day), Qt::AlignCenter, true);
+        heading->setBackground(table_->palette().alternateBase());  // the blocks stand apart
+        table_->setItem(title, Number, heading);
         table_->setSpan(title, Number, 1, ColumnCount);
         for (const CashBookLine& line : cashBookLines(day)) {
             const int r = table_->rowCount();

@@ -73,17 +73,17 @@ int writeDayTable(Sheet& sheet, const CashBookDay& day, int row) {
         sheet.setCell(row, 2, line.text);
         if (line.receipt)
             setMoney(sheet, row, kReceiptColumn, *line.receipt);
-        if (line.expense)
+        if (line.expense) {
             setMoney(sheet, row, kExpenseColumn, *line.expense);
-        else if (!entry)
+        } else if (!entry) {
             sheet.setCell(row, kExpenseColumn, QString::fromUtf8(kNoExpense));
+            sheet.setHAlign(SheetRange::cell(row, kExpenseColumn), HAlign::Center);
+        }
         sheet.setHAlign(SheetRange::cell(row, 1), HAlign::Center);
         sheet.setWrap(SheetRange::cell(row, 2));
         sheet.setMoneyFormat(rowRange(row, kReceiptColumn, kExpenseColumn));
-        if (!entry) {
+        if (!entry)
             sheet.setBold(rowRange(row), true);
-            sheet.setHAlign(SheetRange::cell(row, kExpenseColumn), HAlign::Center);
-        }
     }
     const SheetRange table{top, 1, row, kColumns};
     sheet.setBorders(table, BorderWeight::Thin);
@@ -126,13 +126,16 @@ int writeSignatures(Sheet& sheet, const CashBook& book, const CashBookDay& day, 
 
 Sheet cashBookSheet(const CashBook& book) {
     Sheet sheet;
+    // The five columns across a portrait page even where the spreadsheet lacks the default
+    // font and draws a wider one; a scale, since fitting to the width drops the breaks.
     Sheet::PageSetup page;
-    page.sideMargins = 0.5;  // the five columns fit a portrait page
+    page.sideMargins = 0.5;
+    page.scale = 85;
     sheet.setPageSetup(page);
-    sheet.setColumnWidth(1, 1, 10);
-    sheet.setColumnWidth(2, 2, 42);
-    sheet.setColumnWidth(3, 3, 14);
-    sheet.setColumnWidth(4, 5, 13);
+    sheet.setColumnWidth(1, 1, 9);
+    sheet.setColumnWidth(2, 2, 34);
+    sheet.setColumnWidth(3, 3, 17);
+    sheet.setColumnWidth(4, 5, 12);
 
     int row = writeHead(sheet, book);
     for (const CashBookDay& day : book.days) {
@@ -141,6 +144,7 @@ Sheet cashBookSheet(const CashBook& book) {
         row = writeDayTable(sheet, day, row);
         row = writeSignatures(sheet, book, day, row);
     }
+    sheet.fitWrappedRows(SheetRange{1, 1, row, kColumns});
     return sheet;
 }
 

@@ -13,9 +13,9 @@ qint64 cornerKey(int row, int col) {
     return qint64(row) * kMaxColumn + col;
 }
 
-// Width in characters of the default font that a text needs: capitals and wide letters
+// Width in characters of the default font that a text takes: capitals and wide letters
 // take more room than digits and small letters; bold and larger fonts widen the text.
-double textWidth(const QString& text, const CellStyle& style) {
+double textUnits(QStringView text, const CellStyle& style) {
     double units = 0;
     for (QChar ch : text) {
         if (ch.isSpace() || ch == QLatin1Char('.') || ch == QLatin1Char(',') ||
@@ -28,8 +28,41 @@ double textWidth(const QString& text, const CellStyle& style) {
         else
             units += 1.0;
     }
-    double width = units * style.fontSize / 11.0 * (style.bold ? 1.1 : 1.0);
-    return width + 1.5;  // the cell's margins
+    return units * style.fontSize / 11.0 * (style.bold ? 1.1 : 1.0);
+}
+
+constexpr double kCellMargins = 1.5;
+constexpr double kDefaultColumnWidth = 8.43;
+
+// Width in characters that a text needs in its cell.
+double textWidth(const QString& text, const CellStyle& style) {
+    return textUnits(text, style) + kCellMargins;
+}
+
+// The lines a wrapped text takes in a cell of the given width: words go on a line while
+// they fit, a word longer than a line takes lines of its own.
+int wrappedLines(const QString& text, const CellStyle& style, double width) {
+    const double room = std::max(1.0, width - kCellMargins);
+    const double blank = textUnits(QStringLiteral(" "), style);
+    int lines = 0;
+    for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
+        ++lines;
+        double used = 0;
+        for (const QString& word : paragraph.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const double w = textUnits(word, style);
+            if (used > 0 && used + blank + w > room) {
+                ++lines;
+                used = 0;
+            }
+            if (used == 0 && w > room) {
+                lines += int(std::ceil(w / room)) - 1;
+                used = w - std::floor(w / room) * room;
+                continue;
+            }
+            used += (used > 0 ? blank : 0) + w;
+        }
+    }
+    return lines;
 }
 
 }  // namespace
@@ -213,6 +246,43 @@ void Sheet::autofit(const SheetRange& range) {
     }
     for (auto it = need.begin(); it != need.end(); ++it)
         widths_[it.key()] = std::min(255.0, std::ceil(it.value() * 4) / 4);
+}
+
+void Sheet::fitWrappedRows(const SheetRange& range) {
+    if (!range.isValid())
+        return;
+    const auto widthOf = [this](int col) { return widths_.value(col, kDefaultColumnWidth); };
+    for (auto it = rows_.lower_bound(range.top); it != rows_.end() && it->first <= range.bottom;
+         ++it) {
+        const int r = it->first;
+        int lines = 1;
+        int fontSize = 0;
+        for (auto v = it->second.values.lowerBound(range.left);
+             v != it->second.values.end() && v.key() <= range.right; ++v) {
+            const CellStyle s = style(r, v.key());
+            fontSize = std::max(fontSize, s.fontSize);
+            if (!s.wrap || v.value().isEmpty())
+                continue;
+            double width = 0;
+            if (const SheetRange* block = mergeAt(r, v.key())) {
+                for (int c = block->left; c <= block->right; ++c)
+                    width += widthOf(c);
+            } else if (inMerge(r, v.key())) {
+                continue;
+            } else {
+                width = widthOf(v.key());
+            }
+            lines = std::max(lines, wrappedLines(v.value(), s, width));
+        }
+        // The spreadsheet's own row is 15 points for its 11-point font.
+        if (lines > 1)
+            it->second.height = std::ceil(lines * fontSize * 15.0 / 11.0);
+    }
+}
+
+std::optional<double> Sheet::rowHeight(int row) const {
+    auto it = rows_.find(row);
+    return it == rows_.end() ? std::nullopt : it->second.height;
 }
 
 void Sheet::insertData(const SheetRange& range, const QString& text, const BlockStyle& block) {

@@ -77,6 +77,12 @@ class Sheet {
     // Columns of the range as wide as the longest text in the range's cells that are not
     // part of a merged block needs.
     void autofit(const SheetRange& range);
+    // Rows of the range as tall as their wrapped texts need, the words broken into lines as
+    // wide as the cell (a merged block: its columns together), measured as autofit measures;
+    // a row whose texts fit on one line keeps the spreadsheet's own height.
+    void fitWrappedRows(const SheetRange& range);
+    // Height in points set by fitWrappedRows; nullopt for the spreadsheet's own.
+    std::optional<double> rowHeight(int row) const;
 
     // One block of a document in one call: merged, aligned, optionally with thin borders,
     // text format, optionally bold, font size, then its value.
@@ -121,7 +127,8 @@ class Sheet {
     struct Row {
         QMap<int, QString> values;
         QMap<int, double> numbers;  // cells holding a number; values keep how they read
-        QVector<Run> runs;          // ascending, disjoint; cells outside any run have the default
+        std::optional<double> height;
+        QVector<Run> runs;  // ascending, disjoint; cells outside any run have the default
     };
     template <class F>
     void restyle(const SheetRange& range, F change);

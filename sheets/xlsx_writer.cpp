@@ -124,6 +124,8 @@ QString writeWorksheet(lxw_worksheet* ws, const Sheet& sheet, Formats& formats) 
             return false;
         };
         const lxw_row_t row = lxw_row_t(r - 1);
+        if (const std::optional<double> height = sheet.rowHeight(r))
+            check(worksheet_set_row(ws, row, *height, nullptr));
         // A number goes as a number, without the text format of its block.
         auto write = [&](int c, const QString& text, CellStyle style) {
             const lxw_col_t col = lxw_col_t(c - 1);

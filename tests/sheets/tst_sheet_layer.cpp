@@ -18,6 +18,8 @@ class TstSheetLayer : public QObject {
     void writtenFormatsReadBack();
     void stylesOfOverlappingBlocks();
     void autofitFollowsTheTexts();
+    void wrappedRowsAsTallAsTheirLines_data();
+    void wrappedRowsAsTallAsTheirLines();
     void pageBreaksAndWidths();
     void whatASheetCannotHoldFailsTheFile_data();
     void whatASheetCannotHoldFailsTheFile();
@@ -89,6 +91,10 @@ void TstSheetLayer::writtenFormatsReadBack() {
     s.setBorders(SheetRange::parse(QStringLiteral("A4:B4")), BorderWeight::Medium);
     s.insertData(SheetRange::parse(QStringLiteral("C7:F7")), QStringLiteral("Итого"),
                  {HAlign::Right, VAlign::Bottom, true, true, 10});
+    s.setNumber(8, 1, 1234.5);
+    s.setMoneyFormat(SheetRange::parse(QStringLiteral("A8")));
+    s.setCell(8, 2, QStringLiteral("длинный текст в несколько строк"));
+    s.setWrap(SheetRange::parse(QStringLiteral("B8")));
 
     const ReadSheet r = roundTrip(s);
     QCOMPARE(r.text(2, 1), QStringLiteral("Заголовок"));
@@ -110,6 +116,11 @@ void TstSheetLayer::writtenFormatsReadBack() {
     QVERIFY(r.style(7, 3).text);
     // Every cell of a framed block carries the line, so the block's right edge is drawn.
     QCOMPARE(r.style(7, 6).border, BorderWeight::Thin);
+    QCOMPARE(r.number(8, 1), 1234.5);
+    QVERIFY(r.style(8, 1).money);
+    QVERIFY(!r.style(8, 1).text);
+    QVERIFY(r.style(8, 2).wrap);
+    QVERIFY(!r.style(8, 1).wrap);
 }
 
 void TstSheetLayer::stylesOfOverlappingBlocks() {
@@ -151,6 +162,48 @@ void TstSheetLayer::autofitFollowsTheTexts() {
     QVERIFY(r.columnWidths.value(1) >= 20);
     QVERIFY(r.columnWidths.value(2) < 5);
     QVERIFY(!r.columnWidths.contains(3));  // nothing of column C inside the block
+}
+
+void TstSheetLayer::wrappedRowsAsTallAsTheirLines_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("wrap");
+    QTest::addColumn<QString>("block");  // the cell, or the merged block it heads
+    QTest::addColumn<int>("fontSize");
+    QTest::addColumn<double>("height");  // 0: the spreadsheet's own
+    const QString four = QStringLiteral("слово слово слово слово");
+    QTest::newRow("two words a line") << four << true << "B1" << 11 << 30.0;
+    QTest::newRow("a smaller font, lower lines") << four << true << "B1" << 10 << 28.0;
+    QTest::newRow("a word a line in a narrow column") << four << true << "A1" << 11 << 60.0;
+    QTest::newRow("a merged block is as wide as its columns")
+        << four << true << "B1:C1" << 11 << 0.0;
+    QTest::newRow("line breaks of its own")
+        << QStringLiteral("слово\nслово\nслово") << true << "C1" << 11 << 45.0;
+    QTest::newRow("a word longer than the cell")
+        << QStringLiteral("электроэнергииэлектроэнергии") << true << "B1" << 11 << 45.0;
+    QTest::newRow("not wrapped: one line") << four << false << "B1" << 11 << 0.0;
+    QTest::newRow("fits") << QStringLiteral("слово") << true << "B1" << 11 << 0.0;
+}
+
+// Columns A default (8,43), B and C 13 characters wide.
+void TstSheetLayer::wrappedRowsAsTallAsTheirLines() {
+    QFETCH(QString, text);
+    QFETCH(bool, wrap);
+    QFETCH(QString, block);
+    QFETCH(int, fontSize);
+    QFETCH(double, height);
+    Sheet s;
+    s.setColumnWidth(2, 3, 13);
+    const SheetRange range = SheetRange::parse(block);
+    s.merge(range);
+    s.setCell(range.top, range.left, text);
+    s.setFontSize(range, fontSize);
+    if (wrap)
+        s.setWrap(range);
+    s.setCell(2, 2, text);  // below the range: left alone
+    s.setWrap(SheetRange::parse(QStringLiteral("B2")));
+    s.fitWrappedRows(SheetRange::parse(QStringLiteral("A1:C1")));
+    QCOMPARE(s.rowHeight(1).value_or(0.0), height);
+    QVERIFY(!s.rowHeight(2));
 }
 
 void TstSheetLayer::pageBreaksAndWidths() {
