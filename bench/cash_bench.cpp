@@ -1,7 +1,8 @@
-// Timing of the cash journal and the two reports on generated cooperatives: the journal of
+// Timing of the cash journal and the reports on generated cooperatives: the journal of
 // one month and of one year (statement, rows with their purpose and payer texts), the
-// payment report of a month, and the meter report of electricity. Run by hand; prints a
-// table.
+// payment report of a month, the meter report of electricity, and the cash book of a day
+// and of a month (the balance before it over every earlier cash operation) with its sheet.
+// Run by hand; prints a table.
 //
 //   korvel-cash-bench [--garages 2000,20000] [--runs 5] [--dir /tmp/korvel-bench]
 #include <QCommandLineParser>
@@ -15,6 +16,7 @@
 #include <functional>
 #include <stdexcept>
 #include "bench/bench_support.h"
+#include "cash/cash_book.h"
 #include "cash/cash_commands.h"
 #include "cash/cash_journal.h"
 #include "core/clock.h"
@@ -22,6 +24,9 @@
 #include "core/prompter.h"
 #include "core/session.h"
 #include "data/tdm.h"
+#include "sheets/cash_book_sheet.h"
+#include "sheets/sheet.h"
+#include "sheets/xlsx_writer.h"
 
 namespace {
 
@@ -66,6 +71,24 @@ void bench(const QString& path, int garages, int runs) {
     printRow("payment report, one month", 6, measure(runs, [&] { paymentReport(session, month); }));
     printRow("meter report, electricity", rows,
              measure(runs, [&] { rows = meterReport(session, 2)->rowCount(); }));
+
+    const JournalPeriod day{QDate(2026, 11, 16), QDate(2026, 11, 16)};
+    for (auto [what, period] :
+         {std::pair{"cash book, one day", day}, std::pair{"cash book, one month", month}}) {
+        int entries = 0;
+        const Timing t = measure(runs, [&, p = period] {
+            const Result<CashBook> book = cashBook(session, p);
+            entries = 0;
+            for (const CashBookDay& d : book->days)
+                entries += int(d.entries.size());
+        });
+        printRow(what, entries, t);
+    }
+    const CashBook book = *cashBook(session, month);
+    const QString file = QDir::tempPath() + QStringLiteral("/korvel-bench-cash-book.xlsx");
+    printRow("cash book sheet, one month", int(book.days.size()),
+             measure(runs, [&] { saveXlsx(cashBookSheet(book), file); }));
+    QFile::remove(file);
 }
 
 }  // namespace
