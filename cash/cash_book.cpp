@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include "cash/cash_journal.h"
 #include "cash/cash_query.h"
 #include "core/guarded.h"
@@ -87,7 +88,7 @@ CashBook cashBookOf(Kopecks opening, const RowSet& operations) {
 }
 
 QString cashBookDayTitle(const QDate& day) {
-    return QStringLiteral("Касса за ") + day.toString(QStringLiteral("dd.MM.yyyy"));
+    return QStringLiteral("Касса за ") + dateText(day);
 }
 
 QVector<CashBookLine> cashBookLines(const CashBookDay& day) {
