@@ -1,6 +1,7 @@
 #include "meters/reading_list_dialog.h"
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>

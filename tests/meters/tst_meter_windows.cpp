@@ -307,11 +307,15 @@ void TstMeterWindows::readingListByKeyboard() {
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
     ReadingListGrid* grid = dialog.grid();
-    const auto keys = [](const QString& typed) {
-        for (QChar c : typed)
-            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+    // Each key as the person presses it: what it set going is done before the next one.
+    const auto key = [](auto k) {
+        QTest::keyClick(QApplication::focusWidget(), k);
+        QCoreApplication::processEvents();
     };
-    const auto key = [](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); };
+    const auto keys = [&](const QString& typed) {
+        for (QChar c : typed)
+            key(c.toLatin1());
+    };
     const auto text = [&](int row, int column) { return grid->item(row, column)->text(); };
     const auto stored = [&] {
         return w.count("select count(*) from NACHISL_RES where TIPRES=2 and KOD>4");
