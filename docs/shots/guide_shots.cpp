@@ -30,6 +30,7 @@
 #include <QMenuBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
@@ -280,6 +281,19 @@ void tour(Shooter& shots, TMain& w) {
         }
     });
     shootMenuWindow(shots, w, "actDeleteCharges", QStringLiteral("delete_charges"));
+    shots.withDialog(
+        QStringLiteral("reading_list"), [&] { trigger(w, "actReadingList"); },
+        [&](QDialog* d) {
+            // A few readings typed into the list, as the office enters them.
+            auto* grid = d->findChild<QTableWidget*>(QStringLiteral("gridReadings"));
+            if (!grid || grid->rowCount() < 4)
+                return shots.failed(QStringLiteral("reading_list"));
+            const char* typed[] = {"12500", "8320,5", "", "10"};
+            for (int r = 0; r < 4; ++r)
+                grid->item(r, 4)->setText(QString::fromUtf8(typed[r]));
+            grid->setCurrentCell(3, 4);
+            shots.save(d, QStringLiteral("reading_list"));
+        });
     shootMenuWindow(shots, w, "actUsers", QStringLiteral("users"), [&](QDialog* users) {
         shots.withDialog(
             QStringLiteral("user"), [&] { click(users, "btnEdit"); },

@@ -6,6 +6,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QtTest>
@@ -101,6 +102,18 @@ void shoot(QWidget* w, const char* name) {
     sub->move(0, 0);
     sub->resize(frame.viewport()->size());
     frame.grab().save(dir + QLatin1Char('/') + QLatin1String(name));
+}
+
+// The whole screen with w in its middle, under $KORVEL_SHOTS: on a real display (xcb) this
+// shows whether the window fits a screen of that size.
+void shootScreen(QWidget* w, const char* name) {
+    const QString dir = qEnvironmentVariable("KORVEL_SHOTS");
+    if (dir.isEmpty() || QGuiApplication::platformName() == QLatin1String("offscreen"))
+        return;
+    QScreen* screen = w->screen();
+    w->move(screen->geometry().center() - w->rect().center());
+    QTest::qWait(300);
+    screen->grabWindow(0).save(dir + QLatin1Char('/') + QLatin1String(name));
 }
 
 }  // namespace
@@ -341,6 +354,7 @@ void TstMeterWindows::readingListByKeyboard() {
     key(Qt::Key_Return);  // garage 2 left empty
     QCOMPARE(grid->currentRow(), 2);
     shoot(&dialog, "meters-reading-list.png");
+    shootScreen(&dialog, "meters-reading-list-1366x768.png");
 
     // "Принять" from the keyboard: the lower reading is asked about, No saves nothing.
     key(Qt::Key_Tab);
