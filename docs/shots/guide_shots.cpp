@@ -33,6 +33,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -288,9 +289,15 @@ void tour(Shooter& shots, TMain& w) {
             auto* grid = d->findChild<QTableWidget*>(QStringLiteral("gridReadings"));
             if (!grid || grid->rowCount() < 4)
                 return shots.failed(QStringLiteral("reading_list"));
-            const char* typed[] = {"12500", "8320,5", "", "10"};
-            for (int r = 0; r < 4; ++r)
-                grid->item(r, 4)->setText(QString::fromUtf8(typed[r]));
+            // A month's use on the first two, the third not read, a digit dropped on the fourth.
+            const double added[] = {152, 87.5, 0, 0};
+            QLocale typing;  // as a number box takes it: no group separator
+            typing.setNumberOptions(QLocale::OmitGroupSeparator);
+            for (int r = 0; r < 4; ++r) {
+                const double previous = typing.toDouble(grid->item(r, 2)->text());
+                const double typed = r == 3 ? std::floor(previous / 10) : previous + added[r];
+                grid->item(r, 4)->setText(r == 2 ? QString() : typing.toString(typed));
+            }
             grid->setCurrentCell(3, 4);
             shots.save(d, QStringLiteral("reading_list"));
         });

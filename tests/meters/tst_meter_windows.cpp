@@ -318,6 +318,7 @@ void TstMeterWindows::readingListByKeyboard() {
     Windows w;
     TPokazList dialog(w.session, {3, 1, 2}, nullptr);
     dialog.show();
+    dialog.activateWindow();  // a display without a window manager activates nothing itself
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
     ReadingListGrid* grid = dialog.grid();
     // Each key as the person presses it: what it set going is done before the next one.
