@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStyledItemDelegate>
 #include "core/clock.h"
 #include "core/prompter.h"
@@ -15,6 +16,7 @@
 #include "data/formatting.h"
 #include "data/resources.h"
 #include "meters/reading_commands.h"
+#include "meters/reading_list_import.h"
 #include "ui/captioned.h"
 #include "ui/date_box.h"
 #include "ui/numeric_edit.h"
@@ -114,6 +116,13 @@ TPokazList::TPokazList(Session& session, const QList<int>& garages, RegisterFace
     auto* top = new QHBoxLayout;
     top->addWidget(captioned(QStringLiteral("Ресурс"), resource_, 200));
     top->addWidget(captioned(QStringLiteral("Дата"), dat_, 140));
+    auto* fromFile = new QPushButton(QIcon::fromTheme(QStringLiteral("document-import")),
+                                     QStringLiteral("Из файла…"));
+    fromFile->setObjectName(QStringLiteral("btnImport"));
+    fromFile->setAutoDefault(false);
+    fromFile->setToolTip(QStringLiteral("Показания из таблицы: № гаража; новое показание"));
+    connect(fromFile, &QPushButton::clicked, this, &TPokazList::importFromFile);
+    top->addWidget(fromFile, 0, Qt::AlignBottom);
     top->addStretch();
     top->addWidget(count_, 0, Qt::AlignBottom);
     body()->addLayout(top);
@@ -175,6 +184,24 @@ void TPokazList::loadRows() {
     for (ReadingListRow& row : rows_)
         row.novpok = typed.value(row.kodGar);
     showRows();
+}
+
+void TPokazList::importFromFile() {
+    const QString path = session().prompter.openFileName(
+        QStringLiteral("Показания из файла"),
+        QStringLiteral("Таблицы (*.xlsx *.xlsm *.xls *.csv *.txt)"));
+    if (path.isEmpty())
+        return;
+    readTyped();
+    const Result<ReadingListImport> done = [&] {
+        const WaitCursor wait;
+        return importReadingList(path, rows_);
+    }();
+    done.outcome.report(session().prompter);
+    if (!done)
+        return;
+    showRows();
+    session().prompter.information(readingListImportSummary(*done));
 }
 
 void TPokazList::showRows() {

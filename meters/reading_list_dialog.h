@@ -36,6 +36,8 @@ class TPokazList : public RecordDialog {
     int resource() const;
     // Chooses the resource and reads the rows for it again; typed readings stay.
     void chooseResource(int code);
+    // "Из файла…": the new readings from a sheet the person chooses.
+    void importFromFile();
 
   protected:
     Result<int> save() override;

@@ -1,12 +1,16 @@
 // Readings typed in a list: the rows the list shows, "Начислено" by the reading dialog's rule,
 // what "Принять" saves and skips, and the questions and summary with their counts. The
 // keyboard path is in tst_meter_windows; a list cut short, in tst_bulk_resume.
+#include <QTemporaryDir>
 #include <QtTest>
 #include "core/bulk_charge.h"
 #include "core/rights.h"
 #include "core/save_failed.h"
 #include "data/progress.h"
 #include "meters/reading_list_commands.h"
+#include "meters/reading_list_import.h"
+#include "sheets/sheet.h"
+#include "sheets/xlsx_writer.h"
 #include "tests/support/rows.h"
 #include "tests/support/test_session.h"
 
@@ -83,6 +87,8 @@ class TstReadingList : public QObject {
     void refusedListWritesNothing_data();
     void refusedListWritesNothing();
     void garageRemovedMeanwhileIsSkipped();
+    void importFillsTheList_data();
+    void importFillsTheList();
     void questionsAgreeWithTheirNumbers_data();
     void questionsAgreeWithTheirNumbers();
 };
@@ -218,6 +224,52 @@ void TstReadingList::garageRemovedMeanwhileIsSkipped() {
                                        "пользователем: 1)."));
     QCOMPARE(t.made().keys(), (QList<int>{1, 3}));
     QCOMPARE(t.openRuns(), 0);
+}
+
+void TstReadingList::importFillsTheList_data() {
+    QTest::addColumn<QString>("format");
+    QTest::newRow("csv") << "csv";
+    QTest::newRow("xlsx") << "xlsx";
+}
+
+// A sheet of the office: a header, a garage written in small letters with blanks, a point
+// for the decimal separator, a garage not in the list, a reading that is not a number and
+// one not taken this time.
+void TstReadingList::importFillsTheList() {
+    QFETCH(QString, format);
+    const QList<QStringList> lines = {{"№ гаража", "Показание"}, {"Г-1", "1600,3"},
+                                      {" г-3 ", "260.5"},        {"Г-9", "5"},
+                                      {"Г-4", "много"},          {"Г-2", ""}};
+    QTemporaryDir dir;
+    const QString path = dir.filePath("readings." + format);
+    if (format == "csv") {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        for (const QStringList& line : lines)
+            f.write(line.join(';').toUtf8() + "\r\n");
+    } else {
+        Sheet sheet;
+        for (int r = 0; r < lines.size(); ++r)
+            for (int c = 0; c < 2; ++c)
+                sheet.setCell(r + 1, c + 1, lines[r][c]);
+        sheet.setNumber(2, 2, 1600.3);  // a number cell, as a spreadsheet keeps it
+        QVERIFY(saveXlsx(sheet, path));
+    }
+    List t;
+    QList<ReadingListRow> rows = t.rows({1, 2, 3, 4});
+    rows[1].novpok = "30";  // typed before: a garage the file leaves out keeps it
+    const Result<ReadingListImport> done = importReadingList(path, rows);
+    QVERIFY(done);
+    QCOMPARE((QStringList{rows[0].novpok, rows[1].novpok, rows[2].novpok, rows[3].novpok}),
+             (QStringList{"1600,3", "30", "260,5", ""}));
+    QCOMPARE(listChargedUnits(rows[2]), QString("10,5"));
+    QCOMPARE(readingListImportSummary(*done),
+             QString("Из файла внесено показаний: 2.\nНет в списке гаражей: Г-9.\nНе прочитано "
+                     "показание в строках: 5."));
+
+    const Result<ReadingListImport> missing = importReadingList(dir.filePath("none.csv"), rows);
+    QVERIFY(!missing);
+    QVERIFY(missing.outcome.hasMessage());
 }
 
 void TstReadingList::questionsAgreeWithTheirNumbers_data() {
