@@ -5,6 +5,7 @@
 #include "data/resources.h"
 #include "data/row_set.h"
 #include "meters/meter_page.h"
+#include "meters/meter_tab.h"
 #include "meters/meters_texts.h"
 #include "meters/reading_list_dialog.h"
 #include "meters/tpokazan.h"
@@ -65,6 +66,11 @@ QList<int> listGarages(const RegisterFace* tab) {
 
 // "Ввод показаний списком": a list cut short is offered first; otherwise the list opens.
 void openReadingList(Host& host) {
+    // Refused before the window: a list nobody may save is not typed at all.
+    if (const Outcome refused = checkMeterEdit(host.session()); refused.hasMessage()) {
+        refused.report(host.session().prompter);
+        return;
+    }
     bool resumed = false;
     for (const ResourceDef& r : kResources)
         resumed = offerReadingListResume(host, r.code) || resumed;
