@@ -14,6 +14,8 @@ struct Session;
 // becomes the garage's reading, charged by the reading dialog's rule (new − previous).
 
 inline constexpr char kReadingListCaption[] = "Ввод показаний списком";
+// "Принять" over a list with no reading typed.
+inline constexpr char kNoReadingsTyped[] = "Не введено ни одного показания.";
 
 // One garage of the list.
 struct ReadingListRow {

@@ -266,8 +266,9 @@ Result<int> TPokazList::save() {
             return Result<int>::failed(Outcome::ok());  // nothing saved: the list stays as typed
         in.lowerConfirmed = true;
     }
-    if (filled > 0 &&
-        !confirmBulkCharge(session().prompter, filled, resource_->currentText(), in.dat))
+    if (filled == 0)
+        return Result<int>::failed(Outcome::information(QString::fromUtf8(kNoReadingsTyped)));
+    if (!confirmBulkCharge(session().prompter, filled, resource_->currentText(), in.dat))
         return Result<int>::failed(Outcome::ok());
     BulkCharge run;
     {
@@ -275,8 +276,10 @@ Result<int> TPokazList::save() {
         run = acceptReadingList(session(), in, progress);
     }
     afterRun(run);
-    if (run.outcome.hasMessage() || run.charged + run.skippedRemoved < filled)
+    if (run.outcome.hasMessage())
         return Result<int>::failed(run.outcome);  // the rest stays typed for a second "Принять"
+    if (run.charged + run.skippedRemoved < filled)  // stopped by the person part way
+        return Result<int>::failed(Outcome::information(bulkSummary(run)));
     return Result<int>::of(run.charged, Outcome::information(bulkSummary(run)));
 }
 

@@ -343,6 +343,11 @@ void TstMeterWindows::readingListByKeyboard() {
              (QStringList{"ИВАНОВ И.И.", "1130", "10.02.2024"}));
     QCOMPARE((QStringList{text(0, 2), text(0, 3)}), (QStringList{"0", ""}));
 
+    okButton(&dialog)->click();  // nothing typed yet: nothing to save, nothing asked
+    QCOMPARE(w.prompter.texts(), QStringList{kNoReadingsTyped});
+    QVERIFY(dialog.isVisible());
+    w.prompter.clear();
+
     keys("40");  // garage 3: the typing starts in the focused row's new reading
     key(Qt::Key_Return);
     QCOMPARE(grid->currentRow(), 1);
