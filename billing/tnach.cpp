@@ -131,15 +131,14 @@ Result<int> TNach::saveBulk(const ChargeInput& in) {
     const QString what = in.nazn.trimmed().isEmpty() ? QString::fromUtf8(kChargeCaption) : in.nazn;
     if (!confirmBulkCharge(session().prompter, int(chosen->size()), what, in.srok.date()))
         return Result<int>::failed(Outcome::ok());  // nothing charged: the dialog stays open
-    BulkCharge run;
-    run.skippedCharged = int(bulk_->garages.size() - chosen->size());
+    const int alreadyCharged = int(bulk_->garages.size() - chosen->size());
     bulk_->garages = *chosen;
+    BulkCharge run;
     {
         DialogProgress progress(this, windowTitle(), DialogProgress::Cancel::Allowed);
-        const int skipped = run.skippedCharged;
         run = acceptBulkCharge(session(), in, bulk_->garages, progress);
-        run.skippedCharged = skipped;
     }
+    run.skippedCharged = alreadyCharged;
     // Whatever stopped the run, the garages charged are done: a second "Принять" takes
     // only the rest.
     bulk_->dropDone(run.charged);
