@@ -10,6 +10,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QtTest>
+#include "app/login.h"
 #include "app/style.h"
 #include "app/tmain.h"
 #include "card/card_access.h"
@@ -311,6 +312,26 @@ void TstMeterWindows::registerMenuOpensBulkReadings() {
         opened,
         (QStringList{"Электричество (Выбранных гаражей: 3)", "Холодная вода (Выбранных гаражей: 3)",
                      "Горячая вода (Выбранных гаражей: 3)", "Отопление (Выбранных гаражей: 3)"}));
+
+    // The list of readings: from the same menu over the selection, and from "Сервис"; for one
+    // who may enter readings.
+    QVERIFY(main.featureBuilt("actReadingList"));
+    LoginResult cashier;
+    cashier.good = true;
+    cashier.prv.ZK = 2;
+    main.applyLogin(cashier);
+    tab->selectAll();
+    QAction* list = menu->actions().last();
+    QCOMPARE(list->text(), QString("Ввод показаний списком"));
+    int rows = -1;
+    QTimer::singleShot(0, [&] {
+        if (auto* d = qobject_cast<TPokazList*>(QApplication::activeModalWidget())) {
+            rows = d->grid()->rowCount();
+            d->reject();
+        }
+    });
+    list->trigger();
+    QCOMPARE(rows, 3);
 }
 
 // The list of readings as the office types it: keys only, into whatever has the focus.
