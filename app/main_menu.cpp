@@ -29,6 +29,7 @@ const std::vector<MenuDef>& mainMenu() {
           {"actBackup", "Резервная копия", "document-save-all"},
           {"actDeleteAllGarages", "Удаление всех гаражей", "edit-delete"},
           {"actDeleteCharges", "Удаление начисления", "edit-delete"},
+          {"actReadingList", "Ввод показаний списком", "document-edit"},
           {nullptr, nullptr, nullptr},
           {"actImportXls", "Импорт гаражей (XLS)", "document-import"},
           {"actImportCsv", "Импорт гаражей (CSV, TXT)", "document-import"}}},
@@ -61,6 +62,8 @@ const std::vector<MenuRightDef>& menuRights() {
         {"actImportXls", Right::ZG, 1},
         // Removes charges with their payments; the command refuses anyone below this.
         {"actDeleteCharges", Right::ZK, kLevelEdit},
+        // Writes readings, as the reading dialog does.
+        {"actReadingList", Right::ZK, kLevelEdit},
         // Removes garages, charges and payments: both change levels.
         {"actDeleteAllGarages", Right::ZG, 1},
         {"actDeleteAllGarages", Right::ZK, kLevelEdit},

@@ -1,5 +1,6 @@
 // Timing of the meter commands on a generated cooperative: a bulk reading over every garage
-// (one unit of work per garage: the previous reading, a new key, the insert, the commit) and
+// (one unit of work per garage: the previous reading, a new key, the insert, the commit), the
+// list of readings over every garage (its rows read, then every row typed and accepted) and
 // the refresh of a meter tab (its two lists and three figures). Run by hand; prints a table.
 //
 //   korvel-meters-bench [--garages 2000] [--runs 3] [--dir /tmp/korvel-bench]
@@ -22,6 +23,7 @@
 #include "data/tdm.h"
 #include "meters/meter_tab.h"
 #include "meters/reading_commands.h"
+#include "meters/reading_list_commands.h"
 
 namespace {
 
@@ -59,7 +61,7 @@ int main(int argc, char** argv) {
     SilentPrompter prompter;
     NoShell shell;
     SystemClock clock;
-    QVector<double> bulk, refresh;
+    QVector<double> bulk, listRows, list, refresh;
     for (int run = 0; run < runs; ++run) {
         // Every run charges the same garages from the same meters.
         QFile::remove(work);
@@ -86,6 +88,22 @@ int main(int argc, char** argv) {
                                      std::to_string(done.charged) +
                                      " garages: " + done.outcome.message.toStdString());
 
+        // The list of electricity readings, each garage 42 units on.
+        t.restart();
+        Result<QList<ReadingListRow>> shown = readingListRows(session, 2, all);
+        listRows << t.nsecsElapsed() / 1e6;
+        if (!shown || shown->size() != all.size())
+            throw std::runtime_error("the list's rows: " + shown.outcome.message.toStdString());
+        ReadingListInput typed{2, QDate(2026, 12, 1), *shown, false};
+        for (ReadingListRow& row : typed.rows)
+            row.novpok = QString::number(row.previous.value_or(0) + 42, 'f', 0);
+        t.restart();
+        const BulkCharge listed = acceptReadingList(session, typed, none);
+        list << t.nsecsElapsed() / 1e6;
+        if (listed.charged != all.size())
+            throw std::runtime_error("the list stopped after " + std::to_string(listed.charged) +
+                                     " garages: " + listed.outcome.message.toStdString());
+
         session.kodGar = all.value(all.size() / 2);
         t.restart();
         for (int i = 0; i < 20; ++i) {
@@ -100,6 +118,9 @@ int main(int argc, char** argv) {
     const double b = median(bulk);
     std::printf("%d garages, %d runs (medians)\n", garages, runs);
     std::printf("  bulk reading, every garage   %10.1f ms  (%.2f ms a garage)\n", b, b / garages);
+    const double l = median(list);
+    std::printf("  reading list, rows shown     %10.1f ms\n", median(listRows));
+    std::printf("  reading list, every garage   %10.1f ms  (%.2f ms a garage)\n", l, l / garages);
     std::printf("  meter tab refresh            %10.2f ms\n", median(refresh));
     return 0;
 }

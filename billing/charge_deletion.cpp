@@ -1,12 +1,15 @@
 #include "billing/charge_deletion.h"
 
+#include <QSet>
 #include "billing/billing_query.h"
 #include "billing/dues_tab.h"
 #include "core/guarded.h"
+#include "core/prompter.h"
 #include "core/session.h"
 #include "data/datasets.h"
 #include "data/directory_names.h"
 #include "data/tdm.h"
+#include "data/unit_of_work.h"
 
 namespace {
 
@@ -21,6 +24,19 @@ std::optional<int> typedYear(const QString& text) {
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
             return std::nullopt;
     return t.toInt();
+}
+
+// The dues payments of the charges, which go with them.
+int paymentsOf(UnitOfWork& uow, const QList<int>& charges) {
+    const QSet<int> wanted(charges.cbegin(), charges.cend());
+    const RowSet rows = uow.select(
+        QStringLiteral("select KOD_NACH, count(*) from PLATEZ where TIPOPER=1 and KOD_NACH is "
+                       "not null group by KOD_NACH"));
+    int n = 0;
+    for (int r = 0; r < rows.rowCount(); ++r)
+        if (wanted.contains(rows.value(r, 0).toInt()))
+            n += rows.value(r, 1).toInt();
+    return n;
 }
 
 }  // namespace
@@ -63,6 +79,24 @@ Change deleteSelectedCharges(Session& session, const QList<int>& charges) {
     const Outcome refused = checkDuesEdit(session);
     if (refused.hasMessage())
         return {refused, false};
-    return confirmedRemoval(session, kConfirmDeleteCharges,
-                            [&](UnitOfWork& uow) { removeChargesWithPayments(uow, charges); });
+    const Result<int> payments = guarded([&] {
+        return session.tdm.readOnly([&](UnitOfWork& uow) { return paymentsOf(uow, charges); });
+    });
+    if (!payments)
+        return {payments.outcome, false};
+    // Payments go with their charges and nothing brings them back: No is the default.
+    if (!session.prompter.confirmIrreversible(
+            deleteChargesQuestion(int(charges.size()), *payments)))
+        return {};
+    const Outcome failed = guarded([&] {
+        session.tdm.unitOfWork([&](UnitOfWork& uow) { removeChargesWithPayments(uow, charges); });
+    });
+    return {failed, !failed.hasMessage()};
+}
+
+QString deleteChargesQuestion(int charges, int payments) {
+    return QString::fromUtf8(kConfirmDeleteCharges) +
+           QStringLiteral("\nБудет удалено начислений: %1, платежей по ним: %2.")
+               .arg(charges)
+               .arg(payments);
 }

@@ -34,7 +34,10 @@ struct ChargeSearch {
 // any text (a quote too) finds exactly the charges of that name.
 Result<RowSet> searchCharges(Session& session, const ChargeSearch& search);
 
+// kConfirmDeleteCharges with what goes: "...\nБудет удалено начислений: 3, платежей по ним: 2."
+QString deleteChargesQuestion(int charges, int payments);
+
 // "Удалить": nothing selected does nothing; otherwise the cash right at its change level,
-// kConfirmDeleteCharges (only Yes goes on), then every selected charge with its payments in one
-// unit of work: all or nothing.
+// deleteChargesQuestion (No the default; only Yes goes on), then every selected charge with its
+// payments in one unit of work: all or nothing.
 Change deleteSelectedCharges(Session& session, const QList<int>& charges);

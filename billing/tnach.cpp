@@ -128,19 +128,24 @@ Result<int> TNach::saveBulk(const ChargeInput& in) {
     const Result<QList<int>> chosen = garagesToCharge(session(), in, bulk_->garages);
     if (!chosen)
         return Result<int>::failed(chosen.outcome);
+    const QString what = in.nazn.trimmed().isEmpty() ? QString::fromUtf8(kChargeCaption) : in.nazn;
+    if (!confirmBulkCharge(session().prompter, int(chosen->size()), what, in.srok.date()))
+        return Result<int>::failed(Outcome::ok());  // nothing charged: the dialog stays open
+    const int alreadyCharged = int(bulk_->garages.size() - chosen->size());
     bulk_->garages = *chosen;
     BulkCharge run;
     {
         DialogProgress progress(this, windowTitle(), DialogProgress::Cancel::Allowed);
         run = acceptBulkCharge(session(), in, bulk_->garages, progress);
     }
+    run.skippedCharged = alreadyCharged;
     // Whatever stopped the run, the garages charged are done: a second "Принять" takes
     // only the rest.
     bulk_->dropDone(run.charged);
     if (tab_ && (run.charged > 0 || run.failedGarage))
         reloadAfterBulk(*tab_, *bulk_, run.failedGarage);
     if (!run.outcome.hasMessage() && bulk_->garages.isEmpty())
-        return Result<int>::of(run.charged);
+        return Result<int>::of(run.charged, Outcome::information(bulkSummary(run)));
     setWindowTitle(bulkChargeCaption(int(bulk_->garages.size())));
     return Result<int>::failed(run.outcome);  // stopped by the person: nothing to say
 }

@@ -25,15 +25,16 @@ QString forLeft(int n) {
 }  // namespace
 
 Outcome startRecordedRun(Session& session, BulkRun& run, const QList<int>& garages,
-                         RunRecord record) {
+                         RunRecord record, const QList<double>& values) {
     run.kod = 0;
     if (record == RunRecord::None)
         return Outcome::ok();
     run.kodUsr = session.userKod;
     run.fio = session.userFio;
     run.started = session.clock.now();
-    return guarded(
-        [&] { session.tdm.unitOfWork([&](UnitOfWork& uow) { startBulkRun(uow, run, garages); }); });
+    return guarded([&] {
+        session.tdm.unitOfWork([&](UnitOfWork& uow) { startBulkRun(uow, run, garages, values); });
+    });
 }
 
 BulkCharge chargeRecorded(Session& session, int run, const QList<int>& garages, Progress& progress,
@@ -55,7 +56,8 @@ Result<std::optional<InterruptedRun>> interruptedRun(Session& session, BulkKind 
                 if (!left.isEmpty()) {
                     markBulkRunWorked(uow, run->kod);  // no other copy asks about it meanwhile
                     run->done = run->total - int(left.size());
-                    return InterruptedRun{std::move(*run), std::move(left)};
+                    QHash<int, double> values = bulkGarageValues(uow, run->kod);
+                    return InterruptedRun{std::move(*run), std::move(left), std::move(values)};
                 }
                 closeBulkRun(uow, run->kod);  // cut short after its last garage
             }

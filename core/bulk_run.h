@@ -16,10 +16,11 @@ struct Session;
 enum class RunRecord { Kept, None };
 
 // Records a new run over garages for the session's user, started now, in a unit of work of
-// its own (run.kod then names it); nothing when record is None. Fails with the database's
-// outcome, and then the run must not start.
+// its own (run.kod then names it); nothing when record is None. values: each garage's own
+// value, kept beside it (startBulkRun). Fails with the database's outcome, and then the run
+// must not start.
 Outcome startRecordedRun(Session& session, BulkRun& run, const QList<int>& garages,
-                         RunRecord record = RunRecord::Kept);
+                         RunRecord record = RunRecord::Kept, const QList<double>& values = {});
 
 // chargeEach over a recorded run's garages (run 0: no record), each marked done by chargeOne
 // in its own unit of work; then the record is closed, however the run ended (all done,
@@ -31,6 +32,7 @@ BulkCharge chargeRecorded(Session& session, int run, const QList<int>& garages, 
 struct InterruptedRun {
     BulkRun run;
     QList<int> left;
+    QHash<int, double> values;  // each garage's own value, for a run started with them
 };
 
 // The oldest open run of kind (and, for readings, resource) that no other copy of the program

@@ -43,7 +43,8 @@ void markBulkRunWorked(UnitOfWork& uow, int run) {
              {{QStringLiteral("KOD_PAKET"), run}, {QStringLiteral("KOD_GAR"), kWorkedBy}});
 }
 
-int startBulkRun(UnitOfWork& uow, BulkRun& run, const QList<int>& garages) {
+int startBulkRun(UnitOfWork& uow, BulkRun& run, const QList<int>& garages,
+                 const QList<double>& values) {
     run.kod = uow.newKod(QStringLiteral("PAKET"));
     uow.exec(QStringLiteral("insert into PAKET (KOD, VID, TIPRES, SROK, SUM_PL, TIP_PL, NAZN, "
                             "KOD_USR, FIO, DATN) values (:KOD, :VID, :TIPRES, :SROK, :SUM_PL, "
@@ -60,11 +61,12 @@ int startBulkRun(UnitOfWork& uow, BulkRun& run, const QList<int>& garages) {
               {QStringLiteral("DATN"), run.started}});
     // One statement for every garage: a run of thousands starts in moments.
     fb::Statement insert(uow.transaction(),
-                         QStringLiteral("insert into PAKET_GAR (KOD_PAKET, NPP, KOD_GAR) "
-                                        "values (:KOD_PAKET, :NPP, :KOD_GAR)"));
+                         QStringLiteral("insert into PAKET_GAR (KOD_PAKET, NPP, KOD_GAR, NOVPOK) "
+                                        "values (:KOD_PAKET, :NPP, :KOD_GAR, :NOVPOK)"));
     insert.bind(QStringLiteral("KOD_PAKET"), run.kod);
     for (int i = 0; i < garages.size(); ++i) {
         insert.bind(QStringLiteral("NPP"), i + 1).bind(QStringLiteral("KOD_GAR"), garages[i]);
+        insert.bind(QStringLiteral("NOVPOK"), i < values.size() ? QVariant(values[i]) : QVariant());
         insert.execute();
     }
     markBulkRunWorked(uow, run.kod);
@@ -127,5 +129,16 @@ QList<int> bulkGaragesLeft(UnitOfWork& uow, int run) {
     out.reserve(rows.rowCount());
     for (int r = 0; r < rows.rowCount(); ++r)
         out << rows.value(r, 0).toInt();
+    return out;
+}
+
+QHash<int, double> bulkGarageValues(UnitOfWork& uow, int run) {
+    const RowSet rows = uow.select(QStringLiteral("select KOD_GAR, NOVPOK from PAKET_GAR where "
+                                                  "KOD_PAKET = :KOD_PAKET and NOVPOK is not null"),
+                                   {{QStringLiteral("KOD_PAKET"), run}});
+    QHash<int, double> out;
+    out.reserve(rows.rowCount());
+    for (int r = 0; r < rows.rowCount(); ++r)
+        out.insert(rows.value(r, 0).toInt(), rows.value(r, 1).toDouble());
     return out;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <optional>
@@ -7,7 +8,7 @@
 class UnitOfWork;
 
 // What a bulk run over the register's selection is (PAKET.VID).
-enum class BulkKind { Charge = 1, Readings = 2, Receipts = 3 };
+enum class BulkKind { Charge = 1, Readings = 2, Receipts = 3, ReadingList = 4 };
 
 // A document a run writes (the receipts): where, its length before its closing text at the
 // last garages marked done, and how many garages those were.
@@ -38,8 +39,10 @@ struct BulkRun {
 };
 
 // Records a new run over garages, in their order, committed with the unit of work it runs
-// in; gives the run's key (also stored into run.kod).
-int startBulkRun(UnitOfWork& uow, BulkRun& run, const QList<int>& garages);
+// in; gives the run's key (also stored into run.kod). values, when given, holds each garage's
+// own value beside it (a list's new readings), so the run can go on without the window.
+int startBulkRun(UnitOfWork& uow, BulkRun& run, const QList<int>& garages,
+                 const QList<double>& values = {});
 // Marks a garage of the run done whose receipt went into the document, which then ends at
 // documentEnd (before its closing text).
 void markBulkGarageDone(UnitOfWork& uow, int run, int kodGar, const QString& document,
@@ -58,3 +61,5 @@ void markBulkRunWorked(UnitOfWork& uow, int run);
 std::optional<BulkRun> openBulkRun(UnitOfWork& uow, BulkKind kind, int tipres = 0);
 // The run's garages not yet done, in the run's order.
 QList<int> bulkGaragesLeft(UnitOfWork& uow, int run);
+// The garages' own values the run was started with, by garage; empty for a run without them.
+QHash<int, double> bulkGarageValues(UnitOfWork& uow, int run);

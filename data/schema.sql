@@ -243,11 +243,13 @@ create table PAKET (
   DATN timestamp
 );
 
--- The run's garages in its order (NPP), written when it starts.
+-- The run's garages in its order (NPP), written when it starts. NOVPOK: the garage's own new
+-- reading, for a run of readings typed in a list.
 create table PAKET_GAR (
   KOD_PAKET integer not null,
   NPP integer not null,
   KOD_GAR integer not null,
+  NOVPOK double precision,
   constraint PK_PAKET_GAR primary key (KOD_PAKET, NPP)
 );
 

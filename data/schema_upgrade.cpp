@@ -42,6 +42,7 @@ struct AddedColumn {
 const AddedColumn kAddedColumns[] = {
     {"NACHISL", "KOD_PAKET", "integer"},  // the bulk run that made a charge
     {"NACHISL_RES", "KOD_PAKET", "integer"},
+    {"PAKET_GAR", "NOVPOK", "double precision"},  // each garage's reading of a list
 };
 
 // An index of a new file. A file has one when an active index of the table holds the same
@@ -237,8 +238,10 @@ Findings inspect(fb::Attachment& att) {
         if (!width.isNull() && width.toInt() < c.width)
             f.narrowColumns.push_back(&c);
     }
+    // A table the file lacks altogether is made below as the script declares it, column and all.
     for (const AddedColumn& c : kAddedColumns)
-        if (uow.scalar(QLatin1String(kColumnWidthSql),
+        if (tableExists(uow, QLatin1String(c.table)) &&
+            uow.scalar(QLatin1String(kColumnWidthSql),
                        {{"TBL", QLatin1String(c.table)}, {"FLD", QLatin1String(c.column)}})
                 .isNull())
             f.missingColumns.push_back(&c);

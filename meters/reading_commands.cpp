@@ -22,9 +22,6 @@ QVariant dayValue(const QDate& d) {
 }
 
 // The numbers of a reading as typed; nothing when one does not read.
-struct ReadingNumbers {
-    double novpok = 0, predpok = 0, nach = 0;
-};
 std::optional<ReadingNumbers> readNumbers(const ReadingInput& in) {
     ReadingNumbers n;
     if (!in.dat.isValid() || !readSignedDecimal(in.novpok, n.novpok) ||
@@ -136,6 +133,16 @@ Result<int> acceptReading(Session& session, int code, const ReadingInput& input)
     });
 }
 
+int insertRunReading(UnitOfWork& uow, int code, int kodGar, const QDate& dat, const QString& prim,
+                     int run, int firstKod, const std::function<ReadingNumbers(double)>& numbers) {
+    requireGarage(uow, kodGar);
+    const ReadingNumbers n = numbers(previousReading(uow, kodGar, code));
+    QVariantMap row = readingRow(kodGar, code, dat, n, prim);
+    if (run)  // its garage is done in the run when this commits
+        row.insert(QStringLiteral("KOD_PAKET"), run);
+    return insertAfter(uow, ds::NachRes(code), row, firstKod);
+}
+
 namespace {
 
 // The readings of a recorded run over garages, each garage's reading and done mark committed
@@ -150,14 +157,12 @@ BulkCharge readGarages(Session& session, int code, const QDate& dat, double unit
         return unlessRowGone([&] {
                    return asSave(guarded([&] {
                        return session.tdm.unitOfWork([&](UnitOfWork& uow) {
-                           requireGarage(uow, kodGar);
-                           const double p = previousReading(uow, kodGar, code);
-                           const ReadingNumbers n{p + units, p, units};
-                           QVariantMap row = readingRow(kodGar, code, dat, n, prim);
-                           if (run)  // its garage is done in the run when this commits
-                               row.insert(QStringLiteral("KOD_PAKET"), run);
-                           nextKod = 1 + insertAfter(uow, ds::NachRes(code), row, nextKod);
-                           return nextKod;
+                           const int kod = insertRunReading(
+                               uow, code, kodGar, dat, prim, run, nextKod, [&](double p) {
+                                   return ReadingNumbers{p + units, p, units};
+                               });
+                           nextKod = kod + 1;
+                           return kod;
                        });
                    }));
                })

@@ -2,6 +2,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 #include "core/bulk_charge.h"
 #include "core/bulk_run.h"
@@ -10,6 +11,7 @@
 
 class Progress;
 class Prompter;
+class UnitOfWork;
 struct Session;
 
 // The reading dialog's caption for resource code: "Электричество", ...; in bulk mode with the
@@ -21,6 +23,11 @@ QString bulkReadingCaption(int code, int selected);
 // (1600,3 after 1520,7 is 79,6) in the general number format, or current unchanged when
 // either text does not read as a number.
 QString chargedUnitsText(const QString& novpok, const QString& predpok, const QString& current);
+
+// The numbers of one reading: new, previous and the units charged.
+struct ReadingNumbers {
+    double novpok = 0, predpok = 0, nach = 0;
+};
 
 // The dialog's controls in single-garage mode.
 struct ReadingInput {
@@ -80,6 +87,13 @@ bool confirmLowerReading(Prompter& prompter);
 BulkCharge acceptBulkReadings(Session& session, int code, const BulkReadingInput& input,
                               const QList<int>& garages, Progress& progress,
                               RunRecord record = RunRecord::Kept);
+
+// One garage's reading in a bulk run, in uow: RowGone when another copy removed the garage;
+// numbers(p) makes the reading from the garage's previous reading p, read in the same unit of
+// work; run (0: none) marks the garage done when uow commits. The key is the first free one
+// from firstKod on (0: the table's largest + 1); gives the key taken.
+int insertRunReading(UnitOfWork& uow, int code, int kodGar, const QDate& dat, const QString& prim,
+                     int run, int firstKod, const std::function<ReadingNumbers(double)>& numbers);
 
 // A bulk reading of resource code that never finished, when the session's user may enter
 // readings; nothing otherwise.

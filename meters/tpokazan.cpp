@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include "core/clock.h"
 #include "core/session.h"
+#include "data/typed_values.h"
 #include "ui/captioned.h"
 #include "ui/date_box.h"
 #include "ui/numeric_edit.h"
@@ -81,6 +82,12 @@ Result<int> TPokazan::saveBulk() {
             return Result<int>::failed(Outcome::ok());
         in.lowerConfirmed = true;
     }
+    // Asked only when the units read: a refused "Принять" asks nothing.
+    double units = 0;
+    if (in.dat.isValid() && readSignedDecimal(in.nach, units) &&
+        !confirmBulkCharge(session().prompter, int(selection_.garages.size()),
+                           readingCaption(code_), in.dat))
+        return Result<int>::failed(Outcome::ok());  // nothing charged: the dialog stays open
     const BulkCharge run = [&] {
         DialogProgress progress(this, windowTitle(), DialogProgress::Cancel::Allowed);
         return acceptBulkReadings(session(), code_, in, selection_.garages, progress);
@@ -88,7 +95,7 @@ Result<int> TPokazan::saveBulk() {
     if (run.charged > 0 || run.failedGarage)
         reloadAfterBulk(*registerTab_, selection_, run.failedGarage);
     if (!run.outcome.hasMessage())
-        return Result<int>::of(run.charged);
+        return Result<int>::of(run.charged, Outcome::information(bulkSummary(run)));
     // What was charged stays charged: a second "Принять" goes on with the rest only.
     selection_.dropDone(run.charged);
     setWindowTitle(bulkReadingCaption(code_, int(selection_.garages.size())));

@@ -173,8 +173,8 @@ QWidget* TRegisterTab::buildCommandBar() {
     bulkMenu_ = new QMenu(this);
     bulkMenu_->setObjectName(QStringLiteral("bulkChargeMenu"));
     const char* const items[] = {"Начисление членского взноса", "Начисление электроэнергии",
-                                 "Начисление холодной воды", "Начисление горячей воды",
-                                 "Начисление отопления"};
+                                 "Начисление холодной воды",    "Начисление горячей воды",
+                                 "Начисление отопления",        "Ввод показаний списком"};
     int item = BulkDues;
     for (const char* text : items) {
         QAction* a = bulkMenu_->addAction(QString::fromUtf8(text));

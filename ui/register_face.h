@@ -13,8 +13,15 @@ class RegisterFace : public QWidget {
     Q_OBJECT
   public:
     // Items of the bulk charge menu, as bulkChargeRequested() reports them: the dues, then
-    // the resources by their type code.
-    enum BulkItem { BulkDues = 1, BulkElectro = 2, BulkHvoda = 3, BulkGvoda = 4, BulkOtopl = 5 };
+    // the resources by their type code, then the readings typed in a list.
+    enum BulkItem {
+        BulkDues = 1,
+        BulkElectro = 2,
+        BulkHvoda = 3,
+        BulkGvoda = 4,
+        BulkOtopl = 5,
+        BulkReadingList = 6
+    };
 
     using QWidget::QWidget;
 

@@ -30,8 +30,10 @@
 #include <QMenuBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -281,6 +283,25 @@ void tour(Shooter& shots, TMain& w) {
         }
     });
     shootMenuWindow(shots, w, "actDeleteCharges", QStringLiteral("delete_charges"));
+    shots.withDialog(
+        QStringLiteral("reading_list"), [&] { trigger(w, "actReadingList"); },
+        [&](QDialog* d) {
+            // A few readings typed into the list, as the office enters them.
+            auto* grid = d->findChild<QTableWidget*>(QStringLiteral("gridReadings"));
+            if (!grid || grid->rowCount() < 4)
+                return shots.failed(QStringLiteral("reading_list"));
+            // A month's use on the first two, the third not read, a digit dropped on the fourth.
+            const double added[] = {152, 87.5, 0, 0};
+            QLocale typing;  // as a number box takes it: no group separator
+            typing.setNumberOptions(QLocale::OmitGroupSeparator);
+            for (int r = 0; r < 4; ++r) {
+                const double previous = typing.toDouble(grid->item(r, 2)->text());
+                const double typed = r == 3 ? std::floor(previous / 10) : previous + added[r];
+                grid->item(r, 4)->setText(r == 2 ? QString() : typing.toString(typed));
+            }
+            grid->setCurrentCell(3, 4);
+            shots.save(d, QStringLiteral("reading_list"));
+        });
     shootMenuWindow(shots, w, "actUsers", QStringLiteral("users"), [&](QDialog* users) {
         shots.withDialog(
             QStringLiteral("user"), [&] { click(users, "btnEdit"); },

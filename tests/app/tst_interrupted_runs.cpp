@@ -14,6 +14,7 @@
 #include "billing/charge_commands.h"
 #include "documents/bank_receipts.h"
 #include "meters/reading_commands.h"
+#include "meters/reading_list_commands.h"
 #include "tests/documents/document_files.h"
 #include "tests/support/main_window_seams.h"
 #include "tests/support/rows.h"
@@ -28,8 +29,8 @@ const QDateTime kCutShort(QDate(2026, 12, 12), QTime(9, 30));
 const QString kPurpose = QStringLiteral("Членский взнос 2026");
 
 // A cooperative of four garages where a bulk charge died after the first garage, the bulk
-// electricity readings after the second and the bank receipts after the third, each left
-// open as a power cut leaves it.
+// electricity readings after the second, a list of heating readings after the first and the
+// bank receipts after the third, each left open as a power cut leaves it.
 void cutShortRuns(const QString& database, const QString& programDir) {
     TDM dm;
     dm.connect(database);
@@ -58,6 +59,18 @@ void cutShortRuns(const QString& database, const QString& programDir) {
         dying.after = 2;
         acceptBulkReadings(session, 2, {kCutShort.date(), QStringLiteral("15"), {}}, garages,
                            dying);
+    } catch (const ProgramDied&) {
+    }
+    try {
+        dying.after = 1;
+        ReadingListInput list{5, kCutShort.date(), {}, false};
+        for (int kod : garages) {
+            ReadingListRow row;
+            row.kodGar = kod;
+            row.novpok = QString::number(100 + kod);
+            list.rows << row;
+        }
+        acceptReadingList(session, list, dying);
     } catch (const ProgramDied&) {
     }
     try {
@@ -114,6 +127,7 @@ void TstInterruptedRuns::askedAtTheNextStart() {
     f.prompter.answers << false  // "Позже": the built-in password stays for now
                        << true   // the charge goes on
                        << false  // the readings are closed
+                       << true   // the list goes on
                        << true;  // the receipts go on
     w.show();
     QTRY_VERIFY_WITH_TIMEOUT(w.startupFinished(), 30000);
@@ -124,14 +138,19 @@ void TstInterruptedRuns::askedAtTheNextStart() {
                           "из 4 гаражей. Продолжить для оставшихся 3?",
                           "Начисление «Электричество» от 12.12.2026 прервано: начислено 2 из 4 "
                           "гаражей. Продолжить для оставшихся 2?",
+                          "Ввод показаний списком «Отопление» от 12.12.2026 прерван: внесено 1 "
+                          "из 4 гаражей. Продолжить для оставшихся 3?",
                           "Вывод квитанций в банк от 12.12.2026 прерван: выведено 0 из 4 "
                           "гаражей. Продолжить для оставшихся 4?"}));
     QCOMPARE(f.prompter.unansweredQuestions(), 0);
     QCOMPARE(count(f.tdm, "select count(distinct KOD_GAR) from NACHISL"), kGarages);
     QCOMPARE(count(f.tdm, "select count(*) from NACHISL"), kGarages);
-    QCOMPARE(count(f.tdm, "select count(*) from NACHISL_RES"), 2);  // left as it was
+    QCOMPARE(count(f.tdm, "select count(*) from NACHISL_RES where TIPRES=2"), 2);  // as it was
+    // The list went on with each garage's own reading.
+    QCOMPARE(count(f.tdm, "select count(*) from NACHISL_RES where TIPRES=5 and NOVPOK=100+KOD_GAR"),
+             kGarages);
     QCOMPARE(openRuns(f.tdm), 0);
-    QCOMPARE(count(f.tdm, "select count(*) from PAKET"), 3);
+    QCOMPARE(count(f.tdm, "select count(*) from PAKET"), 4);
     // The receipts went on after the charge: they show its debts.
     QCOMPARE(f.shell.opened.size(), 1);
     QVERIFY(savedText(f.shell.opened.first()).contains(kPurpose));

@@ -113,14 +113,21 @@ void TstChargeDeletion::deletion_data() {
     QTest::addColumn<bool>("yes");
     QTest::addColumn<QList<int>>("chargesLeft");
     QTest::addColumn<QList<int>>("paymentsLeft");
-    QTest::addColumn<int>("questions");
+    QTest::addColumn<QString>("question");  // empty: nothing asked
 
+    const QString three =
+        "Вы действительно хотите удалить выбранные начисления?\nБудет удалено "
+        "начислений: 3, платежей по ним: 2.";
     QTest::newRow("three, one with payments")
-        << QList<int>{1, 2, 3} << true << QList<int>{4} << QList<int>{12} << 1;
+        << QList<int>{1, 2, 3} << true << QList<int>{4} << QList<int>{12} << three;
     QTest::newRow("answer no") << QList<int>{1, 2, 3} << false << QList<int>{1, 2, 3, 4}
-                               << QList<int>{10, 11, 12} << 1;
+                               << QList<int>{10, 11, 12} << three;
+    QTest::newRow("one without payments")
+        << QList<int>{2} << true << QList<int>{1, 3, 4} << QList<int>{10, 11, 12}
+        << "Вы действительно хотите удалить выбранные начисления?\nБудет удалено начислений: 1, "
+           "платежей по ним: 0.";
     QTest::newRow("nothing selected")
-        << QList<int>{} << true << QList<int>{1, 2, 3, 4} << QList<int>{10, 11, 12} << 0;
+        << QList<int>{} << true << QList<int>{1, 2, 3, 4} << QList<int>{10, 11, 12} << QString();
 }
 
 void TstChargeDeletion::deletion() {
@@ -128,13 +135,13 @@ void TstChargeDeletion::deletion() {
     QFETCH(bool, yes);
     QFETCH(QList<int>, chargesLeft);
     QFETCH(QList<int>, paymentsLeft);
-    QFETCH(int, questions);
+    QFETCH(QString, question);
     Deletion t;
     t.prompter.answers.enqueue(yes);
     deleteSelectedCharges(t.session, selected);
-    QCOMPARE(t.prompter.shown().size(), questions);
-    if (questions)
-        QCOMPARE(t.prompter.lastText(), QString::fromUtf8(kConfirmDeleteCharges));
+    QCOMPARE(t.prompter.texts(), question.isEmpty() ? QStringList() : QStringList{question});
+    if (!question.isEmpty())  // payments go too: Enter alone deletes nothing
+        QVERIFY(t.prompter.shown().first().defaultNo);
     QCOMPARE(t.kods("NACHISL"), chargesLeft);
     QCOMPARE(t.kods("PLATEZ"), paymentsLeft);
 }

@@ -180,7 +180,11 @@ void TstDuesWindows::bulkRetryChargesNoGarageTwice() {
     child<QComboBox>(&dialog, "cbNazn")->setEditText("Взнос 2025");
     shot(dialog, "tnach-bulk");
 
+    const QString due = t.clock.today().toString("dd.MM.yyyy");
+    t.prompter.answers << true;
     child<QPushButton>(&dialog, "btnOk")->click();
+    QCOMPARE(t.prompter.shown().first().text, "Начислить 3 гаражам «Взнос 2025» по " + due + "?");
+    QVERIFY(t.prompter.shown().first().defaultNo);
     QVERIFY(t.prompter.lastText().startsWith(QString::fromUtf8(kSaveFailedMessage)));
     QCOMPARE(dialog.result(), int(QDialog::Rejected));  // still open
     QCOMPARE(dialog.pendingGarages(), (QList<int>{2, 3}));
@@ -189,7 +193,11 @@ void TstDuesWindows::bulkRetryChargesNoGarageTwice() {
 
     t.dm().unitOfWork(
         [](UnitOfWork& uow) { uow.exec("alter table NACHISL drop constraint NO_GARAGE_2"); });
+    t.prompter.clear();
+    t.prompter.answers << true;
     child<QPushButton>(&dialog, "btnOk")->click();
+    QCOMPARE(t.prompter.texts(), (QStringList{"Начислить 2 гаражам «Взнос 2025» по " + due + "?",
+                                              "Начислено гаражам: 2."}));
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     for (int kod : {1, 2, 3})
         QCOMPARE(
@@ -203,11 +211,15 @@ void TstDuesWindows::bulkAsksBeforeChargingAgain_data() {
     QTest::addColumn<bool>("answer");
     QTest::addColumn<QList<int>>("charges");  // then, of garages 1 to 3
     QTest::addColumn<bool>("closed");
+    QTest::addColumn<QString>("told");  // the summary, or why nothing was charged
     QTest::newRow("No: the charged are skipped")
-        << QList<int>{1, 3} << false << QList<int>{1, 1, 1} << true;
-    QTest::newRow("Yes: charged again") << QList<int>{1, 3} << true << QList<int>{2, 1, 2} << true;
+        << QList<int>{1, 3} << false << QList<int>{1, 1, 1} << true
+        << "Начислено гаражам: 1.\nПропущено: 2 (уже начислено: 2).";
+    QTest::newRow("Yes: charged again")
+        << QList<int>{1, 3} << true << QList<int>{2, 1, 2} << true << "Начислено гаражам: 3.";
     QTest::newRow("No for every garage")
-        << QList<int>{1, 2, 3} << false << QList<int>{1, 1, 1} << false;
+        << QList<int>{1, 2, 3} << false << QList<int>{1, 1, 1} << false
+        << nothingChargedMessage("Взнос 2025", QDate(2024, 3, 1));
 }
 
 void TstDuesWindows::bulkAsksBeforeChargingAgain() {
@@ -215,6 +227,7 @@ void TstDuesWindows::bulkAsksBeforeChargingAgain() {
     QFETCH(bool, answer);
     QFETCH(QList<int>, charges);
     QFETCH(bool, closed);
+    QFETCH(QString, told);
     Dues t;
     t.dm().unitOfWork([&](UnitOfWork& uow) {
         for (int kod : {1, 2, 3})
@@ -234,7 +247,7 @@ void TstDuesWindows::bulkAsksBeforeChargingAgain() {
     TNach dialog(t.session, *opened, bulkSelection(tab), &tab);
     child(&dialog, "edAmount")->setText("100");
     child<QComboBox>(&dialog, "cbNazn")->setEditText("Взнос 2025");
-    t.prompter.answers << answer;
+    t.prompter.answers << answer << true;  // then "Начислить N гаражам ...": Yes
     child<QPushButton>(&dialog, "btnOk")->click();
 
     const QString day = t.clock.today().toString("dd.MM.yyyy");
@@ -245,8 +258,7 @@ void TstDuesWindows::bulkAsksBeforeChargingAgain() {
                  .arg(day));
     QCOMPARE(t.prompter.unansweredQuestions(), 0);
     QCOMPARE(dialog.result() == QDialog::Accepted, closed);
-    if (!closed)
-        QCOMPARE(t.prompter.lastText(), nothingChargedMessage("Взнос 2025", t.clock.today()));
+    QCOMPARE(t.prompter.lastText(), told);
     for (int kod : {1, 2, 3})
         QCOMPARE(
             t.dm().scalar("select count(*) from NACHISL where KOD_GAR=:K", {{"K", kod}}).toInt(),

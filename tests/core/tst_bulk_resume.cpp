@@ -1,5 +1,6 @@
-// Bulk runs that the program never finished: the dues charge, the readings of a meter and the
-// bank receipts are cut short part way (the program "dies" between two garages, leaving its
+// Bulk runs that the program never finished: the dues charge, the readings of a meter (the
+// same units for every garage, or each garage's own reading typed in a list) and the bank
+// receipts are cut short part way (the program "dies" between two garages, leaving its
 // record open), then offered again with the run's own question; Yes goes on over exactly the
 // garages not done, No leaves the run recorded and closed. Runs that ended are never offered.
 #include <QDir>
@@ -12,6 +13,7 @@
 #include "documents/documents_texts.h"
 #include "meters/meters_texts.h"
 #include "meters/reading_commands.h"
+#include "meters/reading_list_commands.h"
 #include "tests/documents/document_files.h"
 #include "tests/support/copy_session.h"
 #include "tests/support/rows.h"
@@ -22,7 +24,7 @@ using namespace fixture;
 
 namespace {
 
-enum class Kind { Charge, Readings, Receipts };
+enum class Kind { Charge, Readings, ReadingList, Receipts };
 
 constexpr int kGarages = 30;
 constexpr int kResource = 2;  // electricity
@@ -34,12 +36,19 @@ QString numgar(int kod) {
     return QStringLiteral("Г-%1").arg(100 + kod);
 }
 
+// The reading a list gives garage kod: its own, so a list gone on with shows whose it used.
+double listReading(int kod) {
+    return 1000 + kod;
+}
+
 Result<std::optional<InterruptedRun>> interruptedFor(Session& session, Kind kind) {
     switch (kind) {
         case Kind::Charge:
             return interruptedCharge(session);
         case Kind::Readings:
             return interruptedReadings(session, kResource);
+        case Kind::ReadingList:
+            return interruptedReadingList(session, kResource);
         case Kind::Receipts:
             return interruptedReceipts(session);
     }
@@ -75,6 +84,16 @@ struct Office : TestSession {
                                           {kStarted.date(), QStringLiteral("40"), kNote}, over,
                                           progress)
                     .outcome;
+            case Kind::ReadingList: {
+                ReadingListInput in{kResource, kStarted.date(), {}, false};
+                for (int kod : over) {
+                    ReadingListRow row;
+                    row.kodGar = kod;
+                    row.novpok = QString::number(listReading(kod));
+                    in.rows << row;
+                }
+                return acceptReadingList(session, in, progress).outcome;
+            }
             case Kind::Receipts:
                 return printBankReceipts(session, over, progress).outcome;
         }
@@ -106,6 +125,8 @@ struct Office : TestSession {
                 return resumeBulkCharge(session, run, none).outcome;
             case Kind::Readings:
                 return resumeBulkReadings(session, run, none).outcome;
+            case Kind::ReadingList:
+                return resumeReadingList(session, run, none).outcome;
             case Kind::Receipts:
                 return resumeBankReceipts(session, run, none).outcome;
         }
@@ -130,6 +151,11 @@ struct Office : TestSession {
             kind == Kind::Charge
                 ? dm().select("select KOD_GAR, count(*) from NACHISL where NAZN=:T group by 1",
                               {{"T", kPurpose}})
+            : kind == Kind::ReadingList
+                ? dm().select(
+                      "select KOD_GAR, count(*) from NACHISL_RES where NOVPOK=KOD_GAR+1000 and "
+                      "NACH=NOVPOK and TIPRES=:R group by 1",
+                      {{"R", kResource}})
                 : dm().select(
                       "select KOD_GAR, count(*) from NACHISL_RES where PRIM=:T and "
                       "TIPRES=:R group by 1",
@@ -151,6 +177,8 @@ QString question(Kind kind, const InterruptedRun& run) {
             return interruptedChargeQuestion(run);
         case Kind::Readings:
             return interruptedReadingsQuestion(run);
+        case Kind::ReadingList:
+            return interruptedReadingListQuestion(run);
         case Kind::Receipts:
             return interruptedReceiptsQuestion(run);
     }
@@ -176,6 +204,10 @@ void kindsTable() {
         << int(Kind::Readings) << 27
         << "Начисление «Электричество» от 12.12.2026 прервано: начислено 27 из 30 гаражей. "
            "Продолжить для оставшихся 3?";
+    QTest::newRow("electricity readings in a list")
+        << int(Kind::ReadingList) << 27
+        << "Ввод показаний списком «Электричество» от 12.12.2026 прерван: внесено 27 из 30 "
+           "гаражей. Продолжить для оставшихся 3?";
     // Receipts count as done once they are on the disk, a few at a time.
     QTest::newRow("bank receipts")
         << int(Kind::Receipts) << 25
@@ -265,9 +297,11 @@ void TstBulkResume::yesGoesOnOverTheGaragesNotDone() {
                              {{"S", QDateTime(QDate(2027, 1, 31), QTime(0, 0))}})
                      .toInt(),
                  kGarages);
-    if (k == Kind::Readings)  // dated as the run, not as the day it went on
+    if (k == Kind::Readings ||
+        k == Kind::ReadingList)  // dated as the run, not as the day it went on
         QCOMPARE(t.dm()
-                     .scalar("select count(*) from NACHISL_RES where DAT=:D and NACH=40",
+                     .scalar("select count(*) from NACHISL_RES where DAT=:D and (NACH=40 or "
+                             "NACH=KOD_GAR+1000)",
                              {{"D", QDateTime(kStarted.date(), QTime(0, 0))}})
                      .toInt(),
                  kGarages);
@@ -296,9 +330,11 @@ void TstBulkResume::runsThatEndedAreNotOffered_data() {
     QTest::addColumn<QString>("how");
     QTest::newRow("charge: all done") << int(Kind::Charge) << "done";
     QTest::newRow("readings: all done") << int(Kind::Readings) << "done";
+    QTest::newRow("list: all done") << int(Kind::ReadingList) << "done";
     QTest::newRow("receipts: all done") << int(Kind::Receipts) << "done";
     QTest::newRow("charge: cancelled by the person") << int(Kind::Charge) << "cancel";
     QTest::newRow("readings: cancelled by the person") << int(Kind::Readings) << "cancel";
+    QTest::newRow("list: cancelled by the person") << int(Kind::ReadingList) << "cancel";
     QTest::newRow("charge: stopped by a failure") << int(Kind::Charge) << "failure";
     QTest::newRow("readings: stopped by a failure") << int(Kind::Readings) << "failure";
 }
@@ -327,6 +363,7 @@ void TstBulkResume::onlyAUserWithTheRightIsAsked_data() {
     QTest::addColumn<int>("zk");  // the cash right below the kind's
     QTest::newRow("charge, view only") << int(Kind::Charge) << 1;
     QTest::newRow("readings, view only") << int(Kind::Readings) << 1;
+    QTest::newRow("list, view only") << int(Kind::ReadingList) << 1;
     QTest::newRow("receipts, no cash right") << int(Kind::Receipts) << 0;
 }
 

@@ -13,6 +13,7 @@
 #include "tests/support/tool_run.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QtTest>
 #include <memory>
 
@@ -195,6 +196,13 @@ void TstSchemaUpgrade::upgradedFileHasTheStructureOfANewOne_data() {
     QCOMPARE(runTables.size(), 3);
     QTest::newRow("run tables without their indexes")
         << runTables + QStringList{QStringLiteral("insert into PAKET (KOD, VID) values (1, 1)")};
+    // The same tables as an earlier version made them: no reading of a list's garage.
+    QStringList earlier = runTables;
+    for (QString& sql : earlier)
+        sql.remove(QRegularExpression(QStringLiteral(R"(\bNOVPOK\s+double\s+precision\s*,)"),
+                                      QRegularExpression::CaseInsensitiveOption));
+    QVERIFY(earlier != runTables);
+    QTest::newRow("run tables of an earlier version") << earlier;
     QTest::newRow("an index switched off")
         << QStringList{QStringLiteral("create index IDX_VLAD_KOD_GAR on VLAD (KOD_GAR)"),
                        QStringLiteral("alter index IDX_VLAD_KOD_GAR inactive")};

@@ -6,9 +6,11 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QtTest>
+#include "app/login.h"
 #include "app/style.h"
 #include "app/tmain.h"
 #include "card/card_access.h"
@@ -16,6 +18,7 @@
 #include "core/rights.h"
 #include "meters/install_meters.h"
 #include "meters/meter_page.h"
+#include "meters/reading_list_dialog.h"
 #include "meters/toplatpok.h"
 #include "meters/tpokazan.h"
 #include "register/tregistertab.h"
@@ -45,6 +48,7 @@ class TstMeterWindows : public QObject {
     void cashQuestionCancelKeepsDialog();
     void storedPaymentSavedUnchanged();
     void registerMenuOpensBulkReadings();
+    void readingListByKeyboard();
     void cardPages();
     void viewRightRefusedOnEveryButton();
 };
@@ -99,6 +103,18 @@ void shoot(QWidget* w, const char* name) {
     sub->move(0, 0);
     sub->resize(frame.viewport()->size());
     frame.grab().save(dir + QLatin1Char('/') + QLatin1String(name));
+}
+
+// The whole screen with w in its middle, under $KORVEL_SHOTS: on a real display (xcb) this
+// shows whether the window fits a screen of that size.
+void shootScreen(QWidget* w, const char* name) {
+    const QString dir = qEnvironmentVariable("KORVEL_SHOTS");
+    if (dir.isEmpty() || QGuiApplication::platformName() == QLatin1String("offscreen"))
+        return;
+    QScreen* screen = w->screen();
+    w->move(screen->geometry().center() - w->rect().center());
+    QTest::qWait(300);
+    screen->grabWindow(0).save(dir + QLatin1Char('/') + QLatin1String(name));
 }
 
 }  // namespace
@@ -178,7 +194,10 @@ void TstMeterWindows::bulkRetryChargesNoGarageTwice() {
     QTest::keyClicks(input(&dialog, "Начислено"), "30");
     input(&dialog, "Примечание")->setText("зима");
     shoot(&dialog, "meters-bulk-reading.png");
+    w.prompter.answers << true;
     okButton(&dialog)->click();
+    QCOMPARE(w.prompter.shown().first().text,
+             QString("Начислить 3 гаражам «Отопление» по 01.03.2024?"));
     QVERIFY(w.prompter.lastText().startsWith(kSaveFailedMessage));
     QVERIFY(dialog.isVisible());
     QCOMPARE(dialog.windowTitle(), QString("Отопление (Выбранных гаражей: 2)"));
@@ -186,7 +205,9 @@ void TstMeterWindows::bulkRetryChargesNoGarageTwice() {
 
     w.dm().unitOfWork(
         [](UnitOfWork& uow) { uow.exec("alter table NACHISL_RES drop constraint NO_GARAGE_2"); });
+    w.prompter.answers << true;
     okButton(&dialog)->click();
+    QCOMPARE(w.prompter.lastText(), QString("Начислено гаражам: 2."));
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     for (auto [garage, novpok] : {std::pair{1, 130.0}, {2, 30.0}, {3, 280.0}}) {
         const QString where = QStringLiteral(
@@ -275,8 +296,9 @@ void TstMeterWindows::registerMenuOpensBulkReadings() {
     auto* menu = tab->findChild<QMenu*>("bulkChargeMenu");
     QStringList opened;
     for (QAction* item : menu->actions()) {
-        if (item->text() == "Начисление членского взноса")
-            continue;  // the dues' own dialog
+        if (item->text() == "Начисление членского взноса" ||
+            item->text() == "Ввод показаний списком")
+            continue;  // the dues' own dialog; the list has a test of its own
         QVERIFY2(item->isEnabled(), qPrintable(item->text()));
         QTimer::singleShot(0, [&] {
             if (auto* d = qobject_cast<TPokazan*>(QApplication::activeModalWidget())) {
@@ -290,6 +312,109 @@ void TstMeterWindows::registerMenuOpensBulkReadings() {
         opened,
         (QStringList{"Электричество (Выбранных гаражей: 3)", "Холодная вода (Выбранных гаражей: 3)",
                      "Горячая вода (Выбранных гаражей: 3)", "Отопление (Выбранных гаражей: 3)"}));
+
+    // The list of readings: from the same menu over the selection, and from "Сервис"; for one
+    // who may enter readings.
+    QVERIFY(main.featureBuilt("actReadingList"));
+    LoginResult cashier;
+    cashier.good = true;
+    cashier.prv.ZK = 2;
+    main.applyLogin(cashier);
+    tab->selectAll();
+    QAction* list = menu->actions().last();
+    QCOMPARE(list->text(), QString("Ввод показаний списком"));
+    int rows = -1;
+    QTimer::singleShot(0, [&] {
+        if (auto* d = qobject_cast<TPokazList*>(QApplication::activeModalWidget())) {
+            rows = d->grid()->rowCount();
+            d->reject();
+        }
+    });
+    list->trigger();
+    QCOMPARE(rows, 3);
+}
+
+// The list of readings as the office types it: keys only, into whatever has the focus.
+void TstMeterWindows::readingListByKeyboard() {
+    Windows w;
+    TPokazList dialog(w.session, {3, 1, 2}, nullptr);
+    dialog.show();
+    dialog.activateWindow();  // a display without a window manager activates nothing itself
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    ReadingListGrid* grid = dialog.grid();
+    // Each key as the person presses it: what it set going is done before the next one.
+    const auto key = [](auto k) {
+        QTest::keyClick(QApplication::focusWidget(), k);
+        QCoreApplication::processEvents();
+    };
+    const auto keys = [&](const QString& typed) {
+        for (QChar c : typed)
+            key(c.toLatin1());
+    };
+    const auto text = [&](int row, int column) { return grid->item(row, column)->text(); };
+    const auto stored = [&] {
+        return w.count("select count(*) from NACHISL_RES where TIPRES=2 and KOD>4");
+    };
+
+    // Garages in the order given, each with its latest electricity reading.
+    QCOMPARE(dialog.resource(), 2);
+    QCOMPARE(grid->rowCount(), 3);
+    QCOMPARE((QStringList{text(0, 0), text(1, 0), text(2, 0)}), (QStringList{"3", "1", "2"}));
+    QCOMPARE((QStringList{text(1, 1), text(1, 2), text(1, 3)}),
+             (QStringList{"ИВАНОВ И.И.", "1130", "10.02.2024"}));
+    QCOMPARE((QStringList{text(0, 2), text(0, 3)}), (QStringList{"0", ""}));
+
+    okButton(&dialog)->click();  // nothing typed yet: nothing to save, nothing asked
+    QCOMPARE(w.prompter.texts(), QStringList{kNoReadingsTyped});
+    QVERIFY(dialog.isVisible());
+    w.prompter.clear();
+
+    keys("40");  // garage 3: the typing starts in the focused row's new reading
+    key(Qt::Key_Return);
+    QCOMPARE(grid->currentRow(), 1);
+    QCOMPARE(text(0, 5), QString("40"));
+    keys("1100");  // garage 1: below 1130, a dropped digit or a new meter
+    key(Qt::Key_Return);
+    QCOMPARE(text(1, 5), QString("-30"));
+    QCOMPARE(grid->item(1, 0)->background().color(), QColor(255, 224, 192));
+    QCOMPARE(grid->currentRow(), 2);
+    key(Qt::Key_Return);  // garage 2 left empty
+    QCOMPARE(grid->currentRow(), 2);
+    shoot(&dialog, "meters-reading-list.png");
+    shootScreen(&dialog, "meters-reading-list-1366x768.png");
+
+    // "Принять" from the keyboard: the lower reading is asked about, No saves nothing.
+    key(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), okButton(&dialog));
+    w.prompter.answers << false;
+    key(Qt::Key_Return);
+    QCOMPARE(w.prompter.texts(),
+             QStringList{"У 1 гаража новое показание меньше предыдущего. Сохранить его?"});
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(stored(), 0);
+
+    w.prompter.clear();
+    w.prompter.answers << true << true;
+    okButton(&dialog)->setFocus();
+    key(Qt::Key_Return);
+    QCOMPARE(w.prompter.texts(),
+             (QStringList{"У 1 гаража новое показание меньше предыдущего. Сохранить его?",
+                          "Начислить 2 гаражам «Электричество» по 01.03.2024?",
+                          "Начислено гаражам: 2.\nПропущено: 1 (нет нового показания: 1)."}));
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(stored(), 2);
+    const RowSet rows = w.dm().select(
+        "select KOD_GAR, NOVPOK, PREDPOK, NACH, DAT from NACHISL_RES where TIPRES=2 and KOD>4 "
+        "order by KOD");
+    QCOMPARE(rows.value(0, "KOD_GAR").toInt(), 3);
+    QCOMPARE(rows.value(0, "NOVPOK").toDouble(), 40.0);
+    QCOMPARE(rows.value(0, "PREDPOK").toDouble(), 0.0);
+    QCOMPARE(rows.value(0, "NACH").toDouble(), 40.0);
+    QCOMPARE(rows.value(1, "KOD_GAR").toInt(), 1);
+    QCOMPARE(rows.value(1, "NOVPOK").toDouble(), 1100.0);
+    QCOMPARE(rows.value(1, "PREDPOK").toDouble(), 1130.0);
+    QCOMPARE(rows.value(1, "NACH").toDouble(), -30.0);
+    QCOMPARE(rows.value(1, "DAT").toDateTime(), QDateTime(QDate(2024, 3, 1), QTime(0, 0)));
 }
 
 void TstMeterWindows::cardPages() {

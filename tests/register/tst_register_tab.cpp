@@ -249,7 +249,7 @@ void TstRegisterTab::bulkChargeAndEdit() {
     bulk->click();
     auto* menu = child<QMenu>("bulkChargeMenu");
     QTRY_VERIFY(menu->isVisible());
-    QCOMPARE(menu->actions().size(), 5);
+    QCOMPARE(menu->actions().size(), 6);
     QCOMPARE(menu->actions().first()->text(), QString("Начисление членского взноса"));
     menu->hide();
 
