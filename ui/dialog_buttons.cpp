@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTextEdit>
+#include "ui/select_on_focus.h"
 
 namespace {
 
@@ -113,7 +114,7 @@ void focusFirstInput(QWidget* window) {
         return;
     first->setFocus(Qt::TabFocusReason);
     if (auto* e = qobject_cast<QLineEdit*>(first))
-        e->selectAll();
+        selectOnFocus(e, true);
     else if (auto* s = qobject_cast<QAbstractSpinBox*>(first))
         s->selectAll();
 }
