@@ -16,9 +16,9 @@ struct Outcome {
     QString savedFile;
 
     static Outcome ok() { return {}; }
-    static Outcome information(const QString& text) { return {Kind::Information, text}; }
-    static Outcome warning(const QString& text) { return {Kind::Warning, text}; }
-    static Outcome error(const QString& text) { return {Kind::Error, text}; }
+    static Outcome information(const QString& text) { return {Kind::Information, text, {}}; }
+    static Outcome warning(const QString& text) { return {Kind::Warning, text, {}}; }
+    static Outcome error(const QString& text) { return {Kind::Error, text, {}}; }
     static Outcome saved(const QString& path) { return {Kind::None, {}, path}; }
 
     // A box to show (a saved document alone is no message).
