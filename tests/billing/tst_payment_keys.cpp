@@ -58,8 +58,15 @@ T* modal() {
     return qobject_cast<T*>(QApplication::activeModalWidget());
 }
 
+// With KORVEL_SHOTS set to a folder, the window as it looks goes there as keys-<name>.png.
+void shot(QWidget* window, const char* name) {
+    const QString folder = qEnvironmentVariable("KORVEL_SHOTS");
+    if (!folder.isEmpty() && window)
+        window->grab().save(folder + QStringLiteral("/keys-%1.png").arg(QLatin1String(name)));
+}
+
 bool focusedIs(const char* objectName) {
-    const QWidget* w = QApplication::focusWidget();
+    const QWidget* w = KeyScript::focused();
     return w && w->objectName() == QLatin1String(objectName);
 }
 
@@ -80,6 +87,7 @@ void TstPaymentKeys::duesPaymentWithReceiptInEightActions() {
     f.folder.writeConnection(db.path());
     f.clock.set(QDateTime(QDate(2024, 3, 1), QTime(10, 0)));
     TMain w(f.tdm, f.prompter, f.shell, f.clock, f.dir());
+    w.resize(1366, 740);
     // Logging in is not part of the path: admin / 649 is offered, Enter logs in.
     KeyScript login;
     login.when("the login dialog", [] { return modal<TLogin>() != nullptr; }).press(Qt::Key_Return);
@@ -94,6 +102,7 @@ void TstPaymentKeys::duesPaymentWithReceiptInEightActions() {
     std::optional<int> firstCharge;
     std::optional<int> secondCharge;
     int secondTab = -1;
+    int path = 0;  // the actions of the payment with its receipt
 
     KeyScript keys;
     keys.when("the cursor in «№ гаража»", [] { return focusedIs("edNumGar"); })
@@ -102,20 +111,25 @@ void TstPaymentKeys::duesPaymentWithReceiptInEightActions() {
         .when("the card of garage 57", [] { return modal<TGarMain>() != nullptr; })
         .press(Qt::Key_Tab, Qt::ControlModifier)
         .when("the oldest unpaid charge focused", [] { return focusedIs("gridCharges"); })
-        .check([&] { firstCharge = focusedCharge(); })
+        .check([&] {
+            firstCharge = focusedCharge();
+            shot(modal<TGarMain>(), "card-dues");
+        })
         .press(Qt::Key_Insert)
         .when("the payment dialog, its amount selected",
               [&] {
                   auto* dialog = modal<TOplatCHV>();
                   summa = dialog ? dialog->findChild<QLineEdit*>("edSumma") : nullptr;
-                  return summa && summa->hasFocus() && summa->selectedText() == summa->text();
+                  return summa && KeyScript::focused() == summa &&
+                         summa->selectedText() == summa->text();
               })
+        .check([] { shot(modal<TOplatCHV>(), "payment"); })
         .type("600")
         .press(Qt::Key_Return, Qt::ControlModifier)
         .answer("Enter: «Вы не указали номер квитанции…» — ОК")
-        .when("back on the card", [] { return modal<TGarMain>() != nullptr; });
+        .when("back on the card", [] { return modal<TGarMain>() != nullptr; })
+        .check([&] { path = keys.actions(); });
     f.prompter.answers << true;  // the cash question, answered by the Enter counted above
-    const int path = keys.actions();
     // Not part of the path: the card closed, and the next garage's number typed over the last
     // one opens its card on the dues tab straight away.
     keys.press(Qt::Key_Escape)
@@ -132,7 +146,7 @@ void TstPaymentKeys::duesPaymentWithReceiptInEightActions() {
     QVERIFY2(ran, qPrintable("stopped at: " + keys.stuckAt()));
     qInfo().noquote() << "keys:" << keys.log().mid(0, path).join(", ");
 
-    QVERIFY2(path <= 8, qPrintable(QString::number(path)));
+    QVERIFY2(path > 0 && path <= 8, qPrintable(QString::number(path)));
     QCOMPARE(firstCharge, std::optional<int>(11));
     // A cash payment of 600 on January's charge, with the running number.
     QCOMPARE(count("select count(*) from PLATEZ"), 3);
@@ -154,6 +168,8 @@ void TstPaymentKeys::duesPaymentWithReceiptInEightActions() {
     // January is paid now: February is the oldest debt.
     QCOMPARE(secondTab, int(TabDues));
     QCOMPARE(secondCharge, std::optional<int>(12));
+    w.showSavedFile(receipt);  // what the program's own prompter does with the saved file
+    shot(&w, "main-saved");
 }
 
 QTEST_MAIN(TstPaymentKeys)

@@ -56,12 +56,32 @@ KeyScript& KeyScript::check(std::function<void()> look) {
     return *this;
 }
 
+QWidget* KeyScript::topWindow() {
+    // The modal dialog on top, else the window a desktop activates again once a dialog
+    // closed.
+    QWidget* top = QApplication::activeModalWidget();
+    if (!top)
+        top = QApplication::activeWindow();
+    if (!top || !top->isVisible())
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->inherits("QMainWindow"))
+                top = w;
+    return top;
+}
+
+void KeyScript::activateTop() {
+    // The offscreen platform leaves the window manager's part to us.
+    QWidget* top = topWindow();
+    if (top && top->isVisible() && QApplication::activeWindow() != top)
+        top->activateWindow();
+}
+
 QWidget* KeyScript::focused() {
-    if (QWidget* w = QApplication::focusWidget())
-        return w;
-    if (QWidget* w = QApplication::activeModalWidget())
-        return w;
-    return QApplication::activeWindow();
+    QWidget* top = topWindow();
+    QWidget* w = QApplication::focusWidget();
+    if (top && (!w || w->window() != top))
+        w = top->focusWidget() ? top->focusWidget() : top;
+    return w;
 }
 
 bool KeyScript::run(int timeoutMs) {
@@ -77,18 +97,32 @@ void KeyScript::poll() {
     if (!stuckAt_.isEmpty())
         return unwind();
     if (next_ == steps_.size()) {
-        // A dialog still open would hold the test inside its event loop.
+        // A dialog still open would hold the test inside its event loop; one on its way out
+        // (a progress window) is waited for.
         if (QApplication::activeModalWidget()) {
-            stuckAt_ = QStringLiteral("the script ended with a dialog open");
-            return unwind();
+            if (waited_.elapsed() > timeoutMs_) {
+                stuckAt_ = QStringLiteral("the script ended with %1 open")
+                               .arg(QLatin1String(
+                                   QApplication::activeModalWidget()->metaObject()->className()));
+                return unwind();
+            }
+            QTimer::singleShot(kPollMs, this, &KeyScript::poll);
+            return;
         }
         finished_ = true;
         return;
     }
+    activateTop();
     Step& step = steps_[next_];
     if (step.ready && !step.ready()) {
-        if (waited_.elapsed() > timeoutMs_)
-            stuckAt_ = step.what.isEmpty() ? QStringLiteral("step %1").arg(next_) : step.what;
+        if (waited_.elapsed() > timeoutMs_) {
+            const QWidget* w = focused();
+            stuckAt_ =
+                QStringLiteral("%1 (the focus on %2 \"%3\")")
+                    .arg(step.what.isEmpty() ? QStringLiteral("step %1").arg(next_) : step.what,
+                         QLatin1String(w ? w->metaObject()->className() : "nothing"),
+                         w ? w->objectName() : QString());
+        }
         QTimer::singleShot(kPollMs, this, &KeyScript::poll);
         return;
     }

@@ -35,6 +35,9 @@ class KeyScript : public QObject {
     // The actions in order, one a line, as the guide writes them.
     QStringList log() const { return log_; }
 
+    // Where a key pressed now goes: the focus of the window on top.
+    static QWidget* focused();
+
   private:
     struct Step {
         QString what;
@@ -43,7 +46,8 @@ class KeyScript : public QObject {
     };
     void poll();
     void unwind();
-    static QWidget* focused();
+    static QWidget* topWindow();
+    static void activateTop();
 
     std::vector<Step> steps_;
     QString pendingWhat_;
