@@ -1,6 +1,5 @@
 #include "ui/dialog_buttons.h"
 
-#include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QDialog>
 #include <QEvent>
@@ -10,6 +9,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTextEdit>
+#include <QToolButton>
 #include "ui/select_on_focus.h"
 
 namespace {
@@ -30,9 +30,13 @@ bool isReadOnlyBox(const QWidget* w) {
     return false;
 }
 
-bool takesTyping(const QWidget* w) {
-    return !qobject_cast<const QAbstractButton*>(w) && !qobject_cast<const QTabBar*>(w) &&
-           !isReadOnlyBox(w);
+// A box, list or check box the person fills in; not a command button, a tab or a box that
+// only shows. A widget that hands its focus to another (a tab widget to its tabs) is
+// judged by that one, which comes in the chain itself.
+bool isInput(const QWidget* w) {
+    return !w->focusProxy() && !qobject_cast<const QPushButton*>(w) &&
+           !qobject_cast<const QToolButton*>(w) &&
+           !qobject_cast<const QTabBar*>(w) && !isReadOnlyBox(w);
 }
 
 // The dialog's controls in Tab order, from its first.
@@ -67,7 +71,7 @@ class FirstInputFocus : public QObject {
         }
         QWidget* focused = dialog_->focusWidget();
         const bool chosen = focused && focused != dialog_ && !row_->isAncestorOf(focused) &&
-                            takesFocus(focused, dialog_);
+                            takesFocus(focused, dialog_) && isInput(focused);
         if (!chosen)
             focusFirstInput(dialog_);
     }
@@ -103,7 +107,7 @@ void focusFirstInput(QWidget* window) {
     for (QWidget* w : focusChain(window)) {
         if (!takesFocus(w, window))
             continue;
-        if (takesTyping(w)) {
+        if (isInput(w)) {
             first = w;
             break;
         }

@@ -23,8 +23,8 @@ struct DialogButtons {
 DialogButtons makeDialogButtons(QDialog* dialog, const QString& acceptText,
                                 const QString& rejectText, std::function<void()> onAccept = {});
 
-// Puts the focus on the first control of window in the Tab order that takes typing: shown,
-// enabled, not a button, not a read-only box; its text is selected so that what is typed
+// Puts the focus on the first input of window in the Tab order: shown, enabled, not a
+// command button, a tab or a read-only box; a box's text is selected so that what is typed
 // replaces it. Where there is none, the first control that takes the focus at all. Nothing
 // happens when the window has no such control.
 void focusFirstInput(QWidget* window);

@@ -1,4 +1,5 @@
-#include <QAbstractButton>
+#include <QPushButton>
+#include <QTabBar>
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
@@ -107,7 +108,7 @@ void TstDialogFocus::opensInFirstInput_data() {
     row("car", "Гос. №", [](Office& o) {
         return std::make_unique<TAvto>(o.session, must(newCar(o.session, GarageState::Saved, 1)));
     });
-    row("transfer", "ФИО", [](Office& o) {
+    row("transfer", "Город", [](Office& o) {
         return std::make_unique<TPer>(o.session,
                                       must(openTransfer(o.session, GarageState::Saved, 1)));
     });
@@ -158,7 +159,8 @@ void TstDialogFocus::opensInFirstInput() {
     const QString name =
         focused->accessibleName().isEmpty() ? focused->objectName() : focused->accessibleName();
     qInfo().noquote() << "focus:" << focused->metaObject()->className() << name;
-    QVERIFY2(!qobject_cast<QAbstractButton*>(focused), qPrintable(name));
+    QVERIFY2(!qobject_cast<QPushButton*>(focused) && !qobject_cast<QTabBar*>(focused),
+             qPrintable(name));
     if (!input.isEmpty())
         QCOMPARE(name, input);
     dialog->close();
