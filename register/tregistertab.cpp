@@ -134,10 +134,7 @@ QWidget* TRegisterTab::buildSearchPanel() {
     for (QLineEdit* e :
          {numGar_, owner_, card_, gosNom_, vidStr_->lineEdit(), lgota_->lineEdit()}) {
         selectOnFocus(e);
-        // The garage number and the owner's name lead straight to the one garage they name.
-        const bool opensCard = e == numGar_ || e == owner_;
-        connect(e, &QLineEdit::returnPressed, this,
-                [this, opensCard] { searchFromKeyboard(opensCard); });
+        connect(e, &QLineEdit::returnPressed, this, [this, e] { searchFromKeyboard(e); });
     }
     return panel;
 }
@@ -366,15 +363,20 @@ bool TRegisterTab::search() {
     return found;
 }
 
-void TRegisterTab::searchFromKeyboard(bool openSingle) {
+void TRegisterTab::searchFromKeyboard(QLineEdit* box) {
     if (!search() || garageCount() == 0)
         return;  // nothing was found: the person goes on typing
     grid_->focusRow(0);
-    // The box keeps the focus, so the next number is typed as soon as the card is closed.
-    if (openSingle && garageCount() == 1)
-        editFocused();
-    else
+    // The garage number and the owner's name lead straight to the one garage they name.
+    const bool opensCard = box == numGar_ || box == owner_;
+    if (!(opensCard && garageCount() == 1)) {
         grid_->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    editFocused();
+    // The box keeps the focus with its text selected, so the next number typed once the
+    // card is closed replaces this one.
+    box->selectAll();
 }
 
 void TRegisterTab::showEvent(QShowEvent* event) {

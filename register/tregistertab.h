@@ -63,9 +63,9 @@ class TRegisterTab : public RegisterFace {
     // True when the criteria were searched for and the rows read.
     bool search();
     // Enter in a search box: the search, then the first garage found focused in the grid,
-    // where Enter opens it; with openSingle and exactly one garage found, its card at once
-    // (the box keeps the focus for the next garage).
-    void searchFromKeyboard(bool openSingle);
+    // where Enter opens it. Exactly one garage found by "№ гаража" or "Владелец": its card
+    // at once, the box keeping the focus for the next garage.
+    void searchFromKeyboard(QLineEdit* box);
     void resetSearch();
     void deleteFocusedGarage();
     void refresh();
