@@ -26,6 +26,7 @@ SavedFileLine::SavedFileLine(DesktopShell& shell, Prompter& prompter, QWidget* p
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(name_);
     l->addWidget(open);
+    l->addStretch(1);
     hide();
 }
 

@@ -4,6 +4,7 @@
 #include <QTabWidget>
 #include <QtTest>
 #include "app/tlogin.h"
+#include "app/saved_file_line.h"
 #include "app/tmain.h"
 #include "billing/dues_page.h"
 #include "billing/payment_commands.h"
@@ -169,6 +170,8 @@ void TstPaymentKeys::duesPaymentWithReceiptInEightActions() {
     QCOMPARE(secondTab, int(TabDues));
     QCOMPARE(secondCharge, std::optional<int>(12));
     w.showSavedFile(receipt);  // what the program's own prompter does with the saved file
+    QTRY_VERIFY(w.savedFileLine()->isVisible());
+    QTest::qWait(50);
     shot(&w, "main-saved");
 }
 
