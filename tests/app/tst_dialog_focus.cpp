@@ -1,8 +1,8 @@
-#include <QPushButton>
-#include <QTabBar>
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
 #include <QtTest>
 #include <functional>
 #include <memory>
@@ -153,6 +153,7 @@ void TstDialogFocus::opensInFirstInput() {
     Office o;
     std::unique_ptr<QDialog> dialog = make(o);
     dialog->show();
+    dialog->activateWindow();  // a desktop's window manager does so
     QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
     QWidget* focused = QApplication::focusWidget();
     QVERIFY(focused);
@@ -163,6 +164,12 @@ void TstDialogFocus::opensInFirstInput() {
              qPrintable(name));
     if (!input.isEmpty())
         QCOMPARE(name, input);
+    // With KORVEL_SHOTS set to a folder, the dialog as it opens goes there.
+    const QString folder = qEnvironmentVariable("KORVEL_SHOTS");
+    if (!folder.isEmpty())
+        dialog->grab().save(
+            folder +
+            QStringLiteral("/focus-%1.png").arg(QTest::currentDataTag()).replace(' ', '-'));
     dialog->close();
 }
 
