@@ -35,8 +35,8 @@ bool isReadOnlyBox(const QWidget* w) {
 // judged by that one, which comes in the chain itself.
 bool isInput(const QWidget* w) {
     return !w->focusProxy() && !qobject_cast<const QPushButton*>(w) &&
-           !qobject_cast<const QToolButton*>(w) &&
-           !qobject_cast<const QTabBar*>(w) && !isReadOnlyBox(w);
+           !qobject_cast<const QToolButton*>(w) && !qobject_cast<const QTabBar*>(w) &&
+           !isReadOnlyBox(w);
 }
 
 // The dialog's controls in Tab order, from its first.

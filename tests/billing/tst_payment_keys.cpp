@@ -3,8 +3,8 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QtTest>
-#include "app/tlogin.h"
 #include "app/saved_file_line.h"
+#include "app/tlogin.h"
 #include "app/tmain.h"
 #include "billing/dues_page.h"
 #include "billing/payment_commands.h"
