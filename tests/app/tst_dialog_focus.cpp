@@ -13,6 +13,7 @@
 #include "app/tpassword.h"
 #include "billing/charge_commands.h"
 #include "billing/payment_commands.h"
+#include "billing/tfmdelnachisl.h"
 #include "billing/tnach.h"
 #include "billing/toplatchv.h"
 #include "card/car_commands.h"
@@ -25,6 +26,8 @@
 #include "card/tvlad.h"
 #include "cash/cash_commands.h"
 #include "cash/tkassa.h"
+#include "cash/tmeter_report.h"
+#include "cash/tpayment_report.h"
 #include "documents/tper.h"
 #include "documents/transfer_commands.h"
 #include "meters/reading_commands.h"
@@ -145,6 +148,11 @@ void TstDialogFocus::opensInFirstInput_data() {
         return d;
     });
     row("garage information", "", [](Office& o) { return std::make_unique<TGarInfo>(o.session); });
+    row("charge deletion", "",
+        [](Office& o) { return std::make_unique<TfmDelNachisl>(o.session); });
+    row("payment report", "",
+        [](Office& o) { return std::make_unique<TPaymentReport>(o.session); });
+    row("meter report", "", [](Office& o) { return std::make_unique<TMeterReport>(o.session); });
 }
 
 void TstDialogFocus::opensInFirstInput() {
