@@ -61,6 +61,7 @@ int runProgram(QApplication& app) {
     SystemClock clock;
 
     TMain mainWindow(tdm, prompter, shell, clock, trueCurrentDir);
+    prompter.showSavedIn([&mainWindow](const QString& path) { mainWindow.showSavedFile(path); });
     QObject::connect(&mainWindow, &TMain::databaseOpened, &ending, &TerminationSignals::install);
     // Full size even where no window manager honours the maximised state.
     if (QScreen* screen = QGuiApplication::primaryScreen())

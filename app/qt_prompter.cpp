@@ -43,6 +43,11 @@ void QtPrompter::information(const QString& text) {
     showBox(QMessageBox::Information, applicationTitle(), text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
+void QtPrompter::documentSaved(const QString& path) {
+    if (savedLine_)
+        savedLine_(path);
+}
+
 void QtPrompter::warning(const QString& text) {
     showBox(QMessageBox::Warning, applicationTitle(), text, QMessageBox::Ok, QMessageBox::Ok);
 }

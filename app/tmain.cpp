@@ -2,6 +2,7 @@
 
 #include "app/install.h"
 #include "app/main_menu.h"
+#include "app/saved_file_line.h"
 #include "app/tabout.h"
 #include "app/tlogin.h"
 #include "app/tpassword.h"
@@ -54,6 +55,16 @@ TMain::~TMain() {
     // Tabs and dialogs work with the session until their last moment (the register saves
     // its layout as it goes): they go before the session does.
     qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+}
+
+void TMain::showSavedFile(const QString& path) {
+    if (!savedFile_) {
+        savedFile_ = new SavedFileLine(session_.shell, session_.prompter);
+        statusBar()->setObjectName(QStringLiteral("mainStatusBar"));
+        statusBar()->setSizeGripEnabled(false);
+        statusBar()->addWidget(savedFile_, 1);
+    }
+    savedFile_->setFile(path);
 }
 
 QWidget* TMain::cashPage() const {

@@ -17,6 +17,7 @@ class Prompter;
 class QAction;
 class QStatusBar;
 class QTabWidget;
+class SavedFileLine;
 class TAbout;
 class TDM;
 class TLogin;
@@ -65,6 +66,10 @@ class TMain : public QMainWindow, public Host {
     CashFace* cashTab() const override { return cash_; }
     void setCashTab(CashFace* tab) override { cash_ = tab; }
 
+    // A document was saved and opened: its line in the status bar, with "Открыть папку".
+    void showSavedFile(const QString& path);
+    SavedFileLine* savedFileLine() const { return savedFile_; }
+
     // Step 11 of the start-up: caption, rights record, menu and cash tab.
     void applyLogin(const LoginResult& login);
 
@@ -100,6 +105,7 @@ class TMain : public QMainWindow, public Host {
     QStatusBar* cashStatus_ = nullptr;
     TLogin* login_ = nullptr;
     TAbout* about_ = nullptr;
+    SavedFileLine* savedFile_ = nullptr;
     RegisterFace* register_ = nullptr;
     CashFace* cash_ = nullptr;
     HostHub hub_;

@@ -5,6 +5,7 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include "billing/billing_columns.h"
@@ -44,6 +45,11 @@ DuesPage::DuesPage(Session& session, QWidget* parent) : CardPage(parent), sessio
     l->setContentsMargins(0, 0, 0, 0);
     l->addLayout(lists, 1);
     l->addWidget(buildBalance());
+
+    // The keyboard's way to the payment button, wherever the focus is on the tab.
+    auto* insert = new QShortcut(QKeySequence(Qt::Key_Insert), this);
+    insert->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(insert, &QShortcut::activated, this, &DuesPage::addPayment);
 }
 
 QGroupBox* DuesPage::buildCharges() {
@@ -128,12 +134,15 @@ void DuesPage::showGarage(int kod) {
         paymentModel_->setRowSet(RowSet());
         return;
     }
-    reloadCharges(0);
+    reloadCharges(kOldestUnpaid);
+    charges_->setFocus(Qt::OtherFocusReason);
 }
 
 void DuesPage::reloadCharges(int focusRow) {
     Result<QList<ChargeLine>> lines = loadChargeLines(session_);
     if (lines) {
+        if (focusRow == kOldestUnpaid)
+            focusRow = qMax(0, oldestUnpaidRow(*lines));
         loading_ = true;
         chargeModel_->setRowSet(chargeRowSet(*lines));
         charges_->focusNearestRow(focusRow);
@@ -235,7 +244,7 @@ void DuesPage::addPayment() {
     const Result<PaymentProposal> proposal = proposePayment(session_, *charge);
     if (!proposal)
         return report(proposal.outcome);
-    TOplatCHV dialog(session_, *charge, *proposal, this);
+    TOplatCHV dialog(session_, *charge, *proposal, this);  // prints through the page
     if (dialog.exec() == QDialog::Accepted)
         afterChange(charges_->focusedRow());
     else

@@ -11,7 +11,8 @@ class ToneGrid;
 class QGroupBox;
 
 // The card's tab "Членские взносы": the garage's charges with what was paid on each, the
-// payments of the focused charge, and the garage's dues balance.
+// payments of the focused charge, and the garage's dues balance. Shown, it puts the cursor
+// and the focus on the oldest charge with a debt; Insert adds a payment for it.
 class DuesPage : public CardPage {
     Q_OBJECT
   public:
@@ -44,8 +45,10 @@ class DuesPage : public CardPage {
     QGroupBox* buildCharges();
     QGroupBox* buildPayments();
     QWidget* buildBalance();
-    // Reads the charges again with the cursor on that row number (clamped), then the
-    // payments of the charge there and the balance boxes.
+    // Reads the charges again with the cursor on that row number (clamped; kOldestUnpaid:
+    // the oldest charge with a debt, else the first), then the payments of the charge there
+    // and the balance boxes.
+    static constexpr int kOldestUnpaid = -1;
     void reloadCharges(int focusRow);
     void reloadPayments(int focusRow = 0);
     void refreshBalance();

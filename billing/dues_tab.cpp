@@ -34,6 +34,14 @@ Result<QList<ChargeLine>> loadChargeLines(Session& session) {
     });
 }
 
+int oldestUnpaidRow(const QList<ChargeLine>& lines) {
+    int oldest = -1;
+    for (int i = 0; i < lines.size(); ++i)
+        if (lines[i].tone < 0 && (oldest < 0 || lines[i].srok <= lines[oldest].srok))
+            oldest = i;
+    return oldest;
+}
+
 Result<RowSet> loadPayments(Session& session, int kodNach) {
     return guarded([&] {
         return session.tdm.open(ds::Platez_CV(), {{QStringLiteral("KOD_NACH"), kodNach}});

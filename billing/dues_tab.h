@@ -29,6 +29,10 @@ struct ChargeLine {
 // The charges of the session's garage, newest first, with what was paid on each.
 Result<QList<ChargeLine>> loadChargeLines(Session& session);
 
+// The row of the oldest charge (earliest "Срок до"; of equal ones, the one further down)
+// that still has a debt: the one a payment is most likely for. -1 when every charge is paid.
+int oldestUnpaidRow(const QList<ChargeLine>& lines);
+
 // The dues payments of charge kodNach, newest first (Platez_CV).
 Result<RowSet> loadPayments(Session& session, int kodNach);
 

@@ -8,6 +8,7 @@
 #include "core/session.h"
 #include "data/formatting.h"
 #include "ui/captioned.h"
+#include "ui/card_page.h"
 #include "ui/date_box.h"
 #include "ui/numeric_edit.h"
 #include "ui/plain_inputs.h"
@@ -25,8 +26,9 @@ TOplatCHV::TOplatCHV(Session& session, int kodNach, const PaymentProposal& propo
         link_->setText(proposal.link->text);
         link_->show();
     }
-    summa_->setFocus();
-    summa_->selectAll();
+    // The card page it is opened from prints the payment's receipt order.
+    if (auto* page = qobject_cast<CardPage*>(parent))
+        offerAcceptAndPrint(page->paymentPrinter());
 }
 
 TOplatCHV::TOplatCHV(Session& session, const PaymentView& view, QWidget* parent)
@@ -63,16 +65,18 @@ void TOplatCHV::build(const QString& charge) {
     charge_->setMinimumWidth(380);
     charge_->setCursorPosition(0);
 
+    // Made in the order of the resource payment's boxes, the amount first: the dialog opens
+    // with the proposed amount selected, and the next Tab reaches the receipt number.
+    summa_ = numberBox(10, "edSumma");
     numKv_ = lineBox(6, "edNumKv");
     datPl_ = dateBox("deDatPl");
-    summa_ = numberBox(10, "edSumma");
     prim_ = lineBox(100, "edPrim");
 
     body()->addWidget(link_);
     body()->addLayout(captionedForm({{QStringLiteral("Членский взнос"), charge_},
+                                     {QStringLiteral("Сумма"), summa_},
                                      {QStringLiteral("№ квитанции"), numKv_},
                                      {QStringLiteral("Дата"), datPl_},
-                                     {QStringLiteral("Сумма"), summa_},
                                      {QStringLiteral("Примечание"), prim_}}));
 }
 

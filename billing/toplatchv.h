@@ -7,7 +7,8 @@ class QLineEdit;
 class QPushButton;
 
 // "Оплата членского взноса": a new payment of a charge of the card's garage, or an existing
-// payment shown read-only.
+// payment shown read-only. Opened from a card page that prints receipts, it offers
+// "Принять и печать" too.
 class TOplatCHV : public RecordDialog {
     Q_OBJECT
   public:

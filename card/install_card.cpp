@@ -1,5 +1,6 @@
 #include "card/install_card.h"
 
+#include <memory>
 #include <optional>
 #include "card/tgarmain.h"
 #include "core/session.h"
@@ -9,12 +10,17 @@
 
 namespace {
 
-// The card for a new garage (no kod) or for the garage kod, modal over the main window.
-void openCard(Host& host, RegisterFace& tab, std::optional<int> kod) {
+// The card for a new garage (no kod) or for the garage kod, modal over the main window. A
+// stored garage's card opens on lastTab, the tab the person left the last card on, so a
+// cashier taking one payment after another goes straight to the dues.
+void openCard(Host& host, RegisterFace& tab, std::optional<int> kod, int& lastTab) {
     TGarMain card(host.session(), host.dialogParent());
     followCard(card, tab);
-    if (kod ? card.openExisting(*kod) : card.openNew())
-        card.exec();
+    if (!(kod ? card.openExisting(*kod) : card.openNew()))
+        return;
+    card.openOnTab(lastTab);
+    card.exec();
+    lastTab = card.tabs()->currentIndex();
 }
 
 }  // namespace
@@ -34,8 +40,10 @@ void installCard(Host& host) {
     RegisterFace* tab = host.registerTab();
     if (!tab)
         return;
+    // Remembered for the run of this main window.
+    auto lastTab = std::make_shared<int>(TabBasics);
     QObject::connect(tab, &RegisterFace::addGarageRequested, &host.hub(),
-                     [&host, tab] { openCard(host, *tab, std::nullopt); });
+                     [&host, tab, lastTab] { openCard(host, *tab, std::nullopt, *lastTab); });
     QObject::connect(tab, &RegisterFace::editGarageRequested, &host.hub(),
-                     [&host, tab](int kod) { openCard(host, *tab, kod); });
+                     [&host, tab, lastTab](int kod) { openCard(host, *tab, kod, *lastTab); });
 }

@@ -256,6 +256,12 @@ bool TGarMain::openExisting(int kod) {
     return true;
 }
 
+void TGarMain::openOnTab(int index) {
+    if (index != tabs_->currentIndex() && tabs_->isTabVisible(index) &&
+        tabs_->isTabEnabled(index) && !checkTabChange(state_).hasMessage())
+        tabs_->setCurrentIndex(index);
+}
+
 void TGarMain::fill(const GarageOpening& opening) {
     vidStr_->clear();
     vidStr_->addItems(opening.buildingTypes);

@@ -32,6 +32,8 @@ class TGarMain : public CardFace {
     // shown) when it cannot be read.
     bool openNew();
     bool openExisting(int kod);
+    // Shows tab index, where this user sees it and may go to it; else the card stays where it is.
+    void openOnTab(int index);
 
     // "Сохранить": the basic information and the meter strips.
     void save();

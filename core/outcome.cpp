@@ -1,6 +1,8 @@
 #include "core/outcome.h"
 
 void Outcome::report(Prompter& prompter) const {
+    if (!savedFile.isEmpty())
+        prompter.documentSaved(savedFile);
     switch (kind) {
         case Kind::None:
             break;

@@ -5,20 +5,26 @@
 #include "core/prompter.h"
 
 // What a command tells the user when it finishes: nothing, or one message in the box
-// of its kind. Logic returns it; widgets show it through their Prompter.
+// of its kind, and the document it saved, if any. Logic returns it; widgets show it
+// through their Prompter.
 struct Outcome {
     enum class Kind { None, Information, Warning, Error };
 
     Kind kind = Kind::None;
     QString message;
+    // A document saved and opened: a line of the main window names it, no box.
+    QString savedFile;
 
     static Outcome ok() { return {}; }
-    static Outcome information(const QString& text) { return {Kind::Information, text}; }
-    static Outcome warning(const QString& text) { return {Kind::Warning, text}; }
-    static Outcome error(const QString& text) { return {Kind::Error, text}; }
+    static Outcome information(const QString& text) { return {Kind::Information, text, {}}; }
+    static Outcome warning(const QString& text) { return {Kind::Warning, text, {}}; }
+    static Outcome error(const QString& text) { return {Kind::Error, text, {}}; }
+    static Outcome saved(const QString& path) { return {Kind::None, {}, path}; }
 
+    // A box to show (a saved document alone is no message).
     bool hasMessage() const { return kind != Kind::None; }
-    // Shows the message, if any, in the box of its kind.
+    // Names the saved document, if any, then shows the message, if any, in the box of its
+    // kind.
     void report(Prompter& prompter) const;
 };
 

@@ -24,6 +24,10 @@ class Prompter {
     // cannot be undone: Enter alone never runs it. Prompters without buttons answer as
     // confirm() does.
     virtual bool confirmIrreversible(const QString& text) { return confirm(text, Buttons::YesNo); }
+    // A document was saved at path and opened for the person: the main window says so in
+    // its status bar, where the folder can be opened; no box to press away. Nothing is said
+    // where not overridden (the document is on screen already).
+    virtual void documentSaved(const QString& /*path*/) {}
     // A file to open, or an empty string when the choice was cancelled.
     virtual QString openFileName(const QString& title, const QString& filter,
                                  const QString& directory = {}) = 0;

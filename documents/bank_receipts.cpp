@@ -290,6 +290,7 @@ BankReceiptsRun writeReceipts(Session& session, const BankReceiptTemplate& form,
     if (run.path.isEmpty())
         return run;
     const Outcome opened = openSaved(run.path, session.shell);
+    run.outcome.savedFile = opened.savedFile;  // the file is named even beside a message
     if (!run.outcome.hasMessage())
         run.outcome = opened;
     else if (opened.hasMessage())

@@ -49,16 +49,16 @@ QString exportPath(const QString& trueCurrentDir, const QString& fileName) {
     }
 }
 
-Outcome saveAndOpen(const QByteArray& rtf, const QString& path, DesktopShell& shell,
-                    const QString& done) {
+Outcome saveAndOpen(const QByteArray& rtf, const QString& path, DesktopShell& shell) {
     if (path.isEmpty() || !writeFile(path, rtf))
         return Outcome::error(QString::fromUtf8(kExportFailedMessage));
-    return openSaved(path, shell, done);
+    return openSaved(path, shell);
 }
 
-Outcome openSaved(const QString& path, DesktopShell& shell, const QString& done) {
-    const QString shown = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+Outcome openSaved(const QString& path, DesktopShell& shell) {
+    const QString absolute = QFileInfo(path).absoluteFilePath();
     if (!shell.open(path))
-        return Outcome::warning(QString::fromUtf8(kNotOpenedMessage).arg(shown));
-    return done.isEmpty() ? Outcome::ok() : Outcome::information(done);
+        return Outcome::warning(
+            QString::fromUtf8(kNotOpenedMessage).arg(QDir::toNativeSeparators(absolute)));
+    return Outcome::saved(absolute);
 }

@@ -5,7 +5,6 @@
 
 class DesktopShell;
 
-inline constexpr char kDoneMessage[] = "Готово";
 inline constexpr char kExportFailedMessage[] = "Ошибка выгрузки данных";
 // The desktop has nothing that opens the document: the person must find it himself.
 inline constexpr char kNotOpenedMessage[] =
@@ -29,10 +28,9 @@ QString fileNamePart(const QString& text);
 // be made.
 QString exportPath(const QString& trueCurrentDir, const QString& fileName);
 
-// Saves the document and opens it in the desktop's application for it: nothing to say
-// (or "Готово" when done is given) once it opened, where it lies when nothing could open
-// it, and kExportFailedMessage when it could not be saved.
-Outcome saveAndOpen(const QByteArray& rtf, const QString& path, DesktopShell& shell,
-                    const QString& done = {});
+// Saves the document and opens it in the desktop's application for it: the saved file
+// (Outcome::saved, a line of the main window) once it opened, a box saying where it lies
+// when nothing could open it, and kExportFailedMessage when it could not be saved.
+Outcome saveAndOpen(const QByteArray& rtf, const QString& path, DesktopShell& shell);
 // Opens a document saved already, with the outcomes of saveAndOpen.
-Outcome openSaved(const QString& path, DesktopShell& shell, const QString& done = {});
+Outcome openSaved(const QString& path, DesktopShell& shell);

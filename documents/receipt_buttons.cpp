@@ -52,7 +52,8 @@ bool wireReceiptButton(QWidget* tab, Session& session, ReceiptSource source) {
 namespace {
 
 // The receipt button of the card page on tab for the payments of a type (1 the dues, else
-// the resource's code), in every card opened from now on.
+// the resource's code), and the receipt its payment dialogs print after "Принять и
+// печать", in every card opened from now on.
 void wireCardReceipt(int tab, int type) {
     const auto found = cardExtensions().pages.find(tab);
     if (found == cardExtensions().pages.end() || !found->second)
@@ -60,11 +61,16 @@ void wireCardReceipt(int tab, int type) {
     CardPageFactory& factory = found->second;
     factory = [made = factory, type](Session& s) {
         CardPage* page = made(s);
-        if (page)
+        if (page) {
             wireReceiptButton(page, s, [page, &s, type] {
                 const std::optional<int> payment = page->focusedPayment();
                 return payment ? cardReceiptRequest(s, *payment, type) : nothingFocused();
             });
+            page->setPaymentPrinter([&s, type](int payment) {
+                printReceipt(s,
+                             [&s, payment, type] { return cardReceiptRequest(s, payment, type); });
+            });
+        }
         return page;
     };
 }

@@ -19,8 +19,9 @@ void printReceipt(Session& session, const ReceiptSource& source);
 // button is connected once. False when the tab has no such button.
 bool wireReceiptButton(QWidget* tab, Session& session, ReceiptSource source);
 
-// The receipt buttons of the dues tab and the four meter tabs in every card opened from now
-// on: the page factories installed by billing and the meters are wrapped.
+// The receipt buttons of the dues tab and the four meter tabs, and the receipts of their
+// payment dialogs' "Принять и печать", in every card opened from now on: the page factories
+// installed by billing and the meters are wrapped.
 void wireCardReceipts();
 
 // The receipt buttons of the dues tab, the four meter tabs and the cash journal.

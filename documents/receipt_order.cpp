@@ -104,6 +104,5 @@ Outcome PrintKvit(Session& session, const ReceiptRequest& request) {
     const QString& numpp = fill->values.at(6).second;
     const QString name = QStringLiteral("KO_") + fileNamePart(numpp) + u'_' +
                          fileStamp(session.clock.now()) + QStringLiteral(".rtf");
-    return saveAndOpen(doc.source(), exportPath(session.trueCurrentDir, name), session.shell,
-                       QString::fromUtf8(kDoneMessage));
+    return saveAndOpen(doc.source(), exportPath(session.trueCurrentDir, name), session.shell);
 }

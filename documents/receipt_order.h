@@ -33,6 +33,6 @@ struct ReceiptFill {
 Result<ReceiptFill> receiptFill(Session& session, const ReceiptRequest& request);
 
 // "Вывод квитанции платежа": fills the template, saves the order as
-// "Export/KO_<NUMPP>_<ddMMyy_hhmmss>.rtf" and opens it, then "Готово". Needs no right and
+// "Export/KO_<NUMPP>_<ddMMyy_hhmmss>.rtf" and opens it (the saved file). Needs no right and
 // changes nothing in the database. A failure gives "Ошибка выгрузки данных".
 Outcome PrintKvit(Session& session, const ReceiptRequest& request);

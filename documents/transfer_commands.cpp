@@ -144,7 +144,7 @@ Outcome printContract(Session& session, Contract contract, const TransferInput& 
         return Outcome::error(QString::fromUtf8(kExportFailedMessage));
     doc.replaceAll(fill->values);
     return saveAndOpen(doc.source(), exportPath(session.trueCurrentDir, fill->fileName),
-                       session.shell, QString::fromUtf8(kDoneMessage));
+                       session.shell);
 }
 
 Result<int> acceptTransfer(Session& session, const TransferInput& input) {

@@ -51,7 +51,7 @@ struct ContractFill {
 Result<ContractFill> contractFill(Session& session, Contract contract, const TransferInput& input);
 
 // "Печать ДКП" and "Печать дог. дарения": the contract filled, saved under "Export/" and
-// opened, then "Готово". Changes nothing in the database.
+// opened (the saved file). Changes nothing in the database.
 Outcome printContract(Session& session, Contract contract, const TransferInput& input);
 
 // "Добавить нового владельца и закрыть": the new owner added and the seller's ownership

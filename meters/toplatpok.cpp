@@ -5,6 +5,7 @@
 #include "core/session.h"
 #include "ui/amount_edit.h"
 #include "ui/captioned.h"
+#include "ui/card_page.h"
 #include "ui/date_box.h"
 #include "ui/plain_inputs.h"
 
@@ -14,25 +15,32 @@ TOplatPok::TOplatPok(Session& session, int code, const ResourcePaymentDialog& di
       code_(code),
       values_(dialog.values) {
     setObjectName(QStringLiteral("TOplatPok"));
-    dat_ = dateBox(nullptr, values_.datPl);
-    // Ten characters may be typed; the command tells plainly when the number is too long.
-    numKv_ = lineBox(10, nullptr, values_.numKv);
-    units_ = new AmountEdit;
-    units_->setValue(values_.units.value_or(0));
+    // The boxes in the order of the dues payment's, the amounts first: the dialog opens with
+    // the sum selected, the money the person hands over.
     summa_ = new AmountEdit;
+    summa_->setObjectName(QStringLiteral("edSumma"));
     summa_->setValue(values_.summa.value_or(0));
-    prim_ = lineBox(100, nullptr, values_.prim);
+    units_ = new AmountEdit;
+    units_->setObjectName(QStringLiteral("edUnits"));
+    units_->setValue(values_.units.value_or(0));
+    // Ten characters may be typed; the command tells plainly when the number is too long.
+    numKv_ = lineBox(10, "edNumKv", values_.numKv);
+    dat_ = dateBox("deDatPl", values_.datPl);
+    prim_ = lineBox(100, "edPrim", values_.prim);
     prim_->setMinimumWidth(320);
 
-    body()->addLayout(captionedForm({{QStringLiteral("Дата"), dat_},
-                                     {QStringLiteral("№ квитанции"), numKv_},
+    body()->addLayout(captionedForm({{QStringLiteral("Сумма"), summa_},
                                      {QStringLiteral("Кол-во ед."), units_},
-                                     {QStringLiteral("Сумма"), summa_},
+                                     {QStringLiteral("№ квитанции"), numKv_},
+                                     {QStringLiteral("Дата"), dat_},
                                      {QStringLiteral("Примечание"), prim_}}));
 
     // Only what the person types converts: a stored payment shows its own two amounts.
     connect(units_, &AmountEdit::valueEdited, this, &TOplatPok::unitsEdited);
     connect(summa_, &AmountEdit::valueEdited, this, &TOplatPok::sumEdited);
+    // The card page it is opened from prints the payment's receipt order.
+    if (auto* page = qobject_cast<CardPage*>(parent))
+        offerAcceptAndPrint(page->paymentPrinter());
     setViewOnly(!dialog.canAccept);
 }
 

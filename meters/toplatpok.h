@@ -7,7 +7,8 @@ class DateBox;
 class QLineEdit;
 
 // The payment of units of one resource by the card's garage: "Кол-во ед." and "Сумма"
-// follow each other through the resource's current price.
+// follow each other through the resource's current price. Opened from a card page that
+// prints receipts, it offers "Принять и печать" too.
 class TOplatPok : public RecordDialog {
     Q_OBJECT
   public:

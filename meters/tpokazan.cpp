@@ -20,6 +20,8 @@ TPokazan::TPokazan(Session& session, int code, const ReadingDialog& dialog, QWid
     nach_->setText(values_.nach);  // as stored, after the readings' own follow-up
     prim_->setText(values_.prim);
     setViewOnly(!dialog.canAccept);
+    // The reading is what is typed; the date above it is today's and rarely changes.
+    novpok_->setFocus();
 }
 
 TPokazan::TPokazan(Session& session, int code, RegisterFace& registerTab, QWidget* parent)

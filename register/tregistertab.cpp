@@ -26,6 +26,7 @@
 #include "register/register_model.h"
 #include "ui/captioned.h"
 #include "ui/icon_button.h"
+#include "ui/select_on_focus.h"
 #include "ui/tone_grid.h"
 #include "ui/typed_length.h"
 #include "ui/wait.h"
@@ -130,8 +131,11 @@ QWidget* TRegisterTab::buildSearchPanel() {
     l->addWidget(resetButton_, 0, Qt::AlignBottom);
     connect(find, &QToolButton::clicked, this, &TRegisterTab::search);
     connect(resetButton_, &QToolButton::clicked, this, &TRegisterTab::resetSearch);
-    for (QLineEdit* e : {numGar_, owner_, card_, gosNom_, vidStr_->lineEdit(), lgota_->lineEdit()})
-        connect(e, &QLineEdit::returnPressed, this, &TRegisterTab::search);
+    for (QLineEdit* e :
+         {numGar_, owner_, card_, gosNom_, vidStr_->lineEdit(), lgota_->lineEdit()}) {
+        selectOnFocus(e);
+        connect(e, &QLineEdit::returnPressed, this, [this, e] { searchFromKeyboard(e); });
+    }
     return panel;
 }
 
@@ -343,18 +347,44 @@ void TRegisterTab::clearCriteria() {
     noResponsible_->setChecked(false);
 }
 
-void TRegisterTab::search() {
+bool TRegisterTab::search() {
     const Result<std::optional<MainSQL>> query = [&] {
         const WaitCursor wait;
         return searchRegister(session_, criteria());
     }();
     query.outcome.report(session_.prompter);
     // Nothing to search for: the register keeps its query and rows.
-    if (query && *query && openQuery(**query)) {
+    const bool found = query && *query && openQuery(**query);
+    if (found) {
         mainSql_ = **query;
         resetButton_->setVisible(true);
     }
     countRefresh();
+    return found;
+}
+
+void TRegisterTab::searchFromKeyboard(QLineEdit* box) {
+    if (!search() || garageCount() == 0)
+        return;  // nothing was found: the person goes on typing
+    grid_->focusRow(0);
+    // The garage number and the owner's name lead straight to the one garage they name.
+    const bool opensCard = box == numGar_ || box == owner_;
+    if (!(opensCard && garageCount() == 1)) {
+        grid_->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    editFocused();
+    // The box keeps the focus with its text selected, so the next number typed once the
+    // card is closed replaces this one.
+    box->selectAll();
+}
+
+void TRegisterTab::showEvent(QShowEvent* event) {
+    RegisterFace::showEvent(event);
+    // The program starts with the cursor in "№ гаража": the usual first thing is a number.
+    if (!shownOnce_)
+        numGar_->setFocus(Qt::OtherFocusReason);
+    shownOnce_ = true;
 }
 
 void TRegisterTab::resetSearch() {

@@ -60,7 +60,12 @@ class TRegisterTab : public RegisterFace {
     const RowSet& rows() const override;
 
     // Commands of the tab (its buttons call them; the main window's menu may too).
-    void search();
+    // True when the criteria were searched for and the rows read.
+    bool search();
+    // Enter in a search box: the search, then the first garage found focused in the grid,
+    // where Enter opens it. Exactly one garage found by "№ гаража" or "Владелец": its card
+    // at once, the box keeping the focus for the next garage.
+    void searchFromKeyboard(QLineEdit* box);
     void resetSearch();
     void deleteFocusedGarage();
     void refresh();
@@ -72,6 +77,9 @@ class TRegisterTab : public RegisterFace {
 
     ToneGrid* grid() const { return grid_; }
     RegisterModel* model() const { return model_; }
+
+  protected:
+    void showEvent(QShowEvent* event) override;
 
   private:
     QWidget* buildSearchPanel();
@@ -105,4 +113,5 @@ class TRegisterTab : public RegisterFace {
     QRadioButton* currency_ = nullptr;
     QMenu* bulkMenu_ = nullptr;
     QList<QAction*> bulkActions_;
+    bool shownOnce_ = false;
 };

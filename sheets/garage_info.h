@@ -23,7 +23,7 @@ GarageInfoOptions allowedGarageInfoOptions(const Session& session);
 
 // How the information sheets ended.
 struct GarageInfoRun {
-    Outcome outcome;                  // "Готово", or why not
+    Outcome outcome;                  // the saved file, or why not
     int written = 0;                  // garages written
     std::optional<int> failedGarage;  // the garage being written when it failed
 };

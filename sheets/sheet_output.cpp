@@ -37,5 +37,5 @@ Outcome saveAndOpenSheets(Session& session, const QList<WorkbookSheet>& sheets,
     if (!session.shell.open(path))
         return Outcome::information(QStringLiteral("Файл сохранён, но его нечем открыть:\n") +
                                     QDir::toNativeSeparators(path));
-    return Outcome::information(QString::fromUtf8(kSheetDone));
+    return Outcome::saved(QFileInfo(path).absoluteFilePath());
 }

@@ -12,8 +12,9 @@ struct Session;
 QString sheetFileName(const Session& session, const QString& base);
 
 // Saves a finished sheet under Export/ and opens it with the desktop's application for
-// workbooks. "Готово" when it opened; when nothing could open it, the message says where
-// the file was saved; "Ошибка создания отчёта!" when it could not be saved.
+// workbooks. The saved file (a line of the main window) when it opened; when nothing could
+// open it, the message says where the file was saved; "Ошибка создания отчёта!" when it
+// could not be saved.
 Outcome saveAndOpenSheet(Session& session, const Sheet& sheet, const QString& base);
 // The same for a workbook of several sheets.
 Outcome saveAndOpenSheets(Session& session, const QList<WorkbookSheet>& sheets,

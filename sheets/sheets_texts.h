@@ -1,7 +1,6 @@
 #pragma once
 
 // The messages of the spreadsheet commands.
-inline constexpr char kSheetDone[] = "Готово";
 inline constexpr char kSheetFailed[] = "Ошибка создания отчёта!";
 inline constexpr char kImportFailed[] = "Ошибка импорта данных";
 inline constexpr char kImportDone[] = "Данные  загружены";

@@ -23,9 +23,18 @@ class CardPage : public QWidget {
     // prints; empty when the page has no such list or no row.
     virtual std::optional<int> focusedPayment() const { return std::nullopt; }
 
+    // Prints the receipt order of a payment just saved by a dialog opened from the page
+    // ("Принять и печать"); set by the subsystem that makes the documents, empty without it.
+    using PaymentPrinter = std::function<void(int paymentKod)>;
+    void setPaymentPrinter(PaymentPrinter print) { printer_ = std::move(print); }
+    const PaymentPrinter& paymentPrinter() const { return printer_; }
+
   signals:
     // Charges, readings or payments changed: the debt panel and the register are stale.
     void debtChanged();
+
+  private:
+    PaymentPrinter printer_;
 };
 
 // The garage card as the commands other subsystems add to it see it. The card implements it.

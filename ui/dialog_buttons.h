@@ -10,6 +10,11 @@ class QWidget;
 // default one, so Enter presses it; the reject button ("Отмена", "Закрыть") and Esc reject
 // the dialog. The accept button calls onAccept, or accepts the dialog when none is given (a
 // command that may refuse keeps the dialog open by not accepting it).
+//
+// The row comes last in the Tab order whenever the dialog's own controls were made after
+// it, and each time the dialog is shown the focus goes to its first input (see
+// focusFirstInput) unless the window put it on one of its controls itself: typing starts
+// in a box, never on a button.
 struct DialogButtons {
     QWidget* row = nullptr;
     QPushButton* accept = nullptr;  // object name "btnOk"
@@ -17,3 +22,9 @@ struct DialogButtons {
 };
 DialogButtons makeDialogButtons(QDialog* dialog, const QString& acceptText,
                                 const QString& rejectText, std::function<void()> onAccept = {});
+
+// Puts the focus on the first input of window in the Tab order: shown, enabled, not a
+// command button, a tab or a read-only box; a box's text is selected so that what is typed
+// replaces it. Where there is none, the first control that takes the focus at all. Nothing
+// happens when the window has no such control.
+void focusFirstInput(QWidget* window);

@@ -1,6 +1,8 @@
 #include "ui/record_dialog.h"
 
+#include <QHBoxLayout>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 #include "core/session.h"
 #include "ui/wait.h"
@@ -18,20 +20,46 @@ RecordDialog::RecordDialog(Session& session, const QString& caption, QWidget* pa
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
+void RecordDialog::offerAcceptAndPrint(std::function<void(int kod)> print) {
+    if (acceptAndPrint_ || !print)
+        return;
+    acceptAndPrint_ = new QPushButton(QStringLiteral("Принять и печать"), buttons_.row);
+    acceptAndPrint_->setObjectName(QStringLiteral("btnOkPrint"));
+    acceptAndPrint_->setAutoDefault(false);
+    acceptAndPrint_->setToolTip(QStringLiteral("Ctrl+Enter"));
+    acceptAndPrint_->setVisible(!buttons_.accept->isHidden());
+    auto* row = static_cast<QHBoxLayout*>(buttons_.row->layout());
+    row->insertWidget(row->indexOf(buttons_.accept), acceptAndPrint_);
+    QWidget::setTabOrder(acceptAndPrint_, buttons_.accept);
+    QWidget::setTabOrder(buttons_.accept, buttons_.reject);
+    const auto run = [this, print = std::move(print)] {
+        if (acceptAndPrint_->isVisible() && onAccept())
+            print(savedKod_);
+    };
+    connect(acceptAndPrint_, &QPushButton::clicked, this, run);
+    // Enter of the main keyboard and of the keypad, as "Принять" takes both.
+    for (const int key : {Qt::Key_Return, Qt::Key_Enter})
+        connect(new QShortcut(QKeySequence(Qt::CTRL | key), this), &QShortcut::activated, this,
+                run);
+}
+
 void RecordDialog::setViewOnly(bool viewOnly) {
+    if (acceptAndPrint_)
+        acceptAndPrint_->setVisible(!viewOnly);
     buttons_.accept->setVisible(!viewOnly);
     buttons_.accept->setDefault(!viewOnly);
     buttons_.accept->setEnabled(!viewOnly);
 }
 
-void RecordDialog::onAccept() {
+bool RecordDialog::onAccept() {
     Result<int> result = [this] {
         const WaitCursor wait;
         return save();
     }();
     result.outcome.report(session_.prompter);
     if (!result)
-        return;
+        return false;
     savedKod_ = *result;
     accept();
+    return true;
 }

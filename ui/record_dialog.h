@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include <functional>
 #include "core/outcome.h"
 #include "ui/dialog_buttons.h"
 
@@ -10,12 +11,18 @@ struct Session;
 // payment, ...): the window's own controls above a button row "Принять" / "Отмена".
 // "Принять" reads the controls and runs the command through save(); whatever message the
 // outcome carries is shown, and the dialog closes only when the record was written, so a
-// refused or failed save leaves everything typed in place. Enter accepts, Esc cancels.
+// refused or failed save leaves everything typed in place. Enter accepts, Esc cancels. The
+// focus starts in the window's first input (see makeDialogButtons).
 class RecordDialog : public QDialog {
     Q_OBJECT
   public:
     // The key of the record the last successful save wrote; 0 before one.
     int savedKod() const { return savedKod_; }
+
+    // "Принять и печать" (Ctrl+Enter) before "Принять": saves as "Принять" does and, once the
+    // dialog has closed, hands the key written to print. Hidden while viewing only.
+    void offerAcceptAndPrint(std::function<void(int kod)> print);
+    QPushButton* acceptAndPrintButton() const { return acceptAndPrint_; }
 
   protected:
     RecordDialog(Session& session, const QString& caption, QWidget* parent);
@@ -31,10 +38,12 @@ class RecordDialog : public QDialog {
     virtual Result<int> save() = 0;
 
   private:
-    void onAccept();
+    // Runs save(); true (the dialog accepted) when the record was written.
+    bool onAccept();
 
     Session& session_;
     QVBoxLayout* body_ = nullptr;
     DialogButtons buttons_;
+    QPushButton* acceptAndPrint_ = nullptr;
     int savedKod_ = 0;
 };

@@ -132,7 +132,10 @@ void TstInterruptedRuns::askedAtTheNextStart() {
     w.show();
     QTRY_VERIFY_WITH_TIMEOUT(w.startupFinished(), 30000);
 
-    const QStringList asked = f.prompter.texts().mid(1);
+    QStringList asked = f.prompter.texts().mid(1);
+    // The resumed receipts' document is named in the status bar, after the questions.
+    QCOMPARE(f.prompter.shown().last().kind, ScriptedPrompter::Kind::Saved);
+    asked.removeLast();
     QCOMPARE(asked,
              (QStringList{"Начисление «Членский взнос 2026» от 12.12.2026 прервано: начислено 1 "
                           "из 4 гаражей. Продолжить для оставшихся 3?",

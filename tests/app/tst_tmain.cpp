@@ -1,4 +1,5 @@
 #include "app/login.h"
+#include "app/saved_file_line.h"
 #include "app/tlogin.h"
 #include "app/tmain.h"
 #include "app/tpassword.h"
@@ -16,9 +17,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -68,6 +71,8 @@ class TstTMain : public QObject {
     void builtInPasswordChangedAtStartup();
     void startupEndsWhenLoginCancelled();
     void startupEndsWithoutConnectionFile();
+    void savedDocumentNamedInStatusBar_data();
+    void savedDocumentNamedInStatusBar();
 };
 
 void TstTMain::rightsAppliedToMenuAndCashTab() {
@@ -212,6 +217,35 @@ void TstTMain::startupEndsWithoutConnectionFile() {
         QVERIFY(!f.tdm.isConnected());
     }
     QCOMPARE(readEdinisha(f.dir()), 0);
+}
+
+void TstTMain::savedDocumentNamedInStatusBar_data() {
+    QTest::addColumn<bool>("folderOpens");
+    QTest::newRow("the folder opens") << true;
+    QTest::newRow("nothing opens folders") << false;
+}
+
+void TstTMain::savedDocumentNamedInStatusBar() {
+    QFETCH(bool, folderOpens);
+    Fixture f;
+    TMain w(f.tdm, f.prompter, f.shell, f.clock, f.dir());
+    QVERIFY(!w.savedFileLine());  // no line before a document
+    const QString folder = f.dir() + "Export";
+    w.showSavedFile(folder + "/KO_5_010324_100000.rtf");
+    w.showSavedFile(folder + "/KO_6_010324_100500.rtf");  // the newest replaces it
+    SavedFileLine* line = w.savedFileLine();
+    QVERIFY(line && w.statusBar()->isAncestorOf(line));
+    auto* name = line->findChild<QLabel*>("lblSavedFile");
+    QCOMPARE(name->text(), QString("Сохранён файл: KO_6_010324_100500.rtf"));
+    QVERIFY(f.prompter.shown().isEmpty());  // no box
+
+    f.shell.succeed = folderOpens;
+    line->findChild<QPushButton*>("btnOpenFolder")->click();
+    QCOMPARE(f.shell.opened, QStringList{folder});
+    QCOMPARE(f.prompter.texts(), folderOpens
+                                     ? QStringList{}
+                                     : QStringList{QString::fromUtf8(kFolderNotOpenedMessage)
+                                                       .arg(QDir::toNativeSeparators(folder))});
 }
 
 QTEST_MAIN(TstTMain)

@@ -455,14 +455,21 @@ void TstDuesWindows::paymentDateKeptWhileTabbing() {
     dialog.show();
     QApplication::setActiveWindow(&dialog);
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
-    child(&dialog, "edNumKv")->setFocus();
+    // It opens in "Сумма" with the proposal selected, so typing replaces it; Tab goes on to
+    // the receipt number and over the date.
+    QLineEdit* summa = child(&dialog, "edSumma");
+    QCOMPARE(QApplication::focusWidget(), summa);
+    QVERIFY(!summa->text().isEmpty());
+    QTRY_COMPARE(summa->selectedText(), summa->text());
     auto typed = [](const QString& keys) { QTest::keyClicks(QApplication::focusWidget(), keys); };
     auto key = [](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); };
+    typed("700");
+    key(Qt::Key_Tab);
     typed("123");
     key(Qt::Key_Tab);
     key(Qt::Key_Tab);
-    typed("700");
-    QCOMPARE(child(&dialog, "edSumma")->text(), QString("700"));
+    QCOMPARE(QApplication::focusWidget(), child(&dialog, "edPrim"));
+    QCOMPARE(summa->text(), QString("700"));
     key(Qt::Key_Return);
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(t.count("select count(*) from PLATEZ where SUMMA=700 and NUMKV='123' and "

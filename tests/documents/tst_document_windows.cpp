@@ -60,7 +60,10 @@ void TstDocumentWindows::receiptButtonPrintsFocusedPayment() {
     focused = ReceiptRequest{200, 0, "Петров", ""};
     button->click();
     QCOMPARE(t.shell.opened.size(), 1);
-    QCOMPARE(t.prompter.texts(), QStringList{"Готово"});
+    // No box: the saved file is named for the main window's status bar.
+    QCOMPARE(t.prompter.shown().size(), 1);
+    QCOMPARE(t.prompter.shown().first().kind, ScriptedPrompter::Kind::Saved);
+    QCOMPARE(QFileInfo(t.prompter.lastText()), QFileInfo(t.shell.opened.first()));
     QWidget bare;
     QVERIFY(!wireReceiptButton(&bare, t.session, source));
 }

@@ -3,6 +3,7 @@
 #include "documents/receipt_order.h"
 #include "tests/documents/document_files.h"
 #include "tests/support/rows.h"
+#include "tests/support/saved_file.h"
 #include "tests/support/test_session.h"
 
 using namespace fixture;
@@ -85,7 +86,7 @@ void TstReceiptOrder::amounts() {
     QFETCH(QString, title);
     QFETCH(QStringList, printed);
     Receipts t;
-    QCOMPARE(PrintKvit(t.session, t.request(payment)).message, QStringLiteral("Готово"));
+    QVERIFY(savedQuietly(PrintKvit(t.session, t.request(payment)), t.shell));
     QCOMPARE(t.shell.opened.size(), 1);
     const QString text = savedText(t.shell.opened.first());
     QVERIFY2(text.contains(title), qPrintable(text));

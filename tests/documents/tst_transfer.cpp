@@ -3,6 +3,7 @@
 #include "documents/transfer_commands.h"
 #include "tests/documents/document_files.h"
 #include "tests/support/rows.h"
+#include "tests/support/saved_file.h"
 #include "tests/support/test_session.h"
 
 using namespace fixture;
@@ -224,8 +225,8 @@ void TstTransfer::contractSavedUnderItsName() {
     Transfer t;
     t.dm().unitOfWork([&](UnitOfWork& uow) { amend(uow, "GAR", 1, {{"NUMGAR", numGar}}); });
     t.clock.set(QDateTime(QDate(2024, 3, 3), QTime(14, 5, 9)));
-    QCOMPARE(printContract(t.session, Contract(contract), t.to("Петров", true)).message,
-             QStringLiteral("Готово"));
+    QVERIFY(
+        savedQuietly(printContract(t.session, Contract(contract), t.to("Петров", true)), t.shell));
     QCOMPARE(t.shell.opened, QStringList{t.session.trueCurrentDir + "Export/" + file});
     const QString text = savedText(t.shell.opened.first());
     for (const QString& part :

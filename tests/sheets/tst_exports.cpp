@@ -8,6 +8,7 @@
 #include "sheets/sheets_texts.h"
 #include "sheets/xlsx_reader.h"
 #include "tests/support/rows.h"
+#include "tests/support/saved_file.h"
 #include "tests/support/test_session.h"
 
 using namespace fixture;
@@ -103,7 +104,7 @@ void TstExports::registerColumnsFollowTheServices() {
     QFETCH(QStringList, debtHeaders);
     setServices(flags[0], flags[1], flags[2], flags[3], flags[4]);
     const Outcome done = exportRegister(s_->session, registerRows());
-    QCOMPARE(done.message, QString(kSheetDone));
+    QVERIFY(savedQuietly(done, s_->shell));
     const ReadSheet r = written();
 
     const QStringList fixed{"Инв. №",  "№ гар.",    "№ ряда", "Тип",   "Ответственный",
@@ -135,7 +136,7 @@ void TstExports::registerRowsAndDebtTexts() {
     RowSet rows = registerRows();
     rows.sortCustom("NUMGARN");
     rows.sortCustom("NUMGARN");  // the grid shows them descending
-    QVERIFY(exportRegister(s_->session, rows).message == kSheetDone);
+    QVERIFY(savedQuietly(exportRegister(s_->session, rows), s_->shell));
     const ReadSheet r = written();
     QCOMPARE(r.text(2, 1), QStringLiteral("Экспорт данных за 01.03.2024"));
     QVERIFY(r.style(2, 1).bold);
@@ -163,7 +164,7 @@ void TstExports::registerOfAnEmptySelection() {
     setServices(1, 1, 1, 1, 1);
     RowSet rows = registerRows();
     rows.clearRows();
-    QCOMPARE(exportRegister(s_->session, rows).message, QString(kSheetDone));
+    QVERIFY(savedQuietly(exportRegister(s_->session, rows), s_->shell));
     const ReadSheet r = written();
     QCOMPARE(r.lastRow(), 4);
     QCOMPARE(r.text(4, 14), QStringLiteral("Отопление долг"));
@@ -191,7 +192,7 @@ void TstExports::cashJournal() {
     rows.sortCustom("SUMMA");  // the grid's order does not matter
     const Outcome done =
         exportCashJournal(s_->session, rows, QDate(2024, 2, 1), QDate(2024, 2, 29));
-    QCOMPARE(done.message, QString(kSheetDone));
+    QVERIFY(savedQuietly(done, s_->shell));
     const ReadSheet r = written();
     QCOMPARE(r.text(2, 1), QStringLiteral("Кассовые операции (с 01.02.2024 по 29.02.2024)"));
     QVERIFY(r.hasMerge("A2:G2"));
@@ -225,8 +226,8 @@ void TstExports::cashJournalEmpty() {
     const RowSet rows =
         s_->dm().open(ds::Platez(), {{"D1", QDateTime(QDate(2030, 1, 1), QTime())},
                                      {"D2", QDateTime(QDate(2030, 2, 1), QTime())}});
-    QCOMPARE(exportCashJournal(s_->session, rows, QDate(2030, 1, 1), QDate(2030, 1, 31)).message,
-             QString(kSheetDone));
+    QVERIFY(savedQuietly(
+        exportCashJournal(s_->session, rows, QDate(2030, 1, 1), QDate(2030, 1, 31)), s_->shell));
     const ReadSheet r = written();
     QCOMPARE(r.lastRow(), 4);
     QCOMPARE(r.style(4, 1).border, BorderWeight::Medium);

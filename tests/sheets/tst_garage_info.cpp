@@ -5,6 +5,7 @@
 #include "sheets/sheets_texts.h"
 #include "sheets/xlsx_reader.h"
 #include "tests/support/rows.h"
+#include "tests/support/saved_file.h"
 #include "tests/support/test_session.h"
 
 using namespace fixture;
@@ -69,7 +70,7 @@ void TstGarageInfo::init() {
 ReadSheet TstGarageInfo::run(const GarageInfoOptions& options, const QList<int>& garages) {
     NoProgress progress;
     const GarageInfoRun done = garageInfoSheets(s_->session, options, garages, progress);
-    if (done.outcome.message != QString::fromUtf8(kSheetDone) || s_->shell.opened.isEmpty())
+    if (!savedQuietly(done.outcome, s_->shell))
         qFatal("not written: %s", qPrintable(done.outcome.message));
     return *readXlsx(s_->shell.opened.last());
 }
@@ -290,7 +291,7 @@ void TstGarageInfo::longSelectionGoesOnFurtherSheets() {
     });
     NoProgress progress;
     const GarageInfoRun done = garageInfoSheets(s_->session, {}, garages, progress);
-    QCOMPARE(done.outcome.message, QString::fromUtf8(kSheetDone));
+    QVERIFY(savedQuietly(done.outcome, s_->shell));
     QCOMPARE(done.written, 1001);
     const QString path = s_->shell.opened.last();
     const std::optional<ReadSheet> first = readXlsxSheet(path, 0);

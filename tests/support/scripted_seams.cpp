@@ -12,6 +12,10 @@ void ScriptedPrompter::error(const QString& text) {
     shown_.append({Kind::Error, text});
 }
 
+void ScriptedPrompter::documentSaved(const QString& path) {
+    shown_.append({Kind::Saved, path});
+}
+
 bool ScriptedPrompter::confirm(const QString& text, Buttons buttons) {
     shown_.append({Kind::Confirm, text, buttons});
     return answer();

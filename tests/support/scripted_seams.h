@@ -15,7 +15,7 @@
 // and counted in unansweredQuestions so the test can fail on it.
 class ScriptedPrompter : public Prompter {
   public:
-    enum class Kind { Information, Warning, Error, Confirm, Choose, OpenFile };
+    enum class Kind { Information, Warning, Error, Confirm, Choose, OpenFile, Saved };
     struct Shown {
         Kind kind;
         QString text;
@@ -30,6 +30,8 @@ class ScriptedPrompter : public Prompter {
     // Recorded with the two choices after the text, one per line; answered from answers.
     bool choose(const QString& text, const QString& first, const QString& second) override;
     bool confirmIrreversible(const QString& text) override;
+    // Recorded with the path as its text.
+    void documentSaved(const QString& path) override;
     QString openFileName(const QString& title, const QString& filter,
                          const QString& directory) override;
 
