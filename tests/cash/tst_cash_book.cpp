@@ -11,6 +11,7 @@
 #include "sheets/sheets_texts.h"
 #include "sheets/xlsx_reader.h"
 #include "tests/support/rows.h"
+#include "tests/support/saved_file.h"
 #include "tests/support/test_session.h"
 
 using namespace fixture;
@@ -186,16 +187,17 @@ void TstCashBook::rights() {
     QCOMPARE(menuItemAllowed(d.prv(), "actCashBook"), allowed);
     QCOMPARE(read.ok(), allowed);
     const Outcome saved = saveCashBook(d.session, book);
-    QCOMPARE(saved.message, allowed ? QString::fromUtf8(kSheetDone) : refusal);
+    QCOMPARE(saved.message, allowed ? QString() : refusal);
     QCOMPARE(d.shell.opened.size(), allowed ? 1 : 0);
+    if (allowed)
+        QVERIFY(savedQuietly(saved, d.shell));
     if (!allowed)
         QCOMPARE(read.outcome.message, refusal);
 }
 
 void TstCashBook::sheetAsWritten() {
     Desk d;
-    QCOMPARE(saveCashBook(d.session, bookOf(d, kThreeDays)).message, QString::fromUtf8(kSheetDone));
-    QCOMPARE(d.shell.opened.size(), 1);
+    QVERIFY(savedQuietly(saveCashBook(d.session, bookOf(d, kThreeDays)), d.shell));
     QVERIFY(d.shell.opened[0].contains("/Export/Кассовая книга "));
     const std::optional<ReadSheet> read = readXlsx(d.shell.opened[0]);
     QVERIFY(read);
@@ -276,7 +278,8 @@ void TstCashBook::window() {
     QCOMPARE(w.summaryText(),
              QString("Остаток на начало периода: 800,00; на конец периода: 1 100,25"));
     w.findChild<QPushButton*>("btnOk")->click();
-    QCOMPARE(d.prompter.lastText(), QString::fromUtf8(kSheetDone));
+    QCOMPARE(d.prompter.shown().last().kind, ScriptedPrompter::Kind::Saved);
+    QCOMPARE(QFileInfo(d.prompter.lastText()), QFileInfo(d.shell.opened.value(0)));
     const std::optional<ReadSheet> read = readXlsx(d.shell.opened.value(0));
     QVERIFY(read);
     QCOMPARE(read->text(3, 1), QString("за период с 01.03.2024 по 03.03.2024"));
