@@ -45,10 +45,10 @@ DuesBalance duesBalance(double d) {
     box.perChv = d;
     const double shown = settledBalance(d);
     if (shown < 0) {
-        box.dolg = decimalText(-shown);
+        box.dolg = groupedMoneyText(-shown);
         box.vznosy = box.dolg;
     } else {
-        box.pereplata = decimalText(shown);
+        box.pereplata = groupedMoneyText(shown);
     }
     return box;
 }

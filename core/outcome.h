@@ -11,6 +11,8 @@ struct Outcome {
 
     Kind kind = Kind::None;
     QString message;
+    // A refused value: the caption of the input it came from, for the window to focus.
+    QString field = {};
 
     static Outcome ok() { return {}; }
     static Outcome information(const QString& text) { return {Kind::Information, text}; }

@@ -24,11 +24,12 @@ struct CellStyle {
     bool text = false;         // number format "@": the value stays text as typed
     bool quotePrefix = false;  // typed with a leading apostrophe
     bool date = false;         // number format "dd.mm.yyyy": a day number shown as a date
+    bool money = false;        // number format "# ##0.00": a sum to kopecks, still a number
 
     bool operator==(const CellStyle& o) const {
         return bold == o.bold && fontSize == o.fontSize && hAlign == o.hAlign &&
                vAlign == o.vAlign && border == o.border && text == o.text &&
-               quotePrefix == o.quotePrefix && date == o.date;
+               quotePrefix == o.quotePrefix && date == o.date && money == o.money;
     }
     bool operator!=(const CellStyle& o) const { return !(*this == o); }
 };
@@ -50,6 +51,9 @@ class Sheet {
     // format of its block does not make it text); the cell reads, and is fitted, as the
     // general number format shows it.
     void setNumber(int row, int col, double value);
+    // A sum of money kept as a number and shown to kopecks with its thousands apart, as
+    // the office writes money; the stored value is not rounded.
+    void setMoney(int row, int col, double value);
     // A date kept as the spreadsheet's day number and shown as dd.mm.yyyy; an invalid date
     // leaves the cell empty.
     void setDate(int row, int col, const QDate& date);

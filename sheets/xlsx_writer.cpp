@@ -10,9 +10,10 @@
 namespace {
 
 uint qHash(const CellStyle& s, uint seed = 0) {
-    return ::qHash(QString::asprintf("%d|%d|%d|%d|%d|%d|%d|%d", s.bold, s.fontSize, int(s.hAlign),
-                                     int(s.vAlign), int(s.border), s.text, s.quotePrefix, s.date),
-                   seed);
+    return ::qHash(
+        QString::asprintf("%d|%d|%d|%d|%d|%d|%d|%d|%d", s.bold, s.fontSize, int(s.hAlign),
+                          int(s.vAlign), int(s.border), s.text, s.quotePrefix, s.date, s.money),
+        seed);
 }
 
 class Formats {
@@ -62,6 +63,8 @@ class Formats {
         // A value typed with an apostrophe stays text: the text format keeps it so.
         if (s.date)
             format_set_num_format(f, "dd.mm.yyyy");
+        else if (s.money)
+            format_set_num_format(f, "#,##0.00");
         else if (s.text || s.quotePrefix)
             format_set_num_format(f, "@");
         cache_.insert(key, {s, f});

@@ -3,6 +3,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include "core/session.h"
+#include "ui/focus_input.h"
 #include "ui/wait.h"
 
 RecordDialog::RecordDialog(Session& session, const QString& caption, QWidget* parent)
@@ -30,8 +31,10 @@ void RecordDialog::onAccept() {
         return save();
     }();
     result.outcome.report(session_.prompter);
-    if (!result)
+    if (!result) {
+        focusRefusedInput(this, result.outcome);
         return;
+    }
     savedKod_ = *result;
     accept();
 }

@@ -149,7 +149,7 @@ void TstTransfer::price_data() {
     QTest::addColumn<QString>("sum");
     QTest::addColumn<QString>("words");
     QTest::addColumn<QString>("refused");  // the message when the price is refused
-    const QString notNumber = QStringLiteral("Ошибка выгрузки данных");
+    const QString notNumber = QStringLiteral("Введены ошибочные данные: Сумма продажи");
     const QString tooLarge = QStringLiteral(
         "Сумма продажи слишком велика: прописью записываются суммы меньше 1 000 000 000 000 руб.");
     QTest::newRow("dot") << "1500.5"
