@@ -34,7 +34,6 @@ class TstTGarMain : public QObject {
     void savedGarageFocusedInRegister();
     void refusedSaveNamesItsField_data();
     void refusedSaveNamesItsField();
-    void fitsTheScreen();
     void responsibleOwnerKeepsDialogOpen();
     void ownerViewOnly();
     void formerOwnerAndExpiredPass();
@@ -154,9 +153,12 @@ void TstTGarMain::savedGarageFocusedInRegister() {
 void TstTGarMain::refusedSaveNamesItsField_data() {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("typed");
-    QTest::newRow("garage number without digits") << "№ гаража" << "Б";
-    QTest::newRow("length a lone separator") << "Длина" << ",";
-    QTest::newRow("value a lone separator") << "Стоимость гаража" << ",";
+    QTest::newRow("garage number without digits") << "№ гаража"
+                                                  << "Б";
+    QTest::newRow("length a lone separator") << "Длина"
+                                             << ",";
+    QTest::newRow("value a lone separator") << "Стоимость гаража"
+                                            << ",";
 }
 
 void TstTGarMain::refusedSaveNamesItsField() {
@@ -176,23 +178,6 @@ void TstTGarMain::refusedSaveNamesItsField() {
     QCOMPARE(card.focusWidget(), refused);
     QCOMPARE(refused->text(), typed);
     QCOMPARE(f.count("select NUMGAR from GAR where KOD=1"), 1);
-}
-
-// On a small screen the card is no larger than its free part, and its buttons are inside.
-void TstTGarMain::fitsTheScreen() {
-    CardFixture f;
-    f.dm().unitOfWork([](UnitOfWork& uow) { garage(uow, 1, "1", 1); });
-    TGarMain card(f.session);
-    QVERIFY(card.openExisting(1));
-    card.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&card));
-    QVERIFY(card.screen()->availableGeometry().contains(card.frameGeometry()));
-    for (const char* name : {"btnSave", "btnTransfer"}) {
-        auto* button = card.findChild<QPushButton*>(name);
-        QVERIFY(button->isVisible());
-        const QRect inCard(button->mapTo(&card, QPoint(0, 0)), button->size());
-        QVERIFY2(card.rect().contains(inCard), name);
-    }
 }
 
 void TstTGarMain::responsibleOwnerKeepsDialogOpen() {

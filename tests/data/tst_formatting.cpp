@@ -6,6 +6,7 @@
 class TstFormatting : public QObject {
     Q_OBJECT
   private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia)); }
     void money_data();
     void money();
     void units_data();

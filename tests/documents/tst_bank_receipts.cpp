@@ -1,6 +1,6 @@
 #include <QtTest>
-#include "data/formatting.h"
 #include "data/balances.h"
+#include "data/formatting.h"
 #include "data/progress.h"
 #include "documents/bank_receipts.h"
 #include "tests/documents/document_files.h"
