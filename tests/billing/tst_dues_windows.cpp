@@ -366,9 +366,9 @@ void TstDuesWindows::overpaymentLink_data() {
     QTest::addColumn<double>("otherPaid");
     QTest::addColumn<QString>("linkText");  // empty: no link
     QTest::newRow("credit +150 offers 0")
-        << 100.0 << 950.0 << "Долг с учётом переплат: 0 р. Нажмите, чтобы учесть переплаты.";
+        << 100.0 << 950.0 << "Долг с учётом переплат: 0,00 р. Нажмите, чтобы учесть переплаты.";
     QTest::newRow("debt 400 below 700")
-        << 200.0 << 500.0 << "Долг с учётом переплат: 400 р. Нажмите, чтобы учесть переплаты.";
+        << 200.0 << 500.0 << "Долг с учётом переплат: 400,00 р. Нажмите, чтобы учесть переплаты.";
     QTest::newRow("debt 1200: no link") << 500.0 << 0.0 << "";
 }
 

@@ -87,7 +87,7 @@ void TstPaymentCommands::proposal() {
     if (p->link)
         QCOMPARE(p->link->offered, offered.toDouble());
     if (charge == 10)
-        QCOMPARE(p->charge, QString("Срок: 31.03.2024 / Сумма: 1000 / Взнос 2024"));
+        QCOMPARE(p->charge, QString("Срок: 31.03.2024 / Сумма: 1\u202F000,00 / Взнос 2024"));
 }
 
 void TstPaymentCommands::link_data() {
@@ -95,9 +95,9 @@ void TstPaymentCommands::link_data() {
     QTest::addColumn<QString>("text");  // empty: no link
 
     QTest::newRow("credit") << 150.0
-                            << "Долг с учётом переплат: 0 р. Нажмите, чтобы учесть переплаты.";
+                            << "Долг с учётом переплат: 0,00 р. Нажмите, чтобы учесть переплаты.";
     QTest::newRow("debt below the charge")
-        << -400.0 << "Долг с учётом переплат: 400 р. Нажмите, чтобы учесть переплаты.";
+        << -400.0 << "Долг с учётом переплат: 400,00 р. Нажмите, чтобы учесть переплаты.";
     QTest::newRow("debt covers the charge") << -1200.0 << QString();
     QTest::newRow("debt equals the charge") << -700.0 << QString();
 }
@@ -223,7 +223,7 @@ void TstPaymentCommands::openedPaymentShowsItsValues() {
     const Result<PaymentView> v = openPayment(t.session, 10, 100);
     QVERIFY(v);
     QCOMPARE(v->summa, QString("300"));
-    QCOMPARE(v->charge, QString("Срок: 31.03.2024 / Сумма: 1000 / Взнос 2024"));
+    QCOMPARE(v->charge, QString("Срок: 31.03.2024 / Сумма: 1\u202F000,00 / Взнос 2024"));
 }
 
 QTEST_GUILESS_MAIN(TstPaymentCommands)
