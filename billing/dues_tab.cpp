@@ -42,6 +42,7 @@ Result<RowSet> loadPayments(Session& session, int kodNach) {
 
 DuesBalance duesBalance(double d) {
     DuesBalance box;
+    box.pereplata = box.dolg = box.vznosy = groupedMoneyText(0.0);
     box.perChv = d;
     const double shown = settledBalance(d);
     if (shown < 0) {

@@ -57,14 +57,14 @@ void TstDuesTab::chargeLines() {
     const ChargeLine& debt = lines->at(2);
     QCOMPARE(exact.kod, 12);
     QCOMPARE(exact.paid, 1000.0);
-    QCOMPARE(exact.differenceText, QString("0"));
+    QCOMPARE(exact.differenceText, QString("0,00"));
     QCOMPARE(exact.tone, 0);
     QCOMPARE(over.paid, 1200.0);
-    QCOMPARE(over.differenceText, QString("+200"));
+    QCOMPARE(over.differenceText, QString("+200,00"));
     QCOMPARE(over.tone, 1);
     QCOMPARE(debt.paid, 400.0);
     QCOMPARE(debt.difference, -600.0);
-    QCOMPARE(debt.differenceText, QString("600"));
+    QCOMPARE(debt.differenceText, QString("600,00"));
     QCOMPARE(debt.tone, -1);
 }
 
@@ -72,9 +72,9 @@ void TstDuesTab::balanceBoxes_data() {
     QTest::addColumn<double>("d");
     QTest::addColumn<QStringList>("boxes");  // Переплата, Долг, Взносы
 
-    QTest::newRow("overpaid") << 300.0 << QStringList{"300", "0", "0"};
-    QTest::newRow("in debt") << -250.5 << QStringList{"0", "250,5", "250,5"};
-    QTest::newRow("settled") << 0.0 << QStringList{"0", "0", "0"};
+    QTest::newRow("overpaid") << 300.0 << QStringList{"300,00", "0,00", "0,00"};
+    QTest::newRow("in debt") << -250.5 << QStringList{"0,00", "250,50", "250,50"};
+    QTest::newRow("settled") << 0.0 << QStringList{"0,00", "0,00", "0,00"};
 }
 
 void TstDuesTab::balanceBoxes() {
