@@ -11,6 +11,7 @@ class TstDuesTab : public QObject {
     Q_OBJECT
 
   private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia)); }
     void chargeLines();
     void balanceBoxes_data();
     void balanceBoxes();
@@ -116,7 +117,7 @@ void TstDuesTab::chargeGoesWithItsPayments() {
     QCOMPARE(t.count("select count(*) from PLATEZ where KOD_NACH=12"), gone ? 0 : 3);
     QCOMPARE(t.count("select count(*) from PLATEZ"), gone ? 3 : 6);
     // Without the charge and its payments the balance stays −400.
-    QCOMPARE(loadDuesBalance(t.session)->dolg, QString("400"));
+    QCOMPARE(loadDuesBalance(t.session)->dolg, QString("400,00"));
 }
 
 void TstDuesTab::paymentDeletion() {

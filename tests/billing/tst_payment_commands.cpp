@@ -1,6 +1,7 @@
 #include <QtTest>
 #include "billing/payment_commands.h"
 #include "core/rights.h"
+#include "data/formatting.h"
 #include "data/running_number.h"
 #include "tests/support/cashier_session.h"
 #include "tests/support/rows.h"
@@ -19,6 +20,7 @@ class TstPaymentCommands : public QObject {
     void link();
     void stored_data();
     void stored();
+    void proposedSumPaysTheDebtExactly();
     void refusedSaveWritesNothing_data();
     void refusedSaveWritesNothing();
     void twoCashiersGetTwoNumbers();
@@ -81,7 +83,7 @@ void TstPaymentCommands::proposal() {
     const Result<PaymentProposal> p = proposePayment(t.session, charge);
     QVERIFY(p);
     QCOMPARE(p->remaining, remaining);
-    QCOMPARE(p->summa, QString::number(remaining));
+    QCOMPARE(p->summa, plainMoneyText(remaining));
     QCOMPARE(p->date, t.clock.today());
     QCOMPARE(p->link.has_value(), !offered.isNull());
     if (p->link)
@@ -146,6 +148,32 @@ void TstPaymentCommands::stored() {
     QCOMPARE(row.value(0, "KOD_NACH").toInt(), 10);
     QCOMPARE(row.value(0, "SUMMA").toDouble(), summa.toDouble());
     QVERIFY(row.value(0, "SUM_ED").isNull());
+}
+
+// The box shows the debt to kopecks; paying what it proposes pays the debt itself, to its
+// last binary digit, so nothing stays owed. A sum typed anew is taken as typed.
+void TstPaymentCommands::proposedSumPaysTheDebtExactly() {
+    Payments t;
+    t.dm().unitOfWork([](UnitOfWork& uow) { charge(uow, 30, 2, 1000.0 / 3); });
+    t.session.kodGar = 2;
+    const Result<PaymentProposal> p = proposePayment(t.session, 30);
+    QVERIFY(p);
+    QCOMPARE(p->summa, QString("333,33"));
+    PaymentInput in = paying(p->summa);
+    in.kodNach = 30;
+    in.remaining = p->remaining;
+    in.cash = needsCashQuestion(in);
+    const Result<PaymentSaved> saved = acceptPayment(t.session, in);
+    QVERIFY(saved);
+    QCOMPARE(
+        t.dm().scalar("select SUMMA from PLATEZ where KOD=:KOD", {{"KOD", saved->kod}}).toDouble(),
+        1000.0 / 3);
+    in.summa = QStringLiteral("0,01");
+    const Result<PaymentSaved> cent = acceptPayment(t.session, in);
+    QVERIFY(cent);
+    QCOMPARE(
+        t.dm().scalar("select SUMMA from PLATEZ where KOD=:KOD", {{"KOD", cent->kod}}).toDouble(),
+        0.01);
 }
 
 void TstPaymentCommands::refusedSaveWritesNothing_data() {

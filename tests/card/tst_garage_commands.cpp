@@ -291,8 +291,9 @@ void TstGarageCommands::debtPanel_data() {
     QTest::addColumn<int>("spot");
     QTest::addColumn<QString>("dues");
     QTest::addColumn<QStringList>("resources");
-    QTest::newRow("in units") << int(SpotUnits) << "300" << QStringList{"50", "0", "0", "0"};
-    QTest::newRow("in money") << int(SpotCurrency) << "300" << QStringList{"275", "0", "0", "0"};
+    QTest::newRow("in units") << int(SpotUnits) << "300,00" << QStringList{"50", "0", "0", "0"};
+    QTest::newRow("in money") << int(SpotCurrency) << "300,00"
+                              << QStringList{"275,00", "0,00", "0,00", "0,00"};
 }
 
 // Dues 1500 charged and 1200 paid; electricity 200 units read and 150 paid at 5,5 a unit;

@@ -114,7 +114,7 @@ void TstTransfer::badShareWritesNothing() {
     TransferInput in = t.to("Петров", true);
     in.owner.dola1 = QStringLiteral("1/2");
     QCOMPARE(acceptTransfer(t.session, in).outcome.message,
-             QStringLiteral("Введены ошибочные данные"));
+             QStringLiteral("Введены ошибочные данные: Числитель"));
     QCOMPARE(t.ownerRow(1).value("OTV").toInt(), 1);
     QVERIFY(t.ownerRow(1).value("DATOT").isNull());
     QCOMPARE(t.ownersNamed("Петров"), 0);
