@@ -200,7 +200,7 @@ void TstRegisterTab::displayModeKeepsRowNumber() {
     QCOMPARE(tab_->grid()->currentIndex().row(), 2);
     QCOMPARE(*tab_->focusedKod(), kod);
     QCOMPARE(tab_->model()->index(tab_->model()->rowOfKod(2), electro).data().toString(),
-             QString("+27.5"));
+             QString("+27") + QLocale().decimalPoint() + "50");
 }
 
 void TstRegisterTab::debtColumnsFollowSettings() {
