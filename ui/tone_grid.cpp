@@ -220,7 +220,8 @@ void ToneGrid::widenToContentOnce(int maxWidth) {
         for (int r = 0; r < rows; ++r)
             needed = qMax(needed, cells.horizontalAdvance(
                                       model()->index(r, c).data(Qt::DisplayRole).toString()));
-        widths_[c] = qBound(widths_[c], needed + kPadding, qMax(widths_[c], maxWidth));
+        // Short texts give up room too: the columns fill the grid in proportion.
+        widths_[c] = qMin(needed + kPadding, qMax(widths_[c], maxWidth));
     }
     fitColumns();
 }
