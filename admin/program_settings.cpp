@@ -1,5 +1,6 @@
 #include "admin/program_settings.h"
 
+#include "core/bad_input.h"
 #include "core/guarded.h"
 #include "core/session.h"
 #include "data/config/connection_file.h"
@@ -12,6 +13,13 @@
 namespace {
 
 const char* const kSizeColumns[] = {"SDLIN", "SSHIR", "SVYS", "SPLOS", "VZNOSM", "VZNOSP"};
+// The captions of the same six edits, which a refusal names.
+const char* const kSizeCaptions[] = {"Длина",
+                                     "Ширина",
+                                     "Высота",
+                                     "Площадь застройки стандартного гаража",
+                                     "Размер взноса за м2",
+                                     "Размер взноса за станд-ю площадь"};
 
 std::array<const QString*, 6> sizeTexts(const SettingsForm& f) {
     return {&f.sdlin, &f.sshir, &f.svys, &f.splos, &f.vznosm, &f.vznosp};
@@ -76,14 +84,16 @@ SettingsSave saveSettings(Session& session, const SettingsForm& form) {
 
     QVariantMap values{{QStringLiteral("VALUTA"), form.valuta}};
     if (form.nump < kNumpMin || form.nump > kNumpMax) {
-        result.outcome = badValues();
+        result.outcome = refusedInput(QString::fromUtf8(kBadSettingsMessage),
+                                      QStringLiteral("Следующий номер платежа"));
         return result;
     }
     const auto texts = sizeTexts(form);
     for (int i = 0; i < 6; ++i) {
         double v = 0;
         if (!readDecimal(*texts[size_t(i)], v)) {
-            result.outcome = badValues();
+            result.outcome = refusedInput(QString::fromUtf8(kBadSettingsMessage),
+                                          QString::fromUtf8(kSizeCaptions[i]));
             return result;
         }
         values.insert(QLatin1String(kSizeColumns[i]), v);

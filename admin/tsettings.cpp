@@ -15,6 +15,7 @@
 #include "core/session.h"
 #include "ui/captioned.h"
 #include "ui/dialog_buttons.h"
+#include "ui/focus_input.h"
 #include "ui/numeric_edit.h"
 
 namespace {
@@ -97,6 +98,7 @@ QWidget* TSettings::buildGeneralTab() {
     addCaptionedRow(garageForm, QStringLiteral("Ширина"), sshir_);
     addCaptionedRow(garageForm, QStringLiteral("Высота"), svys_);
     addCaptionedRow(garageForm, QStringLiteral("Площадь застройки\nстандартного гаража"), splos_);
+    nameInput(splos_, QStringLiteral("Площадь застройки стандартного гаража"));
     areaWarning_ = new QLabel(QString::fromUtf8(kAreaWarningText));
     areaWarning_->setObjectName(QStringLiteral("lblAreaWarning"));
     areaWarning_->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0);"));
@@ -260,6 +262,7 @@ void TSettings::onAccept() {
     const SettingsSave result = saveSettings(session_, form());
     if (!result.saved()) {
         result.outcome.report(session_.prompter);
+        focusRefusedInput(this, result.outcome);
         return;  // the dialog stays open
     }
     accept();

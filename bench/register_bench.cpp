@@ -15,6 +15,7 @@
 #include <functional>
 #include <stdexcept>
 #include "bench/bench_support.h"
+#include "data/datasets.h"
 #include "data/fb/attachment.h"
 #include "data/fb/statement.h"
 #include "data/schema_upgrade.h"
@@ -60,6 +61,28 @@ Timing benchCache(const QString& path, int garages, int runs, const DbCredential
     return bySize;
 }
 
+// The owner search as the search box builds it, Ё taken for Е on both sides ("федоров"),
+// against the same search comparing the lower-cased names only, typed as stored
+// ("фёдоров"): both find the same garages, so the difference is what the folding costs.
+void benchOwnerSearch(TDM& dm, int runs) {
+    RegisterCriteria criteria;
+    criteria.owner = QStringLiteral("федоров");
+    const MainSQL folded = *registerSearchQuery(criteria);
+    const MainSQL plain{
+        ds::registerSelect() + QStringLiteral("\nwhere g.KOD in (select KOD_GAR from VLAD where "
+                                              "lower(FIO) like :P escape '\\')"),
+        {{QStringLiteral("P"), containsPattern(QStringLiteral("фёдоров"))}}};
+    int foldedRows = 0, plainRows = 0;
+    const Timing byFolded =
+        measure(runs, [&] { foldedRows = loadRegister(dm, folded, SpotUnits).rowCount(); });
+    printRow("owner search, е and ё alike", byFolded);
+    const Timing byPlain =
+        measure(runs, [&] { plainRows = loadRegister(dm, plain, SpotUnits).rowCount(); });
+    printRow("owner search, lower case only", byPlain);
+    std::printf("  %-44s %10.2f x  (%d and %d garages found)\n", "е and ё alike / lower case only",
+                byFolded.median / byPlain.median, foldedRows, plainRows);
+}
+
 // The rest with the program's cache; open is the register open measured with it.
 void benchOne(const QString& path, int runs, const Timing& open, const DbCredentials& program) {
     TDM dm(program);
@@ -77,6 +100,7 @@ void benchOne(const QString& path, int runs, const Timing& open, const DbCredent
         uow.transaction().commit();
     });
     printRow("engine fetch of the register rows (floor)", floor);
+    benchOwnerSearch(dm, runs);
 
     std::printf("  %-44s %10.2f x  (%d rows)\n", "register open / floor",
                 open.median / floor.median, rowCount);

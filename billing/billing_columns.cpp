@@ -1,6 +1,7 @@
 #include "billing/billing_columns.h"
 
 #include "billing/dues_tab.h"
+#include "data/formatting.h"
 #include "data/row_set.h"
 
 namespace {
@@ -12,9 +13,9 @@ constexpr Qt::Alignment kCentre = Qt::AlignCenter;
 const std::vector<CardColumn>& chargeColumns() {
     static const std::vector<CardColumn> columns = {
         {"SROK", "Срок до", kCentre, 80, "SROK"},
-        {"SUMMA", "Сумма", kRight, 80, "SUMMA"},
+        {"SUMMA", "Сумма", kRight, 80, "SUMMA", groupedMoneyText},
         {"NAZN", "Назначение", kLeft, 180, "NAZN"},
-        {"SUMPLAT", "Уплачено", kRight, 80, "SUMPLAT"},
+        {"SUMPLAT", "Уплачено", kRight, 80, "SUMPLAT", groupedMoneyText},
         {"ZADOLZS", "Разность", kRight, 80, "ZADOLZ"},
     };
     return columns;
@@ -24,7 +25,7 @@ const std::vector<CardColumn>& paymentColumns() {
     static const std::vector<CardColumn> columns = {
         {"NUMKV", "№ квит.", kLeft, 55, "NUMKV"},
         {"DATPL", "Дата", kCentre, 125, "DATPL"},
-        {"SUMMA", "Сумма", kRight, 70, "SUMMA"},
+        {"SUMMA", "Сумма", kRight, 80, "SUMMA", groupedMoneyText},
         {"PRIM", "Примечание", kLeft, 120, "PRIM"},
     };
     return columns;
@@ -33,7 +34,7 @@ const std::vector<CardColumn>& paymentColumns() {
 const std::vector<CardColumn>& deletionColumns() {
     static const std::vector<CardColumn> columns = {
         {"SROK", "Дата", kCentre, 90, "SROK"},
-        {"SUMMA", "Сумма", kRight, 90, "SUMMA"},
+        {"SUMMA", "Сумма", kRight, 90, "SUMMA", groupedMoneyText},
         {"NAZN", "Назначение взноса", kLeft, 260, "NAZN"},
         {"NUMGAR", "№ гар.", kLeft, 80, "NUMGARN"},
         {"NUMRD", "№ ряда", kLeft, 80, "NUMRD"},

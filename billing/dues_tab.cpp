@@ -50,13 +50,14 @@ Result<RowSet> loadPayments(Session& session, int kodNach) {
 
 DuesBalance duesBalance(double d) {
     DuesBalance box;
+    box.pereplata = box.dolg = box.vznosy = groupedMoneyText(0.0);
     box.perChv = d;
     const double shown = settledBalance(d);
     if (shown < 0) {
-        box.dolg = decimalText(-shown);
+        box.dolg = groupedMoneyText(-shown);
         box.vznosy = box.dolg;
     } else {
-        box.pereplata = decimalText(shown);
+        box.pereplata = groupedMoneyText(shown);
     }
     return box;
 }

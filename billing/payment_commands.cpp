@@ -21,15 +21,15 @@ namespace {
 // "Срок: 01.03.2024 / Сумма: 1000 / Членский взнос 2024".
 QString chargeText(const QVariantMap& charge) {
     return QStringLiteral("Срок: ") + valueText(charge.value(QStringLiteral("SROK"))) +
-           QStringLiteral(" / Сумма: ") + valueText(charge.value(QStringLiteral("SUMMA"))) +
+           QStringLiteral(" / Сумма: ") + groupedMoneyText(charge.value(QStringLiteral("SUMMA"))) +
            QStringLiteral(" / ") + charge.value(QStringLiteral("NAZN")).toString();
 }
 
-// The amount the dialog proposed, taken as typed, is that very amount: its text carries 15
-// digits, and a charge of 1498,3333333333335 paid with 1498,33333333333 would keep a debt.
+// The amount the dialog proposed, taken as typed, is that very amount: the box shows it to
+// kopecks, and a charge of 1498,3333333333335 paid with 1498,33 would keep a debt.
 double asProposed(const PaymentInput& input, double typed) {
     for (double proposed : {input.remaining, input.offered})
-        if (decimalText(proposed) == input.summa.trimmed())
+        if (plainMoneyText(proposed) == input.summa.trimmed())
             return proposed;
     return typed;
 }
@@ -45,7 +45,7 @@ std::optional<OverpaymentLink> overpaymentLink(double balance, double remaining)
         offered = -balance;  // the debt itself, as the remaining debt is
     }
     return OverpaymentLink{offered, QStringLiteral("Долг с учётом переплат: ") +
-                                        decimalText(offered) +
+                                        groupedMoneyText(offered) +
                                         QStringLiteral(" р. Нажмите, чтобы учесть переплаты.")};
 }
 
@@ -69,7 +69,7 @@ Result<PaymentProposal> proposePayment(Session& session, int kodNach) {
         // The debt itself, not as a balance is shown (rounded to nine decimals): paying
         // what is proposed must leave nothing, to the last digit.
         p.remaining = paid.zadolz < 0 ? summa - paid.sumPlat : 0;
-        p.summa = decimalText(p.remaining);
+        p.summa = plainMoneyText(p.remaining);
         p.date = session.clock.today();
         p.link = overpaymentLink(CHV_Dolg(dm, session.kodGar), p.remaining);
         return p;

@@ -81,7 +81,7 @@ void TOplatCHV::build(const QString& charge) {
 }
 
 void TOplatCHV::takeOffered() {
-    summa_->setText(decimalText(offered_));
+    summa_->setText(plainMoneyText(offered_));
     link_->hide();
 }
 

@@ -37,7 +37,8 @@ const std::vector<CardColumn>& carColumns() {
 QVector<RowSetModel::Column> modelColumns(const std::vector<CardColumn>& columns) {
     QVector<RowSetModel::Column> out;
     for (const CardColumn& c : columns)
-        out.append({QLatin1String(c.field), QString::fromUtf8(c.caption), c.alignment});
+        out.append({QLatin1String(c.field), QString::fromUtf8(c.caption), c.alignment, QString(),
+                    c.format});
     return out;
 }
 

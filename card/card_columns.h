@@ -14,6 +14,7 @@ struct CardColumn {
     Qt::Alignment alignment;
     int width;              // pixels
     const char* sortField;  // what a title click orders by: the stored value behind a text
+    QString (*format)(const QVariant&) = nullptr;  // how the cell reads; none: as its type
 };
 
 const std::vector<CardColumn>& ownerColumns();  // "Владельцы"

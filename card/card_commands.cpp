@@ -42,10 +42,6 @@ Outcome checkCardAdd(const Prv& prv, GarageState state) {
     return Outcome::ok();
 }
 
-Outcome badInput() {
-    return Outcome::information(QString::fromUtf8(kBadInputMessage));
-}
-
 Result<QVariantMap> readCardRow(Session& session, const DatasetDef& table, int kod) {
     Result<QVariantMap> row = guarded([&] { return session.tdm.rowByKod(table, kod); });
     if (row && row->isEmpty())

@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 #include "card/card_access.h"
+#include "core/bad_input.h"
 #include "core/change.h"
 #include "core/outcome.h"
 #include "core/row_gone.h"
@@ -17,7 +18,6 @@ struct DatasetDef;
 // it. None of the commands throws; a failure of the database comes back as its outcome
 // and leaves the database as it was.
 
-inline constexpr char kBadInputMessage[] = "Введены ошибочные данные";
 inline constexpr char kSaveGarageFirstMessage[] = "Сначала сохраните основные сведения о гараже";
 
 // Building blocks of the commands.
@@ -26,7 +26,6 @@ inline constexpr char kSaveGarageFirstMessage[] = "Сначала сохрани
 Outcome checkCardEdit(const Prv& prv);
 // "Добавить" of the owners, passes and cars lists: the right, then a saved garage.
 Outcome checkCardAdd(const Prv& prv, GarageState state);
-Outcome badInput();
 
 // The stored row of a card table, read afresh; refused with kRowGoneMessage when another
 // copy removed it.

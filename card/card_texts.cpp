@@ -56,12 +56,12 @@ double debtOf(double balance) {
 DebtPanel debtPanelTexts(double duesBalance, const std::array<double, 4>& unitBalances, Spot spot,
                          const PriceCache& prices) {
     DebtPanel panel;
-    panel.dues = decimalText(debtOf(duesBalance));
+    panel.dues = groupedMoneyText(debtOf(duesBalance));
     for (size_t i = 0; i < kResources.size(); ++i) {
         double debt = debtOf(unitBalances[i]);
-        if (spot == SpotCurrency)
-            debt *= prices.forResource(kResources[i].code);
-        panel.resources[i] = decimalText(debt);
+        panel.resources[i] = spot == SpotCurrency
+                                 ? groupedMoneyText(debt * prices.forResource(kResources[i].code))
+                                 : unitsText(debt);
     }
     return panel;
 }

@@ -26,11 +26,12 @@ const DateField<GarageInput> kDates[] = {{"DATRESH", &GarageInput::datResh}};
 struct AmountField {
     const char* column;
     QString GarageInput::*member;
+    const char* caption;  // what a refused save names
 };
-const AmountField kAmounts[] = {{"DLINA", &GarageInput::dlina},
-                                {"SHIR", &GarageInput::shir},
-                                {"VYS", &GarageInput::vys},
-                                {"STOIM", &GarageInput::stoim}};
+const AmountField kAmounts[] = {{"DLINA", &GarageInput::dlina, "Длина"},
+                                {"SHIR", &GarageInput::shir, "Ширина"},
+                                {"VYS", &GarageInput::vys, "Высота"},
+                                {"STOIM", &GarageInput::stoim, "Стоимость гаража"}};
 
 // GAR's meter columns: the resource's prefix and 1, 2, 3 ("SE1" ... "SO3").
 QString meterColumn(const ResourceDef& r, size_t i) {
@@ -50,16 +51,16 @@ GarageInput fromRow(const QVariantMap& row) {
     return in;
 }
 
-// The GAR row of the input, or nothing when a number in it cannot be read.
-std::optional<QVariantMap> toRow(const GarageInput& in) {
+// The GAR row of the input, or the refusal naming the first number that cannot be read.
+Result<QVariantMap> toRow(const GarageInput& in) {
     const std::optional<int> numGarN = NumToInt(in.numGar);
     if (!numGarN)
-        return std::nullopt;
+        return Result<QVariantMap>::failed(badInput(QStringLiteral("№ гаража")));
     QVariantMap row{{QStringLiteral("NUMGARN"), *numGarN}};
     for (const AmountField& a : kAmounts) {
         const std::optional<double> v = typedAmount(in.*a.member);
         if (!v)
-            return std::nullopt;
+            return Result<QVariantMap>::failed(badInput(QString::fromUtf8(a.caption)));
         row.insert(QLatin1String(a.column), *v);
     }
     storeFields(row, in, kTexts);
@@ -67,7 +68,7 @@ std::optional<QVariantMap> toRow(const GarageInput& in) {
     for (size_t r = 0; r < kResources.size(); ++r)
         for (size_t i = 0; i < 3; ++i)
             row.insert(meterColumn(kResources[r], i), in.meters[r][i]);
-    return row;
+    return Result<QVariantMap>::of(std::move(row));
 }
 
 }  // namespace
@@ -101,9 +102,9 @@ Result<int> saveGarage(Session& session, const GarageInput& input) {
     const Outcome refused = checkCardEdit(session.prv);
     if (refused.hasMessage())
         return Result<int>::failed(refused);
-    const std::optional<QVariantMap> row = toRow(input);
+    const Result<QVariantMap> row = toRow(input);
     if (!row)
-        return Result<int>::failed(badInput());
+        return Result<int>::failed(row.outcome);
 
     // A new building type is kept even when the garage then fails to save.
     const Outcome names = guarded([&] {

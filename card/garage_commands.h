@@ -44,7 +44,8 @@ Result<GarageOpening> openNewGarage(Session& session);
 Result<GarageOpening> openGarage(Session& session, int kod);
 
 // "Сохранить": the register right, then the garage number (it must hold digits that fit
-// an integer) and the four amounts (empty is 0), then a building type new to SPR_VS is
+// an integer) and the four amounts (empty is 0), a refusal naming the first that is not
+// ("Введены ошибочные данные: Длина"), then a building type new to SPR_VS is
 // committed on its own, then the garage row in one unit of work. Gives the garage's key
 // with "Гараж добавлен" or "Основные сведения сохранены"; the session's kodGar is that
 // key. On any failure nothing of the garage is written.

@@ -79,9 +79,11 @@ Result<int> saveOwner(Session& session, const OwnerInput& input, std::optional<i
     if (refused.hasMessage())
         return Result<int>::failed(refused);
     const std::optional<int> dola1 = share(input.dola1);
+    if (!dola1)
+        return Result<int>::failed(badInput(QStringLiteral("Числитель")));
     const std::optional<int> dola2 = share(input.dola2);
-    if (!dola1 || !dola2)
-        return Result<int>::failed(badInput());
+    if (!dola2)
+        return Result<int>::failed(badInput(QStringLiteral("Знаменатель")));
     const int kodGar = session.kodGar;
     const int leaving = sellerKod.value_or(0);
 

@@ -49,8 +49,10 @@ Result<int> acceptPass(Session& session, const PassInput& input) {
     if (refused.hasMessage())
         return Result<int>::failed(refused);
     const std::optional<int> num = typedInteger(input.num);
-    if (!num || !input.datOt.isValid())
-        return Result<int>::failed(badInput());
+    if (!num)
+        return Result<int>::failed(badInput(QStringLiteral("№ пропуска")));
+    if (!input.datOt.isValid())
+        return Result<int>::failed(badInput(QStringLiteral("с")));
     QVariantMap row{{QStringLiteral("KOD_VLAD"), input.kodVlad},
                     {QStringLiteral("KOD_GAR"), session.kodGar},
                     {QStringLiteral("NUM"), *num},

@@ -28,7 +28,9 @@
 #include "ui/captioned.h"
 #include "ui/card_page.h"
 #include "ui/dialog_buttons.h"
+#include "ui/focus_input.h"
 #include "ui/numeric_edit.h"
+#include "ui/screen_fit.h"
 #include "ui/typed_length.h"
 #include "ui/wait.h"
 
@@ -84,10 +86,10 @@ TGarMain::TGarMain(Session& session, QWidget* parent)
     static_cast<QHBoxLayout*>(buttons.row->layout())->insertWidget(0, transfer);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(tabs_, 1);
+    layout->addWidget(scrollable(tabs_), 1);
     layout->addWidget(buildDebtPanel());
     layout->addWidget(buttons.row);
-    resize(1100, 760);
+    fitToScreen(this, QSize(1100, 760));
 }
 
 TGarMain::~TGarMain() = default;
@@ -338,8 +340,10 @@ void TGarMain::save() {
         }
         emit garageSaved(*saved);
     }
-    // A refused save leaves every control as typed.
+    // A refused save leaves every control as typed, the focus on the one it names.
     report(saved.outcome);
+    if (!saved)
+        focusRefusedInput(this, saved.outcome);
 }
 
 void TGarMain::ownersChanged(std::optional<int> kod) {

@@ -1,5 +1,7 @@
 #include "cash/cash_columns.h"
 
+#include "data/formatting.h"
+
 namespace {
 constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
 constexpr Qt::Alignment kCentre = Qt::AlignCenter;
@@ -10,14 +12,19 @@ struct ColumnDef {
     const char* title;
     Qt::Alignment alignment;
     int width;
-    const char* sortField = nullptr;  // what a title click orders by; none: the field
+    const char* sortField = nullptr;               // what a title click orders by; none: the field
+    QString (*format)(const QVariant&) = nullptr;  // how the cell reads; none: as its type
 };
 
 const ColumnDef kJournal[] = {
-    {"NUMPP", "№ п/п", kCentre, 55},       {"NUMKV", "№ плат.", kCentre, 60},
-    {"DATPL", "Дата", kCentre, 110},       {"SUMMA", "Сумма", kRight, 80},
-    {"NaznStr", "Назначение", kLeft, 260}, {"PRIM", "Примечание", kLeft, 140},
-    {"Otv", "Оплатил", kLeft, 170},        {"NAZ", "NAZ", kLeft, 120},
+    {"NUMPP", "№ п/п", kCentre, 55},
+    {"NUMKV", "№ плат.", kCentre, 60},
+    {"DATPL", "Дата", kCentre, 110},
+    {"SUMMA", "Сумма", kRight, 90, nullptr, groupedMoneyText},
+    {"NaznStr", "Назначение", kLeft, 260},
+    {"PRIM", "Примечание", kLeft, 140},
+    {"Otv", "Оплатил", kLeft, 170},
+    {"NAZ", "NAZ", kLeft, 120},
     {"NAZN", "NAZN", kLeft, 120},
 };
 
@@ -35,7 +42,7 @@ QVector<RowSetModel::Column> columnsOf(const ColumnDef (&defs)[N]) {
     QVector<RowSetModel::Column> out;
     for (const ColumnDef& d : defs)
         out.append({QLatin1String(d.field), QString::fromUtf8(d.title), d.alignment,
-                    d.sortField ? QLatin1String(d.sortField) : QString()});
+                    d.sortField ? QLatin1String(d.sortField) : QString(), d.format});
     return out;
 }
 

@@ -176,7 +176,7 @@ Change deleteCashOperation(Session& session, std::optional<int> kod) {
 }
 
 QString PaymentReport::totalText() const {
-    return QStringLiteral("Итоговая сумма: ") + decimalText(moneyTotal(total));
+    return QStringLiteral("Итоговая сумма: ") + groupedMoneyText(total);
 }
 
 Result<PaymentReport> paymentReport(Session& session, const JournalPeriod& period) {

@@ -66,7 +66,7 @@ double moneyTotal(double sum) {
 QString cashTotalText(const RowSet& rows) {
     const QVariant sum = rows.sum(QStringLiteral("SUMMA"));
     return QStringLiteral("Итоговая сумма: ") +
-           (sum.isNull() ? QStringLiteral("0") : decimalText(moneyTotal(sum.toDouble())));
+           groupedMoneyText(sum.isNull() ? 0.0 : sum.toDouble());
 }
 
 int cashRowTone(const QVariant& summa, const QVariant& beznal) {

@@ -1,6 +1,7 @@
 #include "cash/cash_query.h"
 
 #include "cash/cash_journal.h"
+#include "data/collation.h"
 #include "data/datasets.h"
 #include "data/formatting.h"
 #include "data/resources.h"
@@ -11,7 +12,7 @@
 namespace {
 
 void appendText(CashCondition& out, const QString& typed, const char* name, const QString& match) {
-    const QString lower = searchLower(typed);
+    const QString lower = searchFolded(typed);
     if (!fitsWin1251Columns(lower)) {
         out.text += QStringLiteral(" and 1=0");
         return;
@@ -33,17 +34,18 @@ int purposeResourceCode(const QString& purpose) {
 CashCondition buildCashCondition(const CashCriteria& c) {
     CashCondition out;
     if (!c.numGar.trimmed().isEmpty())
-        appendText(out, c.numGar, "NUMGAR", QStringLiteral("lower(g.NUMGAR)=%1"));
+        appendText(out, c.numGar, "NUMGAR",
+                   searchFoldedSql(QStringLiteral("g.NUMGAR")) + QStringLiteral("=%1"));
     if (!c.purpose.trimmed().isEmpty()) {
         if (const int code = purposeResourceCode(c.purpose)) {
             out.text += QStringLiteral(" and p.TIPOPER=%1").arg(code);
         } else {
-            const QString lower = searchLower(c.purpose);
+            const QString lower = searchFolded(c.purpose);
             if (fitsWin1251Columns(lower)) {
-                out.text += QStringLiteral(
-                                " and (lower(p.NAZ) like %1 escape '\\' or lower(n.NAZN) like "
-                                "%1 escape '\\')")
-                                .arg(win1251Param("NAZ"));
+                out.text +=
+                    QStringLiteral(" and (%2 like %1 escape '\\' or %3 like %1 escape '\\')")
+                        .arg(win1251Param("NAZ"), searchFoldedSql(QStringLiteral("p.NAZ")),
+                             searchFoldedSql(QStringLiteral("n.NAZN")));
                 out.params.insert(QStringLiteral("NAZ"), containsPattern(lower));
             } else {
                 out.text += QStringLiteral(" and 1=0");

@@ -18,7 +18,7 @@ QString journalPurposeText(int tipoper, const QVariant& nazn, const QVariant& nu
     if (tipoper == 1)
         return textOf(nazn) + garage;
     if (isResource(tipoper))
-        return QStringLiteral("Оплата ") + decimalText(sumEd) + QStringLiteral(" ед. ") +
+        return QStringLiteral("Оплата ") + unitsText(sumEd) + QStringLiteral(" ед. ") +
                QString::fromUtf8(resourceOf(tipoper).genitive) + garage;
     if (tipoper == 6)
         return textOf(naz);

@@ -103,7 +103,7 @@ void TPaymentReport::compute() {
         const PaymentReportRow& row = report->rows[r];
         table_->setItem(r, 0, cell(row.title, Qt::AlignLeft));
         table_->setItem(r, 1, cell(QString::number(row.count), Qt::AlignCenter));
-        table_->setItem(r, 2, cell(decimalText(row.sum), Qt::AlignRight));
+        table_->setItem(r, 2, cell(groupedMoneyText(row.sum), Qt::AlignRight));
     }
     total_->setText(report->totalText());
 }

@@ -13,7 +13,9 @@ struct Outcome {
     Kind kind = Kind::None;
     QString message;
     // A document saved and opened: a line of the main window names it, no box.
-    QString savedFile;
+    QString savedFile = {};
+    // A refused value: the caption of the input it came from, for the window to focus.
+    QString field = {};
 
     static Outcome ok() { return {}; }
     static Outcome information(const QString& text) { return {Kind::Information, text, {}}; }

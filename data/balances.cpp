@@ -50,11 +50,14 @@ double settledBalance(double v) {
     return rounded == 0 ? 0.0 : rounded;
 }
 
-QString balanceText(double v) {
+QString balanceText(double v, Measure measure) {
     v = settledBalance(v);
-    if (v > 0)
-        return u'+' + decimalText(v);
-    return decimalText(std::fabs(v));
+    const QString amount =
+        measure == Measure::Money ? groupedMoneyText(std::fabs(v)) : unitsText(std::fabs(v));
+    // An overpayment too small to show is no overpayment.
+    if (v > 0 && amount != groupedMoneyText(0.0) && amount != unitsText(0.0))
+        return u'+' + amount;
+    return amount;
 }
 
 int balanceTone(const QVariant& v) {
@@ -71,7 +74,7 @@ ChargeBalance chargeBalance(UnitOfWork& uow, int kodNach, double summa) {
     ChargeBalance b;
     b.sumPlat = sm < 0 ? 0 : sm;
     b.zadolz = settledBalance(b.sumPlat - summa);
-    b.zadolzS = balanceText(b.zadolz);
+    b.zadolzS = balanceText(b.zadolz, Measure::Money);
     return b;
 }
 

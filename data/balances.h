@@ -22,8 +22,10 @@ double Energ_Dolg(TDM& dm, int kodGar, int typeOper);  // resource 2..5, units
 double CHV_Dolg(UnitOfWork& uow, int kodGar);
 double Energ_Dolg(UnitOfWork& uow, int kodGar, int typeOper);
 
-// A debt as the bare amount, an overpayment with a leading "+".
-QString balanceText(double v);
+// A debt as the bare amount, an overpayment with a leading "+"; money to kopecks, units to
+// at most three decimals.
+enum class Measure { Money, Units };
+QString balanceText(double v, Measure measure);
 // Tone of a balance for grids: -1 debt (red), +1 overpayment (green), 0 settled.
 int balanceTone(const QVariant& v);
 

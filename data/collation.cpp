@@ -21,3 +21,17 @@ int compareTexts(const QString& a, const QString& b) {
 QCollatorSortKey textSortKey(const QString& text) {
     return russian().sortKey(text);
 }
+
+QString searchFolded(const QString& typed) {
+    // The database lowers WIN1251 text by fixed rules (Cyrillic included), not by the
+    // user's locale; the same locale-free Unicode rules keep both sides in step.
+    return typed.toLower().replace(u'ё', u'е');
+}
+
+QString searchFoldedSql(const QString& column) {
+    // Both letters as WIN1251 text, so the column is never turned into another set.
+    return QStringLiteral(
+               "replace(lower(%1), cast('ё' as varchar(1) character set WIN1251), "
+               "cast('е' as varchar(1) character set WIN1251))")
+        .arg(column);
+}

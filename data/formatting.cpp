@@ -33,21 +33,54 @@ QString decimalText(const QVariant& v) {
     return v.isNull() ? QString() : decimalText(v.toDouble());
 }
 
-QString groupedMoneyText(const QVariant& v) {
-    if (v.isNull())
+double roundedToKopecks(double v) {
+    // A nudge far below a kopeck lets the halves that binary fractions store just under
+    // .5 (1500.505 is 1500.50499...) round as they are written.
+    const double cents = std::fabs(v) * 100.0;
+    const double rounded = std::floor(cents + 0.5 + 1e-7) / 100.0;
+    return v < 0 ? -rounded : rounded;
+}
+
+QString groupedMoneyText(double v) {
+    if (!std::isfinite(v))
         return QString();
-    double d = v.toDouble();
-    // Two decimals in the C locale first: the digits are then grouped by hand with the
-    // pattern's blank, whatever group separator the locale would use.
-    QString fixed = QLocale::c().toString(d, 'f', 2);
+    // Two decimals in the C locale first: the digits are then grouped by hand, whatever
+    // group separator the locale would use.
+    QString fixed = QLocale::c().toString(roundedToKopecks(v), 'f', 2);
     if (fixed == QLatin1String("-0.00"))
         fixed = QStringLiteral("0.00");
     const bool negative = fixed.startsWith(u'-');
-    QString whole = fixed.mid(negative ? 1 : 0, fixed.indexOf(u'.') - (negative ? 1 : 0));
-    const QString cents = fixed.mid(fixed.indexOf(u'.') + 1);
+    const qsizetype point = fixed.indexOf(u'.');
+    QString whole = fixed.mid(negative ? 1 : 0, point - (negative ? 1 : 0));
     for (qsizetype at = whole.size() - 3; at > 0; at -= 3)
-        whole.insert(at, u' ');
-    return (negative ? QStringLiteral("-") : QString()) + whole + QLocale().decimalPoint() + cents;
+        whole.insert(at, kThousandsSpace);
+    return (negative ? QStringLiteral("-") : QString()) + whole + QLocale().decimalPoint() +
+           fixed.mid(point + 1);
+}
+
+QString plainMoneyText(double v) {
+    return groupedMoneyText(v).remove(kThousandsSpace);
+}
+
+QString groupedMoneyText(const QVariant& v) {
+    return v.isNull() ? QString() : groupedMoneyText(v.toDouble());
+}
+
+QString unitsText(double v) {
+    if (!std::isfinite(v))
+        return QString();
+    QString text = QLocale::c().toString(v, 'f', 3);
+    while (text.endsWith(u'0'))
+        text.chop(1);
+    if (text.endsWith(u'.'))
+        text.chop(1);
+    if (text == QLatin1String("-0"))
+        text = QStringLiteral("0");
+    return text.replace(u'.', QLocale().decimalPoint());
+}
+
+QString unitsText(const QVariant& v) {
+    return v.isNull() ? QString() : unitsText(v.toDouble());
 }
 
 QString dateText(const QDate& d) {

@@ -11,9 +11,25 @@
 QString decimalText(double v);
 QString decimalText(const QVariant& v);  // empty for null
 
-// The pattern "### ##0.00": thousands apart by a blank, always two decimals ("1 234,50",
-// "5,00", "-1 500,50"); empty for null.
+// Money as an office writes it, on screen and on paper: rounded to whole kopecks (halves
+// away from zero), thousands apart by a narrow no-break space (U+202F, so a sum never
+// breaks across lines), always two decimals: "5 433,35", "0,00", "-1 500,51"; empty for
+// null. What is stored stays unrounded: this is only how a sum reads.
+inline constexpr QChar kThousandsSpace = QChar(0x202F);
 QString groupedMoneyText(const QVariant& v);
+QString groupedMoneyText(double v);
+
+// The same sum as plain digits: no grouping, two decimals ("1500,51"), for a box the
+// person may edit and for a file whose field must read as a number.
+QString plainMoneyText(double v);
+
+// Rounded to whole kopecks, halves away from zero (1500.505 gives 1500.51).
+double roundedToKopecks(double v);
+
+// Units of a resource as they read: at most three decimals, trailing zeros cut, no
+// grouping ("155,521", "12,5", "40").
+QString unitsText(double v);
+QString unitsText(const QVariant& v);  // empty for null
 
 // "dd.MM.yyyy"; empty for null or an invalid date.
 QString dateText(const QDate& d);

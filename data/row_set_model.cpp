@@ -72,8 +72,11 @@ QVariant RowSetModel::data(const QModelIndex& index, int role) const {
         return QVariant();
     const int col = sourceColumns_[index.column()];
     switch (role) {
-        case Qt::DisplayRole:
-            return displayText(rows_.value(index.row(), col));
+        case Qt::DisplayRole: {
+            const QVariant v = rows_.value(index.row(), col);
+            const auto format = columns_[index.column()].format;
+            return format ? format(v) : displayText(v);
+        }
         case Qt::EditRole:
             return rows_.value(index.row(), col);
         case Qt::TextAlignmentRole:

@@ -21,6 +21,8 @@ class RowSetModel : public QAbstractTableModel {
         QString title;
         Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
         QString sortField = {};  // what a title click orders by; empty: the field itself
+        // How the cell reads (money, units); none: displayText.
+        QString (*format)(const QVariant&) = nullptr;
 
         QString orderedBy() const { return sortField.isEmpty() ? field : sortField; }
     };

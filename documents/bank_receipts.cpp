@@ -99,7 +99,7 @@ ReceiptGarage ReceiptGarageReader::read(int kodGar) {
             if (balance >= 0)
                 continue;
             const double units = -balance;
-            g.lines.append({QStringLiteral("Оплата ") + decimalText(units) +
+            g.lines.append({QStringLiteral("Оплата ") + unitsText(units) +
                                 QStringLiteral(" (ед.) ") + QString::fromUtf8(r.genitive),
                             prices_.forResource(r.code) * units});
         }
@@ -153,7 +153,7 @@ void BankReceiptTemplate::appendReceipt(QByteArray& out, int i, const ReceiptGar
     double total = 0;
     for (const DebtLine& line : garage.lines)
         total += line.amount;
-    values.append({QStringLiteral("#itog_n#"), decimalText(total)});
+    values.append({QStringLiteral("#itog_n#"), groupedMoneyText(total)});
     for (const char* marker : {"#START_n", "#END_n", "##1_n", "##2_n", "##3_n", "##4_n"})
         values.append({QString::fromUtf8(marker), QString()});
     values.append({QStringLiteral("_n"), u'_' + QString::number(i)});
@@ -168,7 +168,8 @@ void BankReceiptTemplate::appendReceipt(QByteArray& out, int i, const ReceiptGar
         const DebtLine line = blank ? DebtLine() : garage.lines[k - 1];
         row.append({QStringLiteral("#nazn_n_m#"), line.nazn});
         row.append({QStringLiteral("#platdata_n_m#"), blank ? QString() : date});
-        row.append({QStringLiteral("#sum_n_m#"), blank ? QString() : decimalText(line.amount)});
+        row.append(
+            {QStringLiteral("#sum_n_m#"), blank ? QString() : groupedMoneyText(line.amount)});
         row.append({QStringLiteral("_m"), u'_' + QString::number(k)});
         rowValues.push_back(std::move(row));
     }

@@ -86,7 +86,7 @@ Result<ReceiptFill> receiptFill(Session& session, const ReceiptRequest& request)
         {QStringLiteral("#KN#"), numpp.isNull() ? QString() : QString::number(numpp.toLongLong())},
         {QStringLiteral("#Kdata#"), momentText(p.value(QStringLiteral("DATPL")))},
         {QStringLiteral("#Oosn#"), purposeOf(request, p)},
-        {QStringLiteral("#Osumma#"), fixedMoneyText(amount)},
+        {QStringLiteral("#Osumma#"), groupedMoneyText(amount)},
         {QStringLiteral("#Ksumma#"), rublesKopecksText(amount)},
         {QStringLiteral("#KsummaP#"), sumInWordsCapitalized(amount)},
     };

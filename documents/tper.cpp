@@ -15,6 +15,7 @@
 #include "ui/captioned.h"
 #include "ui/date_box.h"
 #include "ui/dialog_buttons.h"
+#include "ui/focus_input.h"
 #include "ui/plain_inputs.h"
 #include "ui/wait.h"
 
@@ -187,6 +188,7 @@ void TPer::print(Contract contract) {
     }();
     printed_ = true;
     printedOutcome.report(session_.prompter);
+    focusRefusedInput(this, printedOutcome);
 }
 
 void TPer::addOwner() {
@@ -195,6 +197,7 @@ void TPer::addOwner() {
     const Result<int> added = acceptTransfer(session_, input());
     if (!added) {
         added.outcome.report(session_.prompter);
+        focusRefusedInput(this, added.outcome);
         return;
     }
     addedKod_ = *added;

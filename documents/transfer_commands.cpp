@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include "card/card_commands.h"
+#include "core/bad_input.h"
 #include "core/clock.h"
 #include "core/guarded.h"
 #include "core/session.h"
@@ -24,13 +25,15 @@ QString textOf(const QVariant& v) {
 
 // The price as typed, with a dot or a comma before the kopecks whatever the locale. A
 // price the words cannot say fails with its own message; anything else that is no number
-// with kExportFailedMessage.
+// is refused as a bad input. Both name "Сумма продажи", where the focus goes.
 Result<double> priceOf(const QString& typed) {
     QString text = typed.trimmed();
     const QString separator = QLocale().decimalPoint();
     text.replace(u'.', separator).replace(u',', separator);
-    const Outcome tooLarge = Outcome::warning(
+    const QString caption = QStringLiteral("Сумма продажи");
+    Outcome tooLarge = Outcome::warning(
         QString::fromUtf8(kTooLargeForWordsMessage).arg(QStringLiteral("продажи")));
+    tooLarge.field = caption;
     double v = 0;
     if (!readDecimal(text, v)) {
         // Digits too many for any number (a pasted account number) are a price too large.
@@ -38,10 +41,7 @@ Result<double> priceOf(const QString& typed) {
                                 std::all_of(text.begin(), text.end(), [&](QChar c) {
                                     return c.isDigit() || QString(c) == separator;
                                 });
-        return Result<double>::failed(
-            digitsOnly && text.size() > 1
-                ? tooLarge
-                : Outcome::error(QString::fromUtf8(kExportFailedMessage)));
+        return Result<double>::failed(digitsOnly && text.size() > 1 ? tooLarge : badInput(caption));
     }
     // Figures and words tell the same sum: both come from the price rounded to kopecks.
     const double sum = roundedToKopecks(v);

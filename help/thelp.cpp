@@ -9,6 +9,7 @@
 #include "core/desktop_shell.h"
 #include "help/guide_location.h"
 #include "ui/icon_button.h"
+#include "ui/screen_fit.h"
 
 THelp::THelp(DesktopShell& shell, QWidget* parent) : QDialog(parent), shell_(shell) {
     setObjectName(QStringLiteral("THelp"));
@@ -16,7 +17,6 @@ THelp::THelp(DesktopShell& shell, QWidget* parent) : QDialog(parent), shell_(she
     // A reference window beside the work, not a question that blocks it.
     setModal(false);
     setWindowFlag(Qt::WindowMaximizeButtonHint);
-    resize(1240, 820);  // the pictures of the main window are about 1200 wide
 
     browser_ = new QTextBrowser;
     browser_->setObjectName(QStringLiteral("browser"));
@@ -46,6 +46,8 @@ THelp::THelp(DesktopShell& shell, QWidget* parent) : QDialog(parent), shell_(she
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(bar);
     layout->addWidget(browser_, 1);
+    // The pictures of the main window are about 1200 wide; the text scrolls.
+    fitToScreen(this, QSize(1240, 820));
     updateButtons();
 }
 

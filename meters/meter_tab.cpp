@@ -14,8 +14,8 @@ MeterFigures meterFigures(double balance, std::optional<double> lastReading) {
     MeterFigures f;
     const double u = settledBalance(balance);
     if (u >= 0)
-        f.pereplata = decimalText(u);
-    f.dolg = decimalText(debtOf(u));
+        f.pereplata = unitsText(u);
+    f.dolg = unitsText(debtOf(u));
     if (lastReading)
         f.last = decimalText(*lastReading);
     return f;

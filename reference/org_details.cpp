@@ -1,11 +1,13 @@
 #include "reference/org_details.h"
 
+#include "core/bad_input.h"
 #include "core/guarded.h"
 #include "core/session.h"
 #include "data/datasets.h"
 #include "data/db_messages.h"
 #include "data/fb/db_error.h"
 #include "data/tdm.h"
+#include "data/text_param.h"
 #include "reference/price_directory.h"
 
 namespace {
@@ -51,8 +53,13 @@ Outcome saveOrgDetails(Session& session, const OrgDetails& details) {
     if (refused.hasMessage())
         return refused;
     QVariantMap row{{QStringLiteral("KOD"), 1}};
-    for (const OrgField& f : kFields)
-        row.insert(QLatin1String(f.column), details.*f.member);
+    for (const OrgField& f : kFields) {
+        // A text the column cannot hold is named before the database refuses it.
+        const QString& text = details.*f.member;
+        if (!fitsWin1251Columns(text) || storedLines(text).size() > f.maxLength)
+            return refusedInput(QString::fromUtf8(kBadValuesMessage), QString::fromUtf8(f.label));
+        row.insert(QLatin1String(f.column), text);
+    }
     row.insert(QStringLiteral("BDATA"), storedLines(details.bdata));
     try {
         session.tdm.unitOfWork([&](UnitOfWork& uow) { uow.update(ds::MDat(), row); });

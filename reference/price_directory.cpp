@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <cmath>
+#include "core/bad_input.h"
 #include "core/guarded.h"
 #include "core/rights.h"
 #include "data/datasets.h"
@@ -44,8 +45,8 @@ PriceSave savePrices(TDM& dm, const Prv& prv, const PriceTexts& texts) {
     for (int i = 0; i < 4; ++i) {
         double value = 0;
         if (!readDecimal(*fields[i], value)) {
-            result.outcome = Outcome::information(QString::fromUtf8(kBadValuesMessage));
-            result.badField = i;
+            result.outcome = refusedInput(QString::fromUtf8(kBadValuesMessage),
+                                          QString::fromUtf8(kPriceCaptions[i]));
             return result;
         }
         row.insert(QLatin1String(kColumns[i]), value);

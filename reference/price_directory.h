@@ -9,7 +9,9 @@ struct Prv;
 inline constexpr char kBadValuesMessage[] = "Введены неверные значения!";
 
 // The four edits of the price directory: unit prices of electricity, cold water, hot water
-// and heating (SPRCEN.EE, HV, GV, OT).
+// and heating (SPRCEN.EE, HV, GV, OT), and their captions.
+inline constexpr const char* kPriceCaptions[] = {"Электроэнергия", "Холодная вода", "Горячая вода",
+                                                 "Отопление"};
 struct PriceTexts {
     QString ee, hv, gv, ot;
 };
@@ -24,12 +26,12 @@ Outcome loadPriceTexts(TDM& dm, PriceTexts& texts);
 QString priceText(double value);
 
 struct PriceSave {
-    Outcome outcome;    // no message when the prices were saved
-    int badField = -1;  // 0..3: the first edit that does not hold a number
+    Outcome outcome;  // no message when the prices were saved
     bool saved() const { return !outcome.hasMessage(); }
 };
 
 // "Принять": needs the price right SC at the change level; every edit must read as a price
-// (readDecimal), or nothing is saved. Saves the four prices in one unit of work and
+// (readDecimal), or nothing is saved and the refusal names the first that does not
+// ("Введены неверные значения: Холодная вода"). Saves the four prices in one unit of work and
 // re-reads them, so the price cache follows.
 PriceSave savePrices(TDM& dm, const Prv& prv, const PriceTexts& texts);

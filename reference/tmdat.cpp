@@ -7,6 +7,7 @@
 #include "core/session.h"
 #include "ui/captioned.h"
 #include "ui/dialog_buttons.h"
+#include "ui/focus_input.h"
 #include "ui/typed_length.h"
 
 namespace {
@@ -99,6 +100,7 @@ void TMDat::onAccept() {
     const Outcome saved = saveOrgDetails(session_, details());
     if (saved.hasMessage()) {
         saved.report(session_.prompter);
+        focusRefusedInput(this, saved);
         return;  // the dialog stays open with everything typed
     }
     accept();

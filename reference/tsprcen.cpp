@@ -8,6 +8,7 @@
 #include "reference/price_directory.h"
 #include "ui/captioned.h"
 #include "ui/dialog_buttons.h"
+#include "ui/focus_input.h"
 #include "ui/numeric_edit.h"
 #include "ui/typed_length.h"
 
@@ -17,7 +18,6 @@ TSprCen::TSprCen(Session& session, QWidget* parent) : QDialog(parent), session_(
 
     auto* group = new QGroupBox(QStringLiteral("Стоимость единицы ресурса"), this);
     auto* form = new QFormLayout(group);
-    const char* const labels[] = {"Электроэнергия", "Холодная вода", "Горячая вода", "Отопление"};
     const char* const names[] = {"edtEE", "edtHV", "edtGV", "edtOT"};
     for (int i = 0; i < 4; ++i) {
         auto* edit = new QLineEdit(group);
@@ -28,7 +28,7 @@ TSprCen::TSprCen(Session& session, QWidget* parent) : QDialog(parent), session_(
         edit->setAlignment(Qt::AlignCenter);
         limitTyping(edit, 10);
         NumericEditFilter::install(edit);
-        addCaptionedRow(form, QString::fromUtf8(labels[i]), edit);
+        addCaptionedRow(form, QString::fromUtf8(kPriceCaptions[i]), edit);
         edits_[i] = edit;
     }
 
@@ -66,10 +66,7 @@ void TSprCen::onAccept() {
     const PriceSave result = savePrices(session_.tdm, session_.prv, texts);
     if (!result.saved()) {
         result.outcome.report(session_.prompter);
-        if (result.badField >= 0) {
-            edits_[result.badField]->setFocus();
-            edits_[result.badField]->selectAll();
-        }
+        focusRefusedInput(this, result.outcome);
         return;  // the dialog stays open
     }
     emit pricesChanged();

@@ -2,6 +2,7 @@
 
 #include "data/balance_sql.h"
 #include "data/balances.h"
+#include "data/collation.h"
 #include "data/datasets.h"
 #include "data/directory_names.h"
 #include "data/resources.h"
@@ -13,20 +14,15 @@ namespace {
 
 struct TextCriterion {
     const QString& typed;
-    bool whole;         // equality rather than substring
-    const char* match;  // condition on the lower-cased column, %1 = the parameter
+    bool whole;          // equality rather than substring
+    const char* column;  // compared folded (searchFoldedSql)
+    const char* match;   // the condition, %1 = the parameter, %2 = the folded column
 };
 
 }  // namespace
 
 MainSQL registerResetQuery() {
     return MainSQL{ds::registerSelect(), {}};
-}
-
-QString searchLower(const QString& typed) {
-    // The database lowers WIN1251 text by fixed rules (Cyrillic included), not by the
-    // user's locale; the same locale-free Unicode rules keep both sides in step.
-    return typed.toLower();
 }
 
 QString containsPattern(const QString& typed) {
@@ -81,16 +77,15 @@ QString searchSetFillSql(const RegisterCriteria& criteria) {
 
 RegisterCondition buildRegisterCondition(const RegisterCriteria& c) {
     const TextCriterion texts[] = {
-        {c.numGar, true, "lower(g.NUMGAR)=%1"},
-        {c.vidStr, false, "lower(g.VIDSTR) like %1 escape '\\'"},
-        {c.owner, false,
-         "g.KOD in (select KOD_GAR from VLAD where lower(FIO) like %1 escape '\\')"},
-        {c.lgota, false,
-         "g.KOD in (select KOD_GAR from VLAD where lower(LGOTA) like %1 escape '\\')"},
-        {c.card, false,
-         "g.KOD in (select KOD_GAR from PROP where lower(NUMCARD) like %1 escape '\\')"},
-        {c.gosNom, false,
-         "g.KOD in (select KOD_GAR from AVTO where lower(GOSNOM) like %1 escape '\\')"},
+        {c.numGar, true, "g.NUMGAR", "%2=%1"},
+        {c.vidStr, false, "g.VIDSTR", "%2 like %1 escape '\\'"},
+        {c.owner, false, "FIO", "g.KOD in (select KOD_GAR from VLAD where %2 like %1 escape '\\')"},
+        {c.lgota, false, "LGOTA",
+         "g.KOD in (select KOD_GAR from VLAD where %2 like %1 escape '\\')"},
+        {c.card, false, "NUMCARD",
+         "g.KOD in (select KOD_GAR from PROP where %2 like %1 escape '\\')"},
+        {c.gosNom, false, "GOSNOM",
+         "g.KOD in (select KOD_GAR from AVTO where %2 like %1 escape '\\')"},
     };
     RegisterCondition out;
     int n = 0;
@@ -98,13 +93,15 @@ RegisterCondition buildRegisterCondition(const RegisterCriteria& c) {
         ++n;
         if (t.typed.trimmed().isEmpty())
             continue;
-        const QString lower = searchLower(t.typed);
+        const QString lower = searchFolded(t.typed);
         if (!fitsWin1251Columns(lower)) {
             out.text += QStringLiteral(" and 1=0");
             continue;
         }
         const QString name = QStringLiteral("P%1").arg(n);
-        out.text += QStringLiteral(" and ") + QString::fromUtf8(t.match).arg(win1251Param(name));
+        out.text += QStringLiteral(" and ") +
+                    QString::fromUtf8(t.match).arg(win1251Param(name),
+                                                   searchFoldedSql(QLatin1String(t.column)));
         out.params.insert(name, t.whole ? lower : containsPattern(lower));
     }
     // The debtor and owner checks were made once, when the search set was filled.

@@ -57,8 +57,6 @@ QString searchSetFillSql(const RegisterCriteria& criteria);
 // Throws fb::DbError.
 std::optional<MainSQL> startRegisterSearch(TDM& dm, const RegisterCriteria& criteria);
 
-// Search text as the database's lower() on WIN1251 columns writes it.
-QString searchLower(const QString& typed);
 // A LIKE pattern (escape '\') that finds typed as a plain substring.
 QString containsPattern(const QString& typed);
 

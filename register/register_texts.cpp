@@ -29,12 +29,15 @@ void computeRegisterTexts(RowSet& rows, Spot spot, const PriceCache& prices) {
     // By fetch position: NN numbers the rows as they came, whatever order is current.
     for (int id = 0; id < rows.rowCount(); ++id) {
         int row = rows.rowOfId(id);
-        rows.setValue(row, vznosS, balanceText(number(rows.value(row, QStringLiteral("VZNOS")))));
+        rows.setValue(
+            row, vznosS,
+            balanceText(number(rows.value(row, QStringLiteral("VZNOS"))), Measure::Money));
         for (const ResourceDef& r : kResources) {
-            double v = number(rows.value(row, QLatin1String(r.balanceAlias)));
-            if (spot == SpotCurrency)
-                v *= prices.forResource(r.code);
-            rows.setValue(row, QLatin1String(r.textField), balanceText(v));
+            const double v = number(rows.value(row, QLatin1String(r.balanceAlias)));
+            rows.setValue(row, QLatin1String(r.textField),
+                          spot == SpotCurrency
+                              ? balanceText(v * prices.forResource(r.code), Measure::Money)
+                              : balanceText(v, Measure::Units));
         }
         row = rows.rowOfId(id);  // a current index on a text column may have moved it
         rows.setValue(row, nn, id + 1);

@@ -227,6 +227,7 @@ bool TRegisterTab::openQuery(const MainSQL& query, int focus) {
     }
     // New rows, nothing selected: a bulk command goes only to garages picked afterwards.
     model_->setRows(std::move(*rows));
+    grid_->widenToContentOnce();
     focusRow(qMin(focus, garageCount() - 1));
     return true;
 }

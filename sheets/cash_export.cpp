@@ -48,7 +48,7 @@ Sheet cashSheet(TDM& dm, const RowSet& journalRows, const QDate& from, const QDa
         setNumberCell(sheet, sr, 1, v("NUMPP"));
         sheet.setCell(sr, 2, valueText(v("NUMKV")));
         setDateCell(sheet, sr, 3, v("DATPL"));
-        setNumberCell(sheet, sr, 4, v("SUMMA"));
+        setMoneyCell(sheet, sr, 4, v("SUMMA"));
         sheet.setCell(sr, 5, purpose);
         sheet.setCell(sr, 6, v("PRIM").toString());
         sheet.setCell(sr, 7, payer);

@@ -71,11 +71,18 @@ class Writer {
     Writer(Sheet& sheet, int row) : sheet_(&sheet), row_(row) {}
 
     int row() const { return row_; }
+    Sheet& sheet() const { return *sheet_; }
     void next() { ++row_; }
 
     void put(const char* cols, const QString& text, Style style, int rows = 1) {
         const auto [left, right] = span(cols);
         sheet_->insertData(SheetRange{row_, left, row_ + rows - 1, right}, text, blockStyle(style));
+    }
+    // A sum of money in its block: a number in the sheet, shown to kopecks.
+    void money(const char* cols, const QVariant& value, Style style) {
+        put(cols, QString(), style);
+        if (!value.isNull())
+            sheet_->setMoney(row_, span(cols).first, value.toDouble());
     }
     // A section's heading on a row of its own.
     void heading(const char* text) {
@@ -310,7 +317,7 @@ void writeDues(Writer& w, const QVector<QVariantMap>& charges, const Grouped& by
     double paid = 0;
     for (const QVariantMap& c : charges) {
         w.put("A:AL", label("Начисленно по сроку: ") + text(c, "SROK"), Style::Value);
-        w.put("AM:BB", text(c, "SUMMA"), Style::Amount);
+        w.money("AM:BB", c.value(QStringLiteral("SUMMA")), Style::Amount);
         w.put("BC:CV", text(c, "NAZN"), Style::Value);
         w.next();
         const QVector<QVariantMap> payments =
@@ -321,14 +328,18 @@ void writeDues(Writer& w, const QVector<QVariantMap>& charges, const Grouped& by
                   label("Квитанция №:") + text(p, "NUMKV") + QStringLiteral(" от ") +
                       text(p, "DATPL"),
                   Style::Value);
-            w.put("AM:BB", text(p, "SUMMA"), Style::Amount);
+            w.money("AM:BB", p.value(QStringLiteral("SUMMA")), Style::Amount);
             w.next();
         }
     }
     const double charged = sumOf(charges, "SUMMA");
-    w.fields({{"A:S", "Итого начислено:", "T:AH", decimalText(charged), Style::Total},
-              {"AI:BB", "Итого уплачено:", "BC:BR", decimalText(paid), Style::Total},
-              {"BS:CA", "Долг:", "CB:CV", decimalText(charged - paid), Style::Total}});
+    w.fields({{"A:S", "Итого начислено:", "T:AH", QString(), Style::Total},
+              {"AI:BB", "Итого уплачено:", "BC:BR", QString(), Style::Total},
+              {"BS:CA", "Долг:", "CB:CV", QString(), Style::Total}});
+    Writer totals(w.sheet(), w.row() - 1);
+    totals.money("T:AH", charged, Style::Total);
+    totals.money("BC:BR", paid, Style::Total);
+    totals.money("CB:CV", charged - paid, Style::Total);
 }
 
 const char* meterTitle(int code) {
@@ -369,16 +380,16 @@ void writeMeter(Writer& w, const ResourceDef& res, const QVector<QVariantMap>& r
         right.put("AQ:BB", text(m, "NUMKV"), Style::Value);
         right.put("BC:BO", text(m, "DATPL"), Style::Value);
         right.put("BP:CD", text(m, "SUM_ED"), Style::Value);
-        right.put("CE:CV", text(m, "SUMMA"), Style::Amount);
+        right.money("CE:CV", m.value(QStringLiteral("SUMMA")), Style::Amount);
         right.next();
     }
     w = Writer(left.row() > right.row() ? left : right);
     const double charged = sumOf(readings, "NACH");
     const double paid = sumOf(payments, "SUM_ED");
     w.put("A:N", label("Итого:"), Style::Label);
-    w.put("AB:AP", decimalText(charged), Style::Total);
-    w.put("BP:CD", decimalText(paid), Style::Total);
-    w.put("CE:CV", decimalText(charged - paid), Style::Total);
+    w.put("AB:AP", unitsText(charged), Style::Total);
+    w.put("BP:CD", unitsText(paid), Style::Total);
+    w.money("CE:CV", charged - paid, Style::Total);
     w.next();
 }
 

@@ -83,6 +83,13 @@ void Sheet::setNumber(int row, int col, double value) {
     rows_[row].numbers.insert(col, value);
 }
 
+void Sheet::setMoney(int row, int col, double value) {
+    setNumber(row, col, value);
+    Row& r = rows_[row];
+    r.values[col] = groupedMoneyText(value);
+    restyleRow(r, col, col, [](CellStyle& s) { s.money = true; });
+}
+
 void Sheet::setDate(int row, int col, const QDate& date) {
     if (!date.isValid()) {
         setCell(row, col, QString());

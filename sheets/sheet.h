@@ -54,6 +54,9 @@ class Sheet {
     // format of its block does not make it text); the cell reads, and is fitted, as the
     // general number format shows it.
     void setNumber(int row, int col, double value);
+    // A sum of money kept as a number and shown to kopecks with its thousands apart, as
+    // the office writes money; the stored value is not rounded.
+    void setMoney(int row, int col, double value);
     // A date kept as the spreadsheet's day number and shown as dd.mm.yyyy; an invalid date
     // leaves the cell empty.
     void setDate(int row, int col, const QDate& date);

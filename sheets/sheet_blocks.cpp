@@ -42,6 +42,13 @@ void setNumberCell(Sheet& sheet, int row, int col, const QVariant& value) {
         sheet.setNumber(row, col, value.toDouble());
 }
 
+void setMoneyCell(Sheet& sheet, int row, int col, const QVariant& value) {
+    if (value.isNull())
+        sheet.setCell(row, col, QString());
+    else
+        sheet.setMoney(row, col, value.toDouble());
+}
+
 void setDateCell(Sheet& sheet, int row, int col, const QVariant& value) {
     if (value.isNull())
         sheet.setCell(row, col, QString());

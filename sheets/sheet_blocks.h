@@ -16,4 +16,6 @@ void frameExportTable(Sheet& sheet, int lastRow, int lastColumn);
 // A value of a database column into a cell as a number, or as a date (the day of a date
 // and time); a null leaves the cell empty.
 void setNumberCell(Sheet& sheet, int row, int col, const QVariant& value);
+// The same for a sum of money: a number shown to kopecks (Sheet::setMoney).
+void setMoneyCell(Sheet& sheet, int row, int col, const QVariant& value);
 void setDateCell(Sheet& sheet, int row, int col, const QVariant& value);

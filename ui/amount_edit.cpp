@@ -24,7 +24,7 @@ void AmountEdit::showValue() {
 
 void AmountEdit::onTextEdited(const QString& text) {
     QString plain = text;
-    plain.remove(u' ');
+    plain.remove(u' ').remove(kThousandsSpace);
     double v = 0;
     if (plain.trimmed().isEmpty())
         value_ = 0.0;

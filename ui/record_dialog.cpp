@@ -5,6 +5,7 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 #include "core/session.h"
+#include "ui/focus_input.h"
 #include "ui/wait.h"
 
 RecordDialog::RecordDialog(Session& session, const QString& caption, QWidget* parent)
@@ -57,8 +58,10 @@ bool RecordDialog::onAccept() {
         return save();
     }();
     result.outcome.report(session_.prompter);
-    if (!result)
+    if (!result) {
+        focusRefusedInput(this, result.outcome);
         return false;
+    }
     savedKod_ = *result;
     accept();
     return true;

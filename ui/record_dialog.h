@@ -11,8 +11,9 @@ struct Session;
 // payment, ...): the window's own controls above a button row "Принять" / "Отмена".
 // "Принять" reads the controls and runs the command through save(); whatever message the
 // outcome carries is shown, and the dialog closes only when the record was written, so a
-// refused or failed save leaves everything typed in place. Enter accepts, Esc cancels. The
-// focus starts in the window's first input (see makeDialogButtons).
+// refused or failed save leaves everything typed in place, with the focus on the input a
+// refusal names. Enter accepts, Esc cancels. The focus starts in the window's first input
+// (see makeDialogButtons).
 class RecordDialog : public QDialog {
     Q_OBJECT
   public:

@@ -1,5 +1,6 @@
 #include "ui/tone_grid.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
@@ -195,7 +196,34 @@ void ToneGrid::rememberLayout(const QString& iniFile, const QString& section) {
         for (const QString& w : saved)
             widths.append(w.trimmed().toInt());
         setColumnWidths(widths);
+        widthsSettled_ = true;
     }
+}
+
+void ToneGrid::widenToContentOnce(int maxWidth) {
+    if (widthsSettled_ || !model() || model()->rowCount() == 0)
+        return;
+    widthsSettled_ = true;
+    syncWidthCount();
+    // A sample of rows is enough to see how long the texts run; a cell's margins and the
+    // header's sort mark come on top.
+    constexpr int kSampleRows = 500;
+    constexpr int kPadding = 18;
+    const QFontMetrics cells(font());
+    const QFontMetrics header(horizontalHeader()->font());
+    const int rows = qMin(model()->rowCount(), kSampleRows);
+    for (int c = 0; c < widths_.size() && c < model()->columnCount(); ++c) {
+        if (isColumnHidden(c))
+            continue;
+        int needed = header.horizontalAdvance(
+            model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
+        for (int r = 0; r < rows; ++r)
+            needed = qMax(needed, cells.horizontalAdvance(
+                                      model()->index(r, c).data(Qt::DisplayRole).toString()));
+        // Short texts give up room too: the columns fill the grid in proportion.
+        widths_[c] = qMin(needed + kPadding, qMax(widths_[c], maxWidth));
+    }
+    fitColumns();
 }
 
 // Only the grid's own two keys change; the file also holds the database settings.

@@ -46,6 +46,11 @@ class ToneGrid : public QTableView {
     // the model and the default widths first) and saves them when the grid goes.
     void rememberLayout(const QString& iniFile, const QString& section);
     void saveLayout() const;
+    // While no widths were remembered, the first rows shown give each column the width of
+    // its longest text (header included, at most maxWidth pixels), once, before the columns
+    // are fitted to the grid in proportion; the widths then stay the person's to change
+    // and are remembered.
+    void widenToContentOnce(int maxWidth = 320);
 
     // Makes a row current without selecting it; false when there is no such row.
     bool focusRow(int row);
@@ -66,6 +71,7 @@ class ToneGrid : public QTableView {
 
     QVector<int> widths_;
     bool fitting_ = false;
+    bool widthsSettled_ = false;  // remembered, or already widened to the content
     QString iniFile_;
     QString section_;
 };

@@ -128,7 +128,9 @@ void TstProgramSettings::everyNumberRequired() {
     QString* const edits[] = {&f.sdlin, &f.sshir, &f.svys, &f.splos, &f.vznosm, &f.vznosp};
     *edits[field] = text;
     const SettingsSave r = saveSettings(s.session, f);
-    QCOMPARE(r.outcome.message, QString::fromUtf8(kBadSettingsMessage));
+    QVERIFY(r.outcome.message.startsWith("Введены неверные значения: "));
+    QVERIFY(!r.outcome.field.isEmpty());
+    QVERIFY(r.outcome.message.endsWith(r.outcome.field));
     QVERIFY(!r.rowSaved);
     s.dm().reopenSett();
     QCOMPARE(s.dm().sett(), before);

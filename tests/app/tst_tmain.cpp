@@ -143,12 +143,14 @@ void TstTMain::startupWithLogin() {
     const int electro = registerColumnOf("ElectroS");
     QVERIFY(electro >= 0);
     QCOMPARE(model->rowCount(), 1);
-    QCOMPARE(model->index(0, electro).data().toString(), QString("55"));
+    QCOMPARE(model->index(0, electro).data().toString(),
+             QString("55") + QLocale().decimalPoint() + "00");
 
     PriceTexts prices{"0", "1", "1", "1"};
     QVERIFY(!savePrices(f.tdm, w.prv(), prices).outcome.hasMessage());
     emit w.findChild<TSprCen*>()->pricesChanged();
-    QCOMPARE(model->index(0, electro).data().toString(), QString("0"));
+    QCOMPARE(model->index(0, electro).data().toString(),
+             QString("0") + QLocale().decimalPoint() + "00");
 
     // The mode in force at exit is remembered.
     w.registerTab()->findChild<QRadioButton*>("rbUnits")->click();

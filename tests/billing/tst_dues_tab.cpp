@@ -11,6 +11,7 @@ class TstDuesTab : public QObject {
     Q_OBJECT
 
   private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia)); }
     void chargeLines();
     void balanceBoxes_data();
     void balanceBoxes();
@@ -57,14 +58,14 @@ void TstDuesTab::chargeLines() {
     const ChargeLine& debt = lines->at(2);
     QCOMPARE(exact.kod, 12);
     QCOMPARE(exact.paid, 1000.0);
-    QCOMPARE(exact.differenceText, QString("0"));
+    QCOMPARE(exact.differenceText, QString("0,00"));
     QCOMPARE(exact.tone, 0);
     QCOMPARE(over.paid, 1200.0);
-    QCOMPARE(over.differenceText, QString("+200"));
+    QCOMPARE(over.differenceText, QString("+200,00"));
     QCOMPARE(over.tone, 1);
     QCOMPARE(debt.paid, 400.0);
     QCOMPARE(debt.difference, -600.0);
-    QCOMPARE(debt.differenceText, QString("600"));
+    QCOMPARE(debt.differenceText, QString("600,00"));
     QCOMPARE(debt.tone, -1);
 }
 
@@ -72,9 +73,9 @@ void TstDuesTab::balanceBoxes_data() {
     QTest::addColumn<double>("d");
     QTest::addColumn<QStringList>("boxes");  // Переплата, Долг, Взносы
 
-    QTest::newRow("overpaid") << 300.0 << QStringList{"300", "0", "0"};
-    QTest::newRow("in debt") << -250.5 << QStringList{"0", "250,5", "250,5"};
-    QTest::newRow("settled") << 0.0 << QStringList{"0", "0", "0"};
+    QTest::newRow("overpaid") << 300.0 << QStringList{"300,00", "0,00", "0,00"};
+    QTest::newRow("in debt") << -250.5 << QStringList{"0,00", "250,50", "250,50"};
+    QTest::newRow("settled") << 0.0 << QStringList{"0,00", "0,00", "0,00"};
 }
 
 void TstDuesTab::balanceBoxes() {
@@ -116,7 +117,7 @@ void TstDuesTab::chargeGoesWithItsPayments() {
     QCOMPARE(t.count("select count(*) from PLATEZ where KOD_NACH=12"), gone ? 0 : 3);
     QCOMPARE(t.count("select count(*) from PLATEZ"), gone ? 3 : 6);
     // Without the charge and its payments the balance stays −400.
-    QCOMPARE(loadDuesBalance(t.session)->dolg, QString("400"));
+    QCOMPARE(loadDuesBalance(t.session)->dolg, QString("400,00"));
 }
 
 void TstDuesTab::paymentDeletion() {

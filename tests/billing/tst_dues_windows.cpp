@@ -270,12 +270,12 @@ void TstDuesWindows::duesTabRows_data() {
     QTest::addColumn<QString>("paid");
     QTest::addColumn<QString>("difference");
     QTest::addColumn<int>("tone");
-    QTest::newRow("paid exactly: plain") << 0 << "1000"
-                                         << "0" << 0;
-    QTest::newRow("overpaid: green") << 1 << "1200"
-                                     << "+200" << 1;
-    QTest::newRow("debt: red") << 2 << "400"
-                               << "600" << -1;
+    QTest::newRow("paid exactly: plain") << 0 << "1\u202F000,00"
+                                         << "0,00" << 0;
+    QTest::newRow("overpaid: green") << 1 << "1\u202F200,00"
+                                     << "+200,00" << 1;
+    QTest::newRow("debt: red") << 2 << "400,00"
+                               << "600,00" << -1;
 }
 
 void TstDuesWindows::duesTabRows() {
@@ -296,8 +296,8 @@ void TstDuesWindows::duesTabRows() {
     for (int column = 0; column < m->columnCount(); ++column)
         QCOMPARE(m->index(row, column).data(RowSetModel::ToneRole).toInt(), tone);
     // 2600 paid against 3000 charged.
-    QCOMPARE(child(&page, "edDolg")->text(), QString("400"));
-    QCOMPARE(child(&page, "edPereplata")->text(), QString("0"));
+    QCOMPARE(child(&page, "edDolg")->text(), QString("400,00"));
+    QCOMPARE(child(&page, "edPereplata")->text(), QString("0,00"));
     QCOMPARE(page.perChv(), -400.0);
     // The receipt waits, disabled, until the documents wire it.
     QVERIFY(!child<QPushButton>(&page, "btnReceipt")->isEnabled());
@@ -316,9 +316,9 @@ void TstDuesWindows::paymentKeepsChargeRow() {
     t.prompter.answers.enqueue(true);
     page.deletePayment();
     QCOMPARE(page.charges()->focusedRow(), 2);
-    QCOMPARE(page.charges()->model()->index(2, 3).data().toString(), QString("0"));
+    QCOMPARE(page.charges()->model()->index(2, 3).data().toString(), QString("0,00"));
     QCOMPARE(page.payments()->model()->rowCount(), 0);
-    QCOMPARE(child(&page, "edDolg")->text(), QString("800"));
+    QCOMPARE(child(&page, "edDolg")->text(), QString("800,00"));
     QCOMPARE(debt.count(), 1);
 }
 
@@ -364,12 +364,12 @@ void TstDuesWindows::cardDebtFollowsDuesTab() {
         if (e->accessibleName() == "Взносы")
             dues = e;
     QVERIFY(dues);
-    QCOMPARE(dues->text(), QString("400"));
+    QCOMPARE(dues->text(), QString("400,00"));
     shot(card, "tab");
     QVERIFY(page->charges()->focusRow(2));
     t.prompter.answers.enqueue(true);
     page->deletePayment();
-    QCOMPARE(dues->text(), QString("800"));
+    QCOMPARE(dues->text(), QString("800,00"));
 }
 
 void TstDuesWindows::overpaymentLink_data() {
@@ -378,9 +378,9 @@ void TstDuesWindows::overpaymentLink_data() {
     QTest::addColumn<double>("otherPaid");
     QTest::addColumn<QString>("linkText");  // empty: no link
     QTest::newRow("credit +150 offers 0")
-        << 100.0 << 950.0 << "Долг с учётом переплат: 0 р. Нажмите, чтобы учесть переплаты.";
+        << 100.0 << 950.0 << "Долг с учётом переплат: 0,00 р. Нажмите, чтобы учесть переплаты.";
     QTest::newRow("debt 400 below 700")
-        << 200.0 << 500.0 << "Долг с учётом переплат: 400 р. Нажмите, чтобы учесть переплаты.";
+        << 200.0 << 500.0 << "Долг с учётом переплат: 400,00 р. Нажмите, чтобы учесть переплаты.";
     QTest::newRow("debt 1200: no link") << 500.0 << 0.0 << "";
 }
 
@@ -404,7 +404,7 @@ void TstDuesWindows::overpaymentLink() {
     QVERIFY(proposal);
     TOplatCHV dialog(t.session, 10, *proposal);
     QLineEdit* summa = child(&dialog, "edSumma");
-    QCOMPARE(summa->text(), QString("700"));
+    QCOMPARE(summa->text(), QString("700,00"));
     QCOMPARE(dialog.link()->isVisibleTo(&dialog), !linkText.isEmpty());
     if (linkText.isEmpty())
         return;
@@ -513,7 +513,7 @@ void TstDuesWindows::deletionSurvivesBadYear() {
     dialog.purpose()->setCurrentIndex(0);  // any purpose
     dialog.search();
     QCOMPARE(dialog.list()->model()->rowCount(), 1);
-    QCOMPARE(dialog.list()->model()->index(0, 1).data().toString(), QString("500"));
+    QCOMPARE(dialog.list()->model()->index(0, 1).data().toString(), QString("500,00"));
     shot(dialog, "deletion");
 }
 

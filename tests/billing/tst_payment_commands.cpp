@@ -1,6 +1,7 @@
 #include <QtTest>
 #include "billing/payment_commands.h"
 #include "core/rights.h"
+#include "data/formatting.h"
 #include "data/running_number.h"
 #include "tests/support/cashier_session.h"
 #include "tests/support/rows.h"
@@ -19,6 +20,7 @@ class TstPaymentCommands : public QObject {
     void link();
     void stored_data();
     void stored();
+    void proposedSumPaysTheDebtExactly();
     void refusedSaveWritesNothing_data();
     void refusedSaveWritesNothing();
     void twoCashiersGetTwoNumbers();
@@ -81,13 +83,13 @@ void TstPaymentCommands::proposal() {
     const Result<PaymentProposal> p = proposePayment(t.session, charge);
     QVERIFY(p);
     QCOMPARE(p->remaining, remaining);
-    QCOMPARE(p->summa, QString::number(remaining));
+    QCOMPARE(p->summa, plainMoneyText(remaining));
     QCOMPARE(p->date, t.clock.today());
     QCOMPARE(p->link.has_value(), !offered.isNull());
     if (p->link)
         QCOMPARE(p->link->offered, offered.toDouble());
     if (charge == 10)
-        QCOMPARE(p->charge, QString("Срок: 31.03.2024 / Сумма: 1000 / Взнос 2024"));
+        QCOMPARE(p->charge, QString("Срок: 31.03.2024 / Сумма: 1\u202F000,00 / Взнос 2024"));
 }
 
 void TstPaymentCommands::link_data() {
@@ -95,9 +97,9 @@ void TstPaymentCommands::link_data() {
     QTest::addColumn<QString>("text");  // empty: no link
 
     QTest::newRow("credit") << 150.0
-                            << "Долг с учётом переплат: 0 р. Нажмите, чтобы учесть переплаты.";
+                            << "Долг с учётом переплат: 0,00 р. Нажмите, чтобы учесть переплаты.";
     QTest::newRow("debt below the charge")
-        << -400.0 << "Долг с учётом переплат: 400 р. Нажмите, чтобы учесть переплаты.";
+        << -400.0 << "Долг с учётом переплат: 400,00 р. Нажмите, чтобы учесть переплаты.";
     QTest::newRow("debt covers the charge") << -1200.0 << QString();
     QTest::newRow("debt equals the charge") << -700.0 << QString();
 }
@@ -146,6 +148,32 @@ void TstPaymentCommands::stored() {
     QCOMPARE(row.value(0, "KOD_NACH").toInt(), 10);
     QCOMPARE(row.value(0, "SUMMA").toDouble(), summa.toDouble());
     QVERIFY(row.value(0, "SUM_ED").isNull());
+}
+
+// The box shows the debt to kopecks; paying what it proposes pays the debt itself, to its
+// last binary digit, so nothing stays owed. A sum typed anew is taken as typed.
+void TstPaymentCommands::proposedSumPaysTheDebtExactly() {
+    Payments t;
+    t.dm().unitOfWork([](UnitOfWork& uow) { charge(uow, 30, 2, 1000.0 / 3); });
+    t.session.kodGar = 2;
+    const Result<PaymentProposal> p = proposePayment(t.session, 30);
+    QVERIFY(p);
+    QCOMPARE(p->summa, QString("333,33"));
+    PaymentInput in = paying(p->summa);
+    in.kodNach = 30;
+    in.remaining = p->remaining;
+    in.cash = needsCashQuestion(in);
+    const Result<PaymentSaved> saved = acceptPayment(t.session, in);
+    QVERIFY(saved);
+    QCOMPARE(
+        t.dm().scalar("select SUMMA from PLATEZ where KOD=:KOD", {{"KOD", saved->kod}}).toDouble(),
+        1000.0 / 3);
+    in.summa = QStringLiteral("0,01");
+    const Result<PaymentSaved> cent = acceptPayment(t.session, in);
+    QVERIFY(cent);
+    QCOMPARE(
+        t.dm().scalar("select SUMMA from PLATEZ where KOD=:KOD", {{"KOD", cent->kod}}).toDouble(),
+        0.01);
 }
 
 void TstPaymentCommands::refusedSaveWritesNothing_data() {
@@ -223,7 +251,7 @@ void TstPaymentCommands::openedPaymentShowsItsValues() {
     const Result<PaymentView> v = openPayment(t.session, 10, 100);
     QVERIFY(v);
     QCOMPARE(v->summa, QString("300"));
-    QCOMPARE(v->charge, QString("Срок: 31.03.2024 / Сумма: 1000 / Взнос 2024"));
+    QCOMPARE(v->charge, QString("Срок: 31.03.2024 / Сумма: 1\u202F000,00 / Взнос 2024"));
 }
 
 QTEST_GUILESS_MAIN(TstPaymentCommands)

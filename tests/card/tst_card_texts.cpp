@@ -28,15 +28,18 @@ void TstCardTexts::debtPanel_data() {
     QTest::addColumn<int>("spot");
     QTest::addColumn<QString>("duesText");
     QTest::addColumn<QString>("electricity");
-    QTest::newRow("debts in units") << -300.0 << -12.5 << int(SpotUnits) << "300"
+    QTest::newRow("debts in units") << -300.0 << -12.5 << int(SpotUnits) << "300,00"
                                     << "12,5";
-    QTest::newRow("debts in money") << -300.0 << -12.5 << int(SpotCurrency) << "300"
-                                    << "50";
-    QTest::newRow("paid ahead owes nothing") << 100.0 << 5.0 << int(SpotCurrency) << "0"
-                                             << "0";
+    QTest::newRow("debts in money") << -300.0 << -12.5 << int(SpotCurrency) << "300,00"
+                                    << "50,00";
+    QTest::newRow("paid ahead owes nothing") << 100.0 << 5.0 << int(SpotCurrency) << "0,00"
+                                             << "0,00";
     QTest::newRow("noise of sums is no debt")
-        << (0.3 - 0.1 - 0.2) << -5.6e-17 << int(SpotUnits) << "0"
+        << (0.3 - 0.1 - 0.2) << -5.6e-17 << int(SpotUnits) << "0,00"
         << "0";
+    QTest::newRow("money to kopecks, units to three decimals")
+        << -11308.6900000024 << -155.52099533437 << int(SpotUnits) << "11\u202F308,69"
+        << "155,521";
 }
 
 // The resources differ only in their price: electricity at 4 stands for all of them.
@@ -51,7 +54,7 @@ void TstCardTexts::debtPanel() {
     const DebtPanel panel = debtPanelTexts(dues, {units, 0, 0, 0}, Spot(spot), prices);
     QCOMPARE(panel.dues, duesText);
     QCOMPARE(panel.resources[0], electricity);
-    QCOMPARE(panel.resources[1], QString("0"));
+    QCOMPARE(panel.resources[1], QString(spot == SpotUnits ? "0" : "0,00"));
 }
 
 QTEST_GUILESS_MAIN(TstCardTexts)

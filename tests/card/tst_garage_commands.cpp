@@ -140,21 +140,26 @@ void TstGarageCommands::numbers_data() {
     QTest::addColumn<bool>("saved");
     QTest::addColumn<double>("storedDlina");
     QTest::addColumn<double>("storedStoim");
+    QTest::addColumn<QString>("refused");  // the field a refusal names
     QTest::newRow("empty amounts store 0") << "1"
                                            << ""
-                                           << "" << true << 0.0 << 0.0;
+                                           << "" << true << 0.0 << 0.0 << "";
     QTest::newRow("decimal comma") << "1"
                                    << "3,5"
-                                   << "1500,25" << true << 3.5 << 1500.25;
+                                   << "1500,25" << true << 3.5 << 1500.25 << "";
     QTest::newRow("pasted letters") << "1"
                                     << "abc"
-                                    << "" << false << 0.0 << 0.0;
+                                    << "" << false << 0.0 << 0.0 << "Длина";
+    QTest::newRow("a lone separator in the value")
+        << "1"
+        << "3"
+        << "," << false << 0.0 << 0.0 << "Стоимость гаража";
     QTest::newRow("number without digits") << "Б"
                                            << "6"
-                                           << "" << false << 0.0 << 0.0;
+                                           << "" << false << 0.0 << 0.0 << "№ гаража";
     QTest::newRow("number beyond integer") << "9999999999"
                                            << "6"
-                                           << "" << false << 0.0 << 0.0;
+                                           << "" << false << 0.0 << 0.0 << "№ гаража";
 }
 
 // A refused save writes nothing: no garage, and not even its new building type.
@@ -165,6 +170,7 @@ void TstGarageCommands::numbers() {
     QFETCH(bool, saved);
     QFETCH(double, storedDlina);
     QFETCH(double, storedStoim);
+    QFETCH(QString, refused);
     Card c;
     QVERIFY(openNewGarage(c.session));
     GarageInput in = numbered(numGar);
@@ -174,7 +180,8 @@ void TstGarageCommands::numbers() {
     const Result<int> r = saveGarage(c.session, in);
     QCOMPARE(r.ok(), saved);
     if (!saved) {
-        QCOMPARE(r.outcome.message, QString(kBadInputMessage));
+        QCOMPARE(r.outcome.message, QString(kBadInputMessage) + ": " + refused);
+        QCOMPARE(r.outcome.field, refused);
         QCOMPARE(c.count("select count(*) from GAR"), 0);
         QCOMPARE(c.count("select count(*) from SPR_VS"), 0);
         return;
@@ -284,8 +291,9 @@ void TstGarageCommands::debtPanel_data() {
     QTest::addColumn<int>("spot");
     QTest::addColumn<QString>("dues");
     QTest::addColumn<QStringList>("resources");
-    QTest::newRow("in units") << int(SpotUnits) << "300" << QStringList{"50", "0", "0", "0"};
-    QTest::newRow("in money") << int(SpotCurrency) << "300" << QStringList{"275", "0", "0", "0"};
+    QTest::newRow("in units") << int(SpotUnits) << "300,00" << QStringList{"50", "0", "0", "0"};
+    QTest::newRow("in money") << int(SpotCurrency) << "300,00"
+                              << QStringList{"275,00", "0,00", "0,00", "0,00"};
 }
 
 // Dues 1500 charged and 1200 paid; electricity 200 units read and 150 paid at 5,5 a unit;

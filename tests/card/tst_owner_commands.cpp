@@ -250,7 +250,9 @@ void TstOwnerCommands::shares() {
     const Result<int> r = acceptOwner(c.session, in);
     if (shown.isEmpty()) {
         QVERIFY(!r);
-        QCOMPARE(r.outcome.message, QString(kBadInputMessage));
+        // The first share that cannot be read is named.
+        const QString field = dola1 == "a" ? "Числитель" : "Знаменатель";
+        QCOMPARE(r.outcome.message, QString(kBadInputMessage) + ": " + field);
         QCOMPARE(c.rows("VLAD"), 3);
         return;
     }
@@ -377,7 +379,8 @@ void TstOwnerCommands::passNumbers() {
     const Result<int> r = acceptPass(c.session, passOf(1, num));
     QCOMPARE(r.ok(), stored != 0);
     if (!r) {
-        QCOMPARE(r.outcome.message, QString(kBadInputMessage));
+        QCOMPARE(r.outcome.message, QString(kBadInputMessage) + ": № пропуска");
+        QCOMPARE(r.outcome.field, QString("№ пропуска"));
         QCOMPARE(c.rows("PROP"), 2);
         return;
     }
@@ -472,8 +475,8 @@ void TstOwnerCommands::deletionTakesOneRow() {
     Card c;
     c.prompter.answers.enqueue(answer);
     const Change r = command == "delete owner"  ? deleteOwner(c.session, 1)
-                         : command == "delete pass" ? deletePass(c.session, 10)
-                                                    : deleteCar(c.session, 20);
+                     : command == "delete pass" ? deletePass(c.session, 10)
+                                                : deleteCar(c.session, 20);
     QCOMPARE(r.changed, answer);
     QVERIFY(!r.outcome.hasMessage());
     QCOMPARE(c.prompter.texts(), QStringList{kConfirmDelete});

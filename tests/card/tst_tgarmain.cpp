@@ -32,6 +32,8 @@ class TstTGarMain : public QObject {
     void access();
     void lengthTakesDigitsOnly();
     void savedGarageFocusedInRegister();
+    void refusedSaveNamesItsField_data();
+    void refusedSaveNamesItsField();
     void responsibleOwnerKeepsDialogOpen();
     void ownerViewOnly();
     void formerOwnerAndExpiredPass();
@@ -142,9 +144,40 @@ void TstTGarMain::savedGarageFocusedInRegister() {
     input(&card, "№ гаража")->setText("Б");
     tab.focusRow(0);
     card.save();
-    QCOMPARE(f.prompter.lastText(), QString(kBadInputMessage));
+    QCOMPARE(f.prompter.lastText(), QString(kBadInputMessage) + ": № гаража");
     QCOMPARE(input(&card, "№ гаража")->text(), QString("Б"));
     QCOMPARE(tab.focusedKod(), tab.model()->kodAt(0));
+}
+
+// A number the save cannot read is named, and the focus goes to it from any tab.
+void TstTGarMain::refusedSaveNamesItsField_data() {
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("garage number without digits") << "№ гаража"
+                                                  << "Б";
+    QTest::newRow("length a lone separator") << "Длина"
+                                             << ",";
+    QTest::newRow("value a lone separator") << "Стоимость гаража"
+                                            << ",";
+}
+
+void TstTGarMain::refusedSaveNamesItsField() {
+    QFETCH(QString, caption);
+    QFETCH(QString, typed);
+    CardFixture f;
+    f.dm().unitOfWork([](UnitOfWork& uow) { garage(uow, 1, "1", 1); });
+    TGarMain card(f.session);
+    QVERIFY(card.openExisting(1));
+    card.show();
+    QLineEdit* refused = input(&card, caption);
+    refused->setText(typed);
+    card.tabs()->setCurrentIndex(1);
+    card.findChild<QPushButton*>("btnSave")->click();
+    QCOMPARE(f.prompter.lastText(), QString(kBadInputMessage) + ": " + caption);
+    QCOMPARE(card.tabs()->currentIndex(), 0);
+    QCOMPARE(card.focusWidget(), refused);
+    QCOMPARE(refused->text(), typed);
+    QCOMPARE(f.count("select NUMGAR from GAR where KOD=1"), 1);
 }
 
 void TstTGarMain::responsibleOwnerKeepsDialogOpen() {

@@ -59,7 +59,7 @@ void TstCashInstall::journalFollowsTheMainWindow() {
     tdm->unitOfWork([](UnitOfWork& uow) { cashOperation(uow, 1, 100, "Ключи"); });
     w.tabs()->setCurrentIndex(w.cashTabIndex());
     QCOMPARE(tab->model()->rowCount(), 1);
-    QCOMPARE(tab->totalText(), QString("Итоговая сумма: 100"));
+    QCOMPARE(tab->totalText(), QString("Итоговая сумма: 100,00"));
 
     addPurpose(*tdm, 901, "Вывоз мусора");
     emit w.hub().purposesChanged();

@@ -43,7 +43,7 @@ struct Journal : TestSession {
             duesPayment(uow, 100, 1, 10, 500, at(2, 29, 23, 59));
             resourcePayment(uow, 101, 1, 5, 2, 300, at(2, 10));
             cashOperation(uow, 102, 100, "Продажа ключей", "Иванов", at(2, 20));
-            cashOperation(uow, 103, -30, "Канцтовары", {}, at(2, 5));
+            cashOperation(uow, 103, -30, "Канцтовары, ёршики", {}, at(2, 5));
             cashOperation(uow, 104, 100, "Ремонт отопления", {}, at(2, 1, 0, 0));
             cashOperation(uow, 106, 10, "Скидка 50%", {}, at(2, 3));
             cashOperation(uow, 107, 20, "Взнос д'Артаньяна", {}, at(2, 2));
@@ -78,13 +78,13 @@ void TstCashJournal::period_data() {
     QTest::addColumn<QString>("total");
     QTest::newRow("month: 23:59 of the last day in, 00:00 of the next out")
         << kFebruary.from << kFebruary.to << QList<int>{100, 102, 101, 103, 106, 107, 104}
-        << "Итоговая сумма: 1000";
+        << "Итоговая сумма: 1\u202F000,00";
     QTest::newRow("one day") << QDate(2024, 2, 29) << QDate(2024, 2, 29) << QList<int>{100}
-                             << "Итоговая сумма: 500";
+                             << "Итоговая сумма: 500,00";
     QTest::newRow("next day from midnight")
-        << QDate(2024, 3, 1) << QDate(2024, 3, 1) << QList<int>{105} << "Итоговая сумма: 200";
+        << QDate(2024, 3, 1) << QDate(2024, 3, 1) << QList<int>{105} << "Итоговая сумма: 200,00";
     QTest::newRow("по before с") << QDate(2024, 3, 1) << QDate(2024, 2, 1) << QList<int>{}
-                                 << "Итоговая сумма: 0";
+                                 << "Итоговая сумма: 0,00";
 }
 
 void TstCashJournal::period() {
@@ -111,44 +111,50 @@ void TstCashJournal::selection_data() {
     const int any = int(F::All);
     QTest::newRow("resource name with blanks and capitals selects by type")
         << ""
-        << "  ОТОПЛЕНИЕ " << all << any << QList<int>{101} << "Итоговая сумма: 300";
+        << "  ОТОПЛЕНИЕ " << all << any << QList<int>{101} << "Итоговая сумма: 300,00";
     QTest::newRow("part of a name is a substring of the purposes")
         << ""
-        << "Отопл" << all << any << QList<int>{104} << "Итоговая сумма: 100";
+        << "Отопл" << all << any << QList<int>{104} << "Итоговая сумма: 100,00";
     QTest::newRow("the dues charge's purpose")
         << ""
-        << "взнос 20" << all << any << QList<int>{100} << "Итоговая сумма: 500";
+        << "взнос 20" << all << any << QList<int>{100} << "Итоговая сумма: 500,00";
     QTest::newRow("cash lists cash expenses too")
         << ""
-        << "" << int(K::Cash) << any << QList<int>{102, 103} << "Итоговая сумма: 70";
+        << "" << int(K::Cash) << any << QList<int>{102, 103} << "Итоговая сумма: 70,00";
     QTest::newRow("cash expenses")
         << ""
-        << "" << int(K::Cash) << int(F::Expense) << QList<int>{103} << "Итоговая сумма: -30";
+        << "" << int(K::Cash) << int(F::Expense) << QList<int>{103} << "Итоговая сумма: -30,00";
     QTest::newRow("non-cash income")
         << ""
         << "" << int(K::NonCash) << int(F::Income) << QList<int>{100, 101, 106, 107, 104}
-        << "Итоговая сумма: 930";
+        << "Итоговая сумма: 930,00";
     QTest::newRow("garage number whole, any case")
         << "12а"
-        << "" << all << any << QList<int>{100, 101} << "Итоговая сумма: 800";
+        << "" << all << any << QList<int>{100, 101} << "Итоговая сумма: 800,00";
     QTest::newRow("garage number is not a prefix")
         << "12"
-        << "" << all << any << QList<int>{} << "Итоговая сумма: 0";
+        << "" << all << any << QList<int>{} << "Итоговая сумма: 0,00";
     QTest::newRow("percent typed is a percent sign")
         << ""
-        << "%" << all << any << QList<int>{106} << "Итоговая сумма: 10";
+        << "%" << all << any << QList<int>{106} << "Итоговая сумма: 10,00";
     QTest::newRow("underscore typed is an underscore")
         << ""
-        << "_" << all << any << QList<int>{} << "Итоговая сумма: 0";
+        << "_" << all << any << QList<int>{} << "Итоговая сумма: 0,00";
     QTest::newRow("a quote is plain text")
         << ""
-        << "д'а" << all << any << QList<int>{107} << "Итоговая сумма: 20";
+        << "д'а" << all << any << QList<int>{107} << "Итоговая сумма: 20,00";
+    QTest::newRow("ерш typed finds ёршики")
+        << ""
+        << "ерш" << all << any << QList<int>{103} << "Итоговая сумма: -30,00";
+    QTest::newRow("рЁмонт typed finds Ремонт")
+        << ""
+        << "рЁмонт" << all << any << QList<int>{104} << "Итоговая сумма: 100,00";
     QTest::newRow("a quote in the garage number")
         << "1'2"
-        << "" << all << any << QList<int>{} << "Итоговая сумма: 0";
+        << "" << all << any << QList<int>{} << "Итоговая сумма: 0,00";
     QTest::newRow("text no purpose can hold")
         << ""
-        << "漢字" << all << any << QList<int>{} << "Итоговая сумма: 0";
+        << "漢字" << all << any << QList<int>{} << "Итоговая сумма: 0,00";
 }
 
 void TstCashJournal::selection() {
@@ -202,11 +208,11 @@ void TstCashJournal::payer() {
 void TstCashJournal::total_data() {
     QTest::addColumn<QList<double>>("amounts");
     QTest::addColumn<QString>("total");
-    QTest::newRow("empty") << QList<double>{} << "Итоговая сумма: 0";
+    QTest::newRow("empty") << QList<double>{} << "Итоговая сумма: 0,00";
     QTest::newRow("binary fractions add up to what was typed")
-        << QList<double>{0.1, 0.2} << "Итоговая сумма: 0,3";
+        << QList<double>{0.1, 0.2} << "Итоговая сумма: 0,30";
     QTest::newRow("net of large amounts")
-        << QList<double>{-129199.86, 34457.01, -0.05} << "Итоговая сумма: -94742,9";
+        << QList<double>{-129199.86, 34457.01, -0.05} << "Итоговая сумма: -94\u202F742,90";
 }
 
 void TstCashJournal::total() {

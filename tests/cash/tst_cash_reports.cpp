@@ -44,13 +44,14 @@ void TstCashReports::paymentReport_data() {
     QTest::addColumn<QString>("total");
     QTest::newRow("month, the last day to its end")
         << QDate(2024, 2, 1) << QDate(2024, 2, 29)
-        << QStringList{"2:700", "1:300", "0:", "0:", "0:", "2:70"} << "Итоговая сумма: 1070";
+        << QStringList{"2:700", "1:300", "0:", "0:", "0:", "2:70"}
+        << "Итоговая сумма: 1\u202F070,00";
     QTest::newRow("one day") << QDate(2024, 2, 29) << QDate(2024, 2, 29)
                              << QStringList{"1:500", "0:", "0:", "0:", "0:", "0:"}
-                             << "Итоговая сумма: 500";
+                             << "Итоговая сумма: 500,00";
     QTest::newRow("по before с") << QDate(2024, 2, 29) << QDate(2024, 2, 1)
                                  << QStringList{"0:", "0:", "0:", "0:", "0:", "0:"}
-                                 << "Итоговая сумма: 0";
+                                 << "Итоговая сумма: 0,00";
 }
 
 void TstCashReports::paymentReport() {

@@ -68,7 +68,7 @@ void TstCashTab::sortByAmountKeptAfterSelect() {
     TCashTab tab(d.session);
     tab.openPeriod(kFebruary);
     QCOMPARE(amounts(tab), (QList<double>{-30, 500, 100}));  // newest first
-    QCOMPARE(tab.totalText(), QString("Итоговая сумма: 570"));
+    QCOMPARE(tab.totalText(), QString("Итоговая сумма: 570,00"));
     QCOMPARE(toneOfRow(tab, 200), -1);
     QCOMPARE(toneOfRow(tab, 201), 1);
     QCOMPARE(toneOfRow(tab, 100), 0);
@@ -101,7 +101,7 @@ void TstCashTab::refreshKeepsTheAppliedPeriod() {
     tab.findChild<DateBox*>("dtTo")->setDate(QDate(2024, 2, 1));  // "по" before "с"
     tab.resetSelection();
     QCOMPARE(amounts(tab).size(), 0);
-    QCOMPARE(tab.totalText(), QString("Итоговая сумма: 0"));
+    QCOMPARE(tab.totalText(), QString("Итоговая сумма: 0,00"));
 }
 
 void TstCashTab::expenseTurnedIntoIncome() {

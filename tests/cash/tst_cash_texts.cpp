@@ -41,6 +41,8 @@ void TstCashTexts::journalPurpose_data() {
                                << "Оплата 2,25 ед. горячей воды / Гараж №12А";
     QTest::newRow("heating") << 5 << QVariant(1.0) << "Оплата 1 ед. отопления / Гараж №12А";
     QTest::newRow("no units") << 2 << QVariant() << "Оплата  ед. электроэнергии / Гараж №12А";
+    QTest::newRow("units to three decimals")
+        << 2 << QVariant(155.52099533437) << "Оплата 155,521 ед. электроэнергии / Гараж №12А";
     QTest::newRow("cash operation") << 6 << QVariant(3.0) << "Канцтовары";
 }
 

@@ -18,6 +18,8 @@ class TstBalances : public QObject {
     void numberTexts();
     void moneyAndDates_data();
     void moneyAndDates();
+    void unitsTexts_data();
+    void unitsTexts();
     void tones_data();
     void tones();
     void registerBalances_data();
@@ -49,70 +51,119 @@ void TstBalances::initTestCase() {
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
 }
 
+namespace {
+// The narrow no-break space between thousands.
+QString grouped(const char* text) {
+    return QString::fromUtf8(text).replace(u'_', kThousandsSpace);
+}
+}  // namespace
+
 void TstBalances::numberTexts_data() {
     QTest::addColumn<double>("value");
     QTest::addColumn<QString>("decimal");
-    QTest::addColumn<QString>("balance");
+    QTest::addColumn<QString>("units");  // a balance in units
+    QTest::addColumn<QString>("money");  // a balance in money
     QTest::newRow("whole") << 1500.0 << "1500"
-                           << "+1500";
+                           << "+1500" << grouped("+1_500,00");
     QTest::newRow("fraction") << 12.5 << "12,5"
-                              << "+12,5";
+                              << "+12,5" << grouped("+12,50");
     QTest::newRow("zero") << 0.0 << "0"
-                          << "0";
+                          << "0" << grouped("0,00");
     QTest::newRow("negative zero") << -0.0 << "0"
-                                   << "0";
+                                   << "0" << grouped("0,00");
     QTest::newRow("debt") << -300.0 << "-300"
-                          << "300";
+                          << "300" << grouped("300,00");
     QTest::newRow("no float noise") << 0.1 + 0.2 << "0,3"
-                                    << "+0,3";
+                                    << "+0,3" << grouped("+0,30");
     QTest::newRow("12 digits stay fixed") << 123456789012.0 << "123456789012"
-                                          << "+123456789012";
-    QTest::newRow("1e15 is scientific") << 1e15 << "1E+15"
-                                        << "+1E+15";
+                                          << "+123456789012" << grouped("+123_456_789_012,00");
+    QTest::newRow("1e15 is scientific")
+        << 1e15 << "1E+15"
+        << "+1000000000000000" << grouped("+1_000_000_000_000_000,00");
+    // Less than the last digit shown is no overpayment and no debt.
     QTest::newRow("0.00001 stays fixed") << 0.00001 << "0,00001"
-                                         << "+0,00001";
+                                         << "0" << grouped("0,00");
     QTest::newRow("0.00005 stays fixed") << -0.00005 << "-0,00005"
-                                         << "0,00005";
+                                         << "0" << grouped("0,00");
     QTest::newRow("below 0.00001 is scientific") << 1e-6 << "1E-06"
-                                                 << "+1E-06";
+                                                 << "0" << grouped("0,00");
     QTest::newRow("small debt") << -2.5e-6 << "-2,5E-06"
-                                << "2,5E-06";
+                                << "0" << grouped("0,00");
     // Binary noise of fractional sums: the number keeps it, the balance is settled.
     QTest::newRow("noise of a settled sum") << 0.3 - (0.1 + 0.2) << "-5,55111512312578E-17"
-                                            << "0";
+                                            << "0" << grouped("0,00");
     QTest::newRow("noise beside an amount") << 0.7 + 1e-14 << "0,70000000000001"
-                                            << "+0,7";
+                                            << "+0,7" << grouped("+0,70");
+    QTest::newRow("units to three decimals") << -155.52099533437 << "-155,52099533437"
+                                             << "155,521" << grouped("155,52");
 }
 
 void TstBalances::numberTexts() {
     QFETCH(double, value);
     QFETCH(QString, decimal);
-    QFETCH(QString, balance);
+    QFETCH(QString, units);
+    QFETCH(QString, money);
     QCOMPARE(decimalText(value), decimal);
     QCOMPARE(decimalText(QVariant(value)), decimal);
-    QCOMPARE(balanceText(value), balance);
+    QCOMPARE(balanceText(value, Measure::Units), units);
+    QCOMPARE(balanceText(value, Measure::Money), money);
 }
 
+// Money on screen and paper, and its plain form for a box the person edits.
 void TstBalances::moneyAndDates_data() {
     QTest::addColumn<QVariant>("value");
     QTest::addColumn<QString>("money");
-    QTest::newRow("null") << QVariant() << "";
-    QTest::newRow("small") << QVariant(5.0) << "5,00";
-    QTest::newRow("thousands") << QVariant(1234.5) << "1 234,50";
-    QTest::newRow("millions") << QVariant(1234567.891) << "1 234 567,89";
-    QTest::newRow("expense") << QVariant(-1500.5) << "-1 500,50";
-    QTest::newRow("below a kopeck") << QVariant(-0.001) << "0,00";
-    QTest::newRow("exactly a thousand") << QVariant(1000) << "1 000,00";
+    QTest::addColumn<QString>("plain");
+    QTest::newRow("null") << QVariant() << ""
+                          << "";
+    QTest::newRow("zero") << QVariant(0.0) << "0,00"
+                          << "0,00";
+    QTest::newRow("small") << QVariant(5.0) << "5,00"
+                           << "5,00";
+    QTest::newRow("thousands") << QVariant(5433.35) << grouped("5_433,35") << "5433,35";
+    QTest::newRow("millions") << QVariant(1234567.891) << grouped("1_234_567,89") << "1234567,89";
+    QTest::newRow("a million") << QVariant(1e6) << grouped("1_000_000,00") << "1000000,00";
+    QTest::newRow("expense, half away from zero")
+        << QVariant(-1500.505) << grouped("-1_500,51") << "-1500,51";
+    QTest::newRow("float noise") << QVariant(11308.6900000024) << grouped("11_308,69")
+                                 << "11308,69";
+    QTest::newRow("tiny noise is no minus") << QVariant(-5.6e-17) << "0,00"
+                                            << "0,00";
+    QTest::newRow("below a kopeck") << QVariant(-0.001) << "0,00"
+                                    << "0,00";
+    QTest::newRow("kopecks carry") << QVariant(999.996) << grouped("1_000,00") << "1000,00";
+    QTest::newRow("exactly a thousand") << QVariant(1000) << grouped("1_000,00") << "1000,00";
 }
 
 void TstBalances::moneyAndDates() {
     QFETCH(QVariant, value);
     QFETCH(QString, money);
+    QFETCH(QString, plain);
     QCOMPARE(groupedMoneyText(value), money);
+    if (!value.isNull())
+        QCOMPARE(plainMoneyText(value.toDouble()), plain);
     QCOMPARE(dateText(QDate(2026, 3, 7)), QString("07.03.2026"));
     QCOMPARE(dateText(QVariant(QDateTime(QDate(2026, 12, 13), QTime(23, 59)))),
              QString("13.12.2026"));
     QCOMPARE(dateText(QVariant()), QString());
+}
+
+// Units of a resource: at most three decimals, trailing zeros cut.
+void TstBalances::unitsTexts_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("noise cut") << 155.52099533437 << "155,521";
+    QTest::newRow("trailing zeros cut") << 12.5 << "12,5";
+    QTest::newRow("whole") << 40.0 << "40";
+    QTest::newRow("tiny noise") << 1e-12 << "0";
+    QTest::newRow("negative tiny noise") << -1e-12 << "0";
+    QTest::newRow("negative") << -79.6 << "-79,6";
+}
+
+void TstBalances::unitsTexts() {
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    QCOMPARE(unitsText(value), text);
 }
 
 void TstBalances::tones_data() {
@@ -143,26 +194,27 @@ void TstBalances::registerBalances_data() {
     QTest::addColumn<QString>("unitsText");
     QTest::addColumn<QString>("moneyText");  // at 5.5 a unit
     QTest::newRow("nothing") << QList<double>{} << QList<double>{} << QList<double>{}
-                             << QList<double>{} << 0.0 << 0.0 << "0"
+                             << QList<double>{} << 0.0 << 0.0 << "0,00"
                              << "0"
-                             << "0";
+                             << "0,00";
     QTest::newRow("dues debt") << QList<double>{1000, 500} << QList<double>{1200} << QList<double>{}
-                               << QList<double>{} << -300.0 << 0.0 << "300"
+                               << QList<double>{} << -300.0 << 0.0 << "300,00"
                                << "0"
-                               << "0";
-    QTest::newRow("dues overpaid") << QList<double>{1000, 500} << QList<double>{1000, 600}
-                                   << QList<double>{} << QList<double>{} << 100.0 << 0.0 << "+100"
-                                   << "0"
-                                   << "0";
+                               << "0,00";
+    QTest::newRow("dues overpaid")
+        << QList<double>{1000, 500} << QList<double>{1000, 600} << QList<double>{}
+        << QList<double>{} << 100.0 << 0.0 << "+100,00"
+        << "0"
+        << "0,00";
     QTest::newRow("electricity debt")
         << QList<double>{} << QList<double>{} << QList<double>{120, 80} << QList<double>{150} << 0.0
-        << -50.0 << "0"
+        << -50.0 << "0,00"
         << "50"
-        << "275";
+        << "275,00";
     QTest::newRow("electricity overpaid") << QList<double>{} << QList<double>{} << QList<double>{}
-                                          << QList<double>{5} << 0.0 << 5.0 << "0"
+                                          << QList<double>{5} << 0.0 << 5.0 << "0,00"
                                           << "+5"
-                                          << "+27,5";
+                                          << "+27,50";
 }
 
 void TstBalances::registerBalances() {
@@ -248,11 +300,12 @@ void TstBalances::registerTextsPerResource() {
             out << set.value(row, c).toString();
         return out.join(u'|');
     };
-    QCOMPARE(line(units, 10), QStringLiteral("1|100|2|3|+4|5"));
-    QCOMPARE(line(units, 20), QStringLiteral("2|0|0|0|0|0"));
-    QCOMPARE(line(units, 30), QStringLiteral("3|+50|+1|+1|+1|+1"));
-    QCOMPARE(line(rows, 10), QStringLiteral("1|100|11|6|+1|0"));
-    QCOMPARE(line(rows, 30), QStringLiteral("3|+50|+5,5|+2|+0,25|0"));
+    // Dues are money in both modes; resources units or money as the mode says.
+    QCOMPARE(line(units, 10), QStringLiteral("1|100,00|2|3|+4|5"));
+    QCOMPARE(line(units, 20), QStringLiteral("2|0,00|0|0|0|0"));
+    QCOMPARE(line(units, 30), QStringLiteral("3|+50,00|+1|+1|+1|+1"));
+    QCOMPARE(line(rows, 10), QStringLiteral("1|100,00|11,00|6,00|+1,00|0,00"));
+    QCOMPARE(line(rows, 30), QStringLiteral("3|+50,00|+5,50|+2,00|+0,25|0,00"));
 }
 
 void TstBalances::chargeBalances_data() {
@@ -261,12 +314,12 @@ void TstBalances::chargeBalances_data() {
     QTest::addColumn<double>("sumPlat");
     QTest::addColumn<double>("zadolz");
     QTest::addColumn<QString>("text");
-    QTest::newRow("overpaid") << 700.0 << QList<double>{1000} << 1000.0 << 300.0 << "+300";
-    QTest::newRow("part paid") << 700.0 << QList<double>{200, 100} << 300.0 << -400.0 << "400";
-    QTest::newRow("settled") << 700.0 << QList<double>{700} << 700.0 << 0.0 << "0";
-    QTest::newRow("unpaid") << 700.0 << QList<double>{} << 0.0 << -700.0 << "700";
+    QTest::newRow("overpaid") << 700.0 << QList<double>{1000} << 1000.0 << 300.0 << "+300,00";
+    QTest::newRow("part paid") << 700.0 << QList<double>{200, 100} << 300.0 << -400.0 << "400,00";
+    QTest::newRow("settled") << 700.0 << QList<double>{700} << 700.0 << 0.0 << "0,00";
+    QTest::newRow("unpaid") << 700.0 << QList<double>{} << 0.0 << -700.0 << "700,00";
     QTest::newRow("negative payments count as 0")
-        << 700.0 << QList<double>{-50} << 0.0 << -700.0 << "700";
+        << 700.0 << QList<double>{-50} << 0.0 << -700.0 << "700,00";
 }
 
 void TstBalances::chargeBalances() {

@@ -1,5 +1,6 @@
 #include <QtTest>
 #include "data/balances.h"
+#include "data/formatting.h"
 #include "data/progress.h"
 #include "documents/bank_receipts.h"
 #include "tests/documents/document_files.h"
@@ -21,6 +22,7 @@ class TstBankReceipts : public QObject {
     void garageWithoutDebts();
     void threeLinesInEachRegion_data();
     void threeLinesInEachRegion();
+    void figuresToKopecks();
     void refusals_data();
     void refusals();
 };
@@ -168,7 +170,7 @@ void TstBankReceipts::manyGaragesLeaveNoMarkers() {
         const QString& page = pages[12 - k];
         QCOMPARE(count(page, QStringLiteral("Гараж № N-%1\a").arg(k)), 2);
         QCOMPARE(count(page, QStringLiteral("Плательщик: Владелец %1\r").arg(k)), 2);
-        QCOMPARE(count(page, QStringLiteral("Итого к оплате:\a\a%1\a").arg(k * 100)), 2);
+        QCOMPARE(count(page, "Итого к оплате:\a\a" + groupedMoneyText(k * 100.0) + "\a"), 2);
     }
     QVERIFY(pages[11].contains(QStringLiteral("Гараж № 7\a")));
 }
@@ -177,7 +179,7 @@ void TstBankReceipts::garageWithoutDebts() {
     Batch t;
     const QString text = t.printed({1});
     // Header row, then one blank row, then the total of 0: in both halves.
-    QCOMPARE(count(text, "Сумма, руб.\a\a\a\a\a\a\a\aИтого к оплате:\a\a0\a"), 2);
+    QCOMPARE(count(text, "Сумма, руб.\a\a\a\a\a\a\a\aИтого к оплате:\a\a0,00\a"), 2);
     QVERIFY(text.contains(QStringLiteral("Гараж № 7\a")));
     QVERIFY(text.contains(QStringLiteral("Плательщик: \r")));
 }
@@ -201,13 +203,27 @@ void TstBankReceipts::threeLinesInEachRegion() {
     const QString text = t.printed({1});
     const QString rows = QStringLiteral(
         "Сумма, руб.\a\a"
-        "\aВзнос 2023\a01.03.2024\a600\a\a"
-        "\aВзнос 2024\a01.03.2024\a1200\a\a"
-        "\aОплата 10 (ед.) электроэнергии\a01.03.2024\a55\a\a"
-        "\aИтого к оплате:\a\a1855\a");
+        "\aВзнос 2023\a01.03.2024\a600,00\a\a"
+        "\aВзнос 2024\a01.03.2024\a1\u202F200,00\a\a"
+        "\aОплата 10 (ед.) электроэнергии\a01.03.2024\a55,00\a\a"
+        "\aИтого к оплате:\a\a1\u202F855,00\a");
     QCOMPARE(count(text, rows), 2);
     QCOMPARE(count(text, "Гараж № 7\a"), 2);
     QVERIFY2(!text.contains(u'#'), qPrintable(text));
+}
+
+// Sums that carry the noise of doubles print to kopecks, units to three decimals.
+void TstBankReceipts::figuresToKopecks() {
+    Batch t([](UnitOfWork& uow) {
+        unpaid(uow, 10, "Взнос 2024", 11308.6900000024, 0, QDate(2024, 12, 31));
+        reading(uow, 20, 1, 2, 155.52099533437);
+    });
+    const QString text = t.printed({1});
+    const QString rows = QStringLiteral(
+        "\aВзнос 2024\a01.03.2024\a11\u202F308,69\a\a"
+        "\aОплата 155,521 (ед.) электроэнергии\a01.03.2024\a855,37\a\a"
+        "\aИтого к оплате:\a\a12\u202F164,06\a");
+    QVERIFY2(count(text, rows) == 2, qPrintable(text));
 }
 
 void TstBankReceipts::refusals_data() {

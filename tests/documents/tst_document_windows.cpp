@@ -105,7 +105,7 @@ void TstDocumentWindows::transferAsksUnlessPrinted() {
     // A print that fails (no price) still counts: closing asks nothing more.
     t.prompter.clear();
     dialog.findChild<QPushButton*>("btnPrintSale")->click();
-    QCOMPARE(t.prompter.texts(), QStringList{"Ошибка выгрузки данных"});
+    QCOMPARE(t.prompter.texts(), QStringList{"Введены ошибочные данные: Сумма продажи"});
     QVERIFY(dialog.printed());
     t.prompter.clear();
     dialog.addOwner();

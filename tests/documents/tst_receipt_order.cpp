@@ -47,6 +47,9 @@ struct Receipts : TestSession {
             cashOperation(uow, 201, -1500.5, "Хозяйственные расходы", "Иванов");
             cashOperation(uow, 202, 0.5, "Сдача", "Петров");
             amend(uow, "PLATEZ", 201, {{"NUMPP", 57}});
+            // Sums as they come out of products and sums of doubles.
+            duesPayment(uow, 110, 1, 10, 11308.6900000024);
+            resourcePayment(uow, 111, 1, 2, 155.52099533437, 855.37);
         });
     }
 
@@ -74,7 +77,11 @@ void TstReceiptOrder::amounts_data() {
     QTest::newRow("expense prints its absolute value")
         << 201 << "РАСХОДНЫЙ КАССОВЫЙ ОРДЕР"
         << QStringList{"Сумма: Одна тысяча пятьсот рублей 50 копеек", "1500 руб. 50 коп.",
-                       "\a1500,50\a", "Номер документа: 57", "01.02.2024 10:00:00"};
+                       "\a1\u202F500,50\a", "Номер документа: 57", "01.02.2024 10:00:00"};
+    QTest::newRow("float noise printed to kopecks")
+        << 110 << "ПРИХОДНЫЙ КАССОВЫЙ ОРДЕР"
+        << QStringList{"\a11\u202F308,69\a", "11308 руб. 69 коп.",
+                       "Одиннадцать тысяч триста восемь рублей 69 копеек"};
     QTest::newRow("below a ruble, received form")
         << 202 << "ПРИХОДНЫЙ КАССОВЫЙ ОРДЕР"
         << QStringList{"Сумма: 50 копеек", "Сумма: 0 руб. 50 коп.", "\a0,50\a", "КВИТАНЦИЯ",
@@ -109,6 +116,8 @@ void TstReceiptOrder::purposes_data() {
     QTest::newRow("cold water") << 103 << 3 << "Оплата 12,5 ед. холодной воды / Гараж №12А";
     QTest::newRow("hot water") << 104 << 4 << "Оплата 12,5 ед. горячей воды / Гараж №12А";
     QTest::newRow("heating") << 105 << 5 << "Оплата 12,5 ед. отопления / Гараж №12А";
+    QTest::newRow("units to three decimals")
+        << 111 << 2 << "Оплата 155,521 ед. электроэнергии / Гараж №12А";
 }
 
 void TstReceiptOrder::purposes() {

@@ -104,7 +104,7 @@ void TstSumInWords::figures() {
     QFETCH(double, amount);
     QFETCH(QString, fixed);
     QFETCH(QString, rublesKopecks);
-    QCOMPARE(fixedMoneyText(amount), fixed);
+    QCOMPARE(plainMoneyText(amount), fixed);
     QCOMPARE(rublesKopecksText(amount), rublesKopecks);
 }
 

@@ -115,7 +115,7 @@ void TstTransfer::badShareWritesNothing() {
     TransferInput in = t.to("Петров", true);
     in.owner.dola1 = QStringLiteral("1/2");
     QCOMPARE(acceptTransfer(t.session, in).outcome.message,
-             QStringLiteral("Введены ошибочные данные"));
+             QStringLiteral("Введены ошибочные данные: Числитель"));
     QCOMPARE(t.ownerRow(1).value("OTV").toInt(), 1);
     QVERIFY(t.ownerRow(1).value("DATOT").isNull());
     QCOMPARE(t.ownersNamed("Петров"), 0);
@@ -150,7 +150,7 @@ void TstTransfer::price_data() {
     QTest::addColumn<QString>("sum");
     QTest::addColumn<QString>("words");
     QTest::addColumn<QString>("refused");  // the message when the price is refused
-    const QString notNumber = QStringLiteral("Ошибка выгрузки данных");
+    const QString notNumber = QStringLiteral("Введены ошибочные данные: Сумма продажи");
     const QString tooLarge = QStringLiteral(
         "Сумма продажи слишком велика: прописью записываются суммы меньше 1 000 000 000 000 руб.");
     QTest::newRow("dot") << "1500.5"

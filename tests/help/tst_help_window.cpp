@@ -63,6 +63,8 @@ void TstHelpWindow::menuCommandShowsTheFirstPage() {
     QVERIFY(help);
     QVERIFY(help->isVisible());
     QCOMPARE(help->windowTitle(), QStringLiteral("Руководство пользователя"));
+    // Within the free part of the screen, whatever its size.
+    QVERIFY(help->screen()->availableGeometry().contains(help->frameGeometry()));
     QCOMPARE(help->browser()->source().toLocalFile(),
              QFileInfo(f.dir() + QStringLiteral("Help/index.html")).absoluteFilePath());
     QVERIFY(pageText(help).contains(QStringLiteral("Первая страница")));

@@ -85,8 +85,8 @@ void TstMeterTab::paymentsShownGrouped() {
     const RowSet rows = *loadResourcePayments(t.session, 2);
     QCOMPARE(rows.rowCount(), 2);
     QCOMPARE(rows.value(0, "KOD").toInt(), 11);  // newest first
-    QCOMPARE(rows.value(0, "SumEdS").toString(), QString("1 234,50"));
-    QCOMPARE(rows.value(0, "SummaS").toString(), QString("6 419,40"));
+    QCOMPARE(rows.value(0, "SumEdS").toString(), QString("1\u202F234,50"));
+    QCOMPARE(rows.value(0, "SummaS").toString(), QString("6\u202F419,40"));
     QCOMPARE(rows.value(1, "SummaS").toString(), QString("520,00"));
 }
 

@@ -49,8 +49,8 @@ void TstOrgDetails::refused_data() {
     QTest::addColumn<QString>("naim");
     QTest::addColumn<QString>("message");
     QTest::newRow("viewer") << kLevelView << "ГСК" << QString::fromUtf8(kNoRightsMessage);
-    QTest::newRow("outside the code page")
-        << kLevelEdit << "ГСК 合作社" << QString::fromUtf8(kBadValuesMessage);
+    QTest::newRow("outside the code page") << kLevelEdit << "ГСК 合作社"
+                                           << "Введены неверные значения: Название организации";
 }
 
 void TstOrgDetails::refused() {

@@ -109,8 +109,9 @@ void TstPriceDirectory::badInput() {
     const PriceSave r =
         savePrices(*tdm, withPriceRight(kLevelEdit), {values[0], values[1], values[2], values[3]});
     QVERIFY(!r.saved());
-    QCOMPARE(r.outcome.message, QString::fromUtf8(kBadValuesMessage));
-    QCOMPARE(r.badField, field);
+    const QString caption = QString::fromUtf8(kPriceCaptions[field]);
+    QCOMPARE(r.outcome.message, "Введены неверные значения: " + caption);
+    QCOMPARE(r.outcome.field, caption);
     QCOMPARE(storedPrices(db), kSeed);
     QCOMPARE(tdm->prices().forResource(2), 5.5);
 }
@@ -160,7 +161,7 @@ void TstPriceDirectory::dialog() {
     prv.SC = kLevelEdit;
     hv->clear();
     ok->click();
-    QCOMPARE(prompter.lastText(), QString::fromUtf8(kBadValuesMessage));
+    QCOMPARE(prompter.lastText(), QStringLiteral("Введены неверные значения: Холодная вода"));
     QVERIFY(dlg.isVisible());
     QCOMPARE(changed.count(), 0);
     QCOMPARE(storedPrices(db), kSeed);
@@ -200,7 +201,8 @@ void TstPriceDirectory::dialogRefusesBadPrice() {
         dlg.findChild<QLineEdit*>("edtGV"), dlg.findChild<QLineEdit*>("edtOT")};
     edits[field]->setText(text);
     QTest::keyClick(edits[(field + 1) % 4], Qt::Key_Return);
-    QCOMPARE(s.prompter.texts(), QStringList{QString::fromUtf8(kBadValuesMessage)});
+    QCOMPARE(s.prompter.texts(),
+             QStringList{"Введены неверные значения: " + QString::fromUtf8(kPriceCaptions[field])});
     QVERIFY(dlg.isVisible());
     QCOMPARE(dlg.focusWidget(), edits[field]);
     QCOMPARE(storedPrices(s.db), kSeed);

@@ -40,8 +40,9 @@ namespace {
 //  2 "112"  owes dues
 //  3 "12А"  owes heating; one owner, not responsible
 //  4 "7"    type "it's_50%"; dues 0.1 + 0.2 charged, 0.3 paid: settled, though the
-//           doubles leave -5.5e-17
-//  5 "9"    type with a backslash; owes hot water, overpaid cold water
+//           doubles leave -5.5e-17; owner Семенов, responsible
+//  5 "9"    type with a backslash; owes hot water, overpaid cold water; owner ФЁДОРОВ,
+//           responsible
 // plus a cash-desk operation without a garage.
 void fill(TDM& tdm) {
     tdm.unitOfWork([](UnitOfWork& uow) {
@@ -54,6 +55,8 @@ void fill(TDM& tdm) {
         owner(uow, 2, 1, "ПЕТРОВ П.П.", 1, "Ветеран труда");
         owner(uow, 3, 2, "СИДОРОВ С.С.", 1);
         owner(uow, 4, 3, "КУЗНЕЦОВ К.К.", 0, "Инвалид");
+        owner(uow, 5, 5, "ФЁДОРОВ Ф.Ф.", 1);
+        owner(uow, 6, 4, "Семенов С.С.", 1);
         pass(uow, 1, 1, "A%B-100");
         pass(uow, 2, 2, "AXB-200");
         car(uow, 1, 1, "А123ВС");
@@ -116,6 +119,10 @@ void TstRegisterQuery::criteria_data() {
     QTest::newRow("type кирп") << text(&C::vidStr, "кирп") << QSet<int>{1, 3, 5};
     QTest::newRow("type КИРПИЧНЫЙ") << text(&C::vidStr, "КИРПИЧНЫЙ") << QSet<int>{1, 3};
     QTest::newRow("owner иван, not responsible") << text(&C::owner, "иван") << QSet<int>{1};
+    // Ё and Е are one letter to a search, whichever was stored and whichever typed.
+    QTest::newRow("owner федоров finds ФЁДОРОВ") << text(&C::owner, "федоров") << QSet<int>{5};
+    QTest::newRow("owner фёдоров finds ФЁДОРОВ") << text(&C::owner, "фёдоров") << QSet<int>{5};
+    QTest::newRow("owner СЕМЁНОВ finds Семенов") << text(&C::owner, "СЕМЁНОВ") << QSet<int>{4};
     QTest::newRow("benefit ветеран") << text(&C::lgota, "ветеран") << QSet<int>{1};
     QTest::newRow("benefit of a former owner") << text(&C::lgota, "ИНВАЛ") << QSet<int>{3};
     QTest::newRow("pass card") << text(&C::card, "b-1") << QSet<int>{1};

@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <QtTest>
 #include "app/style.h"
+#include "data/config/local_prefs.h"
 #include "register/register_columns.h"
 #include "register/register_commands.h"
 #include "register/register_model.h"
@@ -38,6 +39,7 @@ class TstRegisterTab : public QObject {
     void displayModeKeepsRowNumber();
     void debtColumnsFollowSettings();
     void layoutRemembered();
+    void firstStartWidensToContent();
     void bulkChargeAndEdit();
     void filtersFromDirectories();
     void reopenSelectsNothing_data();
@@ -200,7 +202,7 @@ void TstRegisterTab::displayModeKeepsRowNumber() {
     QCOMPARE(tab_->grid()->currentIndex().row(), 2);
     QCOMPARE(*tab_->focusedKod(), kod);
     QCOMPARE(tab_->model()->index(tab_->model()->rowOfKod(2), electro).data().toString(),
-             QString("+27.5"));
+             QString("+27") + QLocale().decimalPoint() + "50");
 }
 
 void TstRegisterTab::debtColumnsFollowSettings() {
@@ -237,6 +239,28 @@ void TstRegisterTab::layoutRemembered() {
     tab_ = makeTab();
     QCOMPARE(tab_->grid()->font().pointSize(), bigger);
     QVERIFY(qAbs(tab_->grid()->columnWidth(otv) - wide) <= 2);
+}
+
+// With no widths remembered yet, the first rows give the columns the widths of their
+// longest texts, so on a grid wide enough for them a phone number or a long name is not cut.
+void TstRegisterTab::firstStartWidensToContent() {
+    s_->dm().unitOfWork([](UnitOfWork& uow) {
+        amend(uow, "VLAD", 1,
+              {{"FIO", "Константинопольский Александр Вячеславович"},
+               {"TELKON", "+7 (951) 634-12-78"}});
+    });
+    tab_.reset();
+    QVERIFY(QFile::remove(localPrefsFile(s_->session.trueCurrentDir)));
+    tab_ = makeTab();
+    tab_->resize(1700, 500);
+    tab_->reload();
+    QTableView* grid = tab_->grid();
+    const int row = tab_->model()->rowOfKod(1);
+    for (const char* field : {"OTV", "TEL"}) {
+        const int c = registerColumnOf(field);
+        const QString text = grid->model()->index(row, c).data().toString();
+        QVERIFY2(grid->columnWidth(c) > grid->fontMetrics().horizontalAdvance(text), field);
+    }
 }
 
 void TstRegisterTab::bulkChargeAndEdit() {

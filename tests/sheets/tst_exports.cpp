@@ -149,10 +149,10 @@ void TstExports::registerRowsAndDebtTexts() {
     const int second = first == 5 ? 6 : 5;
     const QStringList garage1{"0012",        "1",       "3",          "Кирпич",
                               "Иванов Иван", "8-900-1", "09.05.1950", "Ветеран",
-                              "77",          "150",     "3"};
+                              "77",          "150,00",  "3"};
     for (int c = 0; c < garage1.size(); ++c)
         QCOMPARE(r.text(first, c + 1), garage1[c]);
-    QCOMPARE(r.text(second, 10), QStringLiteral("+150"));  // an overpayment keeps its sign
+    QCOMPARE(r.text(second, 10), QStringLiteral("+150,00"));  // an overpayment keeps its sign
     QVERIFY(r.style(second, 10).text);
     QVERIFY(!r.number(second, 10));
     // The birthday is a date the sheet sorts by the calendar.
