@@ -133,7 +133,7 @@ void TstAmountBoxes::duesPaymentThroughLink() {
     okButton(&dialog)->click();
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QVERIFY(std::abs(CHV_Dolg(t.dm(), 1)) < 1e-9);
-    QCOMPARE(balanceText(CHV_Dolg(t.dm(), 1)), QString("0"));
+    QCOMPARE(balanceText(CHV_Dolg(t.dm(), 1), Measure::Money), QString("0,00"));
 }
 
 void TstAmountBoxes::readingEdit() {
