@@ -32,5 +32,7 @@ QWidget* scrollable(QWidget* content) {
     area->setFrameShape(QFrame::NoFrame);
     area->setWidgetResizable(true);
     area->setWidget(content);
+    // Only a frame around the page: Tab and the first focus go to the page's own inputs.
+    area->setFocusPolicy(Qt::NoFocus);
     return area;
 }

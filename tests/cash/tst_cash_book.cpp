@@ -119,22 +119,23 @@ void TstCashBook::dayBlocks_data() {
                                "12 | Иванов Иван, Взнос 2024 / Гараж №7 | 300,00 | ",
                                "13 | Вывоз мусора |  | 100,00",
                                " | Итого за день | 450,50 | 100,00",
-                               " | Остаток на конец дня | 1 150,50 | "};
-    const QStringList onlyExpense{"Касса за 03.03.2024", " | Остаток на начало дня | 1 150,50 | ",
+                               " | Остаток на конец дня | 1\u202F150,50 | "};
+    const QStringList onlyExpense{"Касса за 03.03.2024",
+                                  " | Остаток на начало дня | 1\u202F150,50 | ",
                                   "22 | Лампы |  | 50,25", " | Итого за день | 0,00 | 50,25",
-                                  " | Остаток на конец дня | 1 100,25 | "};
+                                  " | Остаток на конец дня | 1\u202F100,25 | "};
     QTest::newRow("three days: the bank's day has no page")
         << kThreeDays.from << kThreeDays.to << firstDay + onlyExpense
-        << "Остаток на начало периода: 800,00; на конец периода: 1 100,25";
+        << "Остаток на начало периода: 800,00; на конец периода: 1\u202F100,25";
     QTest::newRow("a day with only an expense, the balance carried over the bank's day")
         << QDate(2024, 3, 2) << QDate(2024, 3, 3) << onlyExpense
-        << "Остаток на начало периода: 1 150,50; на конец периода: 1 100,25";
+        << "Остаток на начало периода: 1\u202F150,50; на конец периода: 1\u202F100,25";
     QTest::newRow("a day of the bank only")
         << QDate(2024, 3, 2) << QDate(2024, 3, 2) << QStringList{}
-        << "За выбранный период кассовых операций нет. Остаток в кассе: 1 150,50";
+        << "За выбранный период кассовых операций нет. Остаток в кассе: 1\u202F150,50";
     QTest::newRow("по before с") << QDate(2024, 3, 3) << QDate(2024, 3, 1) << QStringList{}
                                  << "За выбранный период кассовых операций нет. Остаток в "
-                                    "кассе: 1 150,50";
+                                    "кассе: 1\u202F150,50";
 }
 
 void TstCashBook::dayBlocks() {
@@ -270,13 +271,13 @@ void TstCashBook::window() {
     QCOMPARE(w.table()->item(0, 0)->text(), QString("Касса за 03.03.2024"));
     QCOMPARE(w.table()->columnSpan(0, 0), 4);
     QCOMPARE(w.table()->item(2, 3)->text(), QString("50,25"));
-    QCOMPARE(w.table()->item(4, 2)->text(), QString("1 100,25"));
+    QCOMPARE(w.table()->item(4, 2)->text(), QString("1\u202F100,25"));
 
     w.setPeriod(kThreeDays.from, kThreeDays.to);
     w.compute();
     QCOMPARE(w.table()->rowCount(), 7 + 5);
     QCOMPARE(w.summaryText(),
-             QString("Остаток на начало периода: 800,00; на конец периода: 1 100,25"));
+             QString("Остаток на начало периода: 800,00; на конец периода: 1\u202F100,25"));
     w.findChild<QPushButton*>("btnOk")->click();
     QCOMPARE(d.prompter.shown().last().kind, ScriptedPrompter::Kind::Saved);
     QCOMPARE(QFileInfo(d.prompter.lastText()), QFileInfo(d.shell.opened.value(0)));
@@ -290,7 +291,8 @@ void TstCashBook::journalTotalApart() {
     Desk d;
     TCashTab tab(d.session);
     tab.openPeriod(kThreeDays);
-    QCOMPARE(tab.totalPartsText(), QString("в том числе наличные: 300,25; безналичные: 1 600,00"));
+    QCOMPARE(tab.totalPartsText(),
+             QString("в том числе наличные: 300,25; безналичные: 1\u202F600,00"));
     const RowSet empty;
     QCOMPARE(cashJournalPartsText(cashJournalParts(empty)),
              QString("в том числе наличные: 0,00; безналичные: 0,00"));

@@ -115,7 +115,7 @@ void TstAmountBoxes::duesPaymentAsProposed() {
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(t.stored("select SUMMA from PLATEZ").toDouble(), value);
     QCOMPARE(t.stored("select PEREPLATA from PLATEZ").toDouble(), 0.0);
-    QCOMPARE(chargeBalance(t.dm(), 10, value).zadolzS, QString("0"));
+    QCOMPARE(chargeBalance(t.dm(), 10, value).zadolzS, QString("0,00"));
     QCOMPARE(CHV_Dolg(t.dm(), 1), 0.0);
 }
 
