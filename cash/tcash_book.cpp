@@ -16,6 +16,7 @@
 #include "ui/date_box.h"
 #include "ui/dialog_buttons.h"
 #include "ui/icon_button.h"
+#include "ui/period_box.h"
 #include "ui/plain_inputs.h"
 #include "ui/wait.h"
 
@@ -45,18 +46,13 @@ TCashBook::TCashBook(Session& session, QWidget* parent) : QDialog(parent), sessi
     setObjectName(QStringLiteral("TCashBook"));
     setWindowTitle(QString::fromUtf8(kCashBookCaption));
 
-    auto* period = new QGroupBox(QStringLiteral("Период формирования"));
-    auto* pl = new QHBoxLayout(period);
-    from_ = dateBox("dtFrom");
-    to_ = dateBox("dtTo");
-    for (auto [caption, picker] : {std::pair{"с", from_}, std::pair{"по", to_}}) {
-        auto* label = new QLabel(QString::fromUtf8(caption));
-        label->setBuddy(picker);
-        nameInput(picker, QString::fromUtf8(caption));
-        pl->addWidget(label);
-        pl->addWidget(picker);
+    const PeriodBox periodParts = periodBox();
+    QGroupBox* period = periodParts.frame;
+    QHBoxLayout* pl = periodParts.row;
+    from_ = periodParts.from;
+    to_ = periodParts.to;
+    for (DateBox* picker : {from_, to_})
         connect(picker, &DateBox::dateChanged, this, &TCashBook::compute);
-    }
     QToolButton* refresh = iconButton(QStringLiteral("btnRefresh"), QStringLiteral("view-refresh"),
                                       QStringLiteral("Обновить данные"));
     pl->addWidget(refresh);

@@ -21,6 +21,7 @@
 #include "ui/captioned.h"
 #include "ui/date_box.h"
 #include "ui/icon_button.h"
+#include "ui/period_box.h"
 #include "ui/plain_inputs.h"
 #include "ui/tone_grid.h"
 #include "ui/typed_length.h"
@@ -79,18 +80,12 @@ QWidget* TCashTab::buildSelectionPanel() {
     auto* l = new QHBoxLayout(panel);
     l->setContentsMargins(4, 2, 4, 4);
 
-    auto* period = new QGroupBox(QStringLiteral("Период формирования"));
-    auto* pl = new QHBoxLayout(period);
+    const PeriodBox periodParts = periodBox();
+    QGroupBox* period = periodParts.frame;
+    QHBoxLayout* pl = periodParts.row;
     pl->setContentsMargins(4, 2, 4, 4);
-    from_ = dateBox("dtFrom");
-    to_ = dateBox("dtTo");
-    for (auto [caption, picker] : {std::pair{"с", from_}, std::pair{"по", to_}}) {
-        auto* label = new QLabel(QString::fromUtf8(caption));
-        label->setBuddy(picker);
-        nameInput(picker, QString::fromUtf8(caption));
-        pl->addWidget(label);
-        pl->addWidget(picker);
-    }
+    from_ = periodParts.from;
+    to_ = periodParts.to;
     l->addWidget(period);
 
     numGar_ = new QLineEdit;

@@ -16,6 +16,7 @@
 #include "ui/captioned.h"
 #include "ui/date_box.h"
 #include "ui/icon_button.h"
+#include "ui/period_box.h"
 #include "ui/plain_inputs.h"
 #include "ui/wait.h"
 
@@ -35,17 +36,11 @@ TPaymentReport::TPaymentReport(Session& session, QWidget* parent)
     setObjectName(QStringLiteral("TPaymentReport"));
     setWindowTitle(QStringLiteral("Отчёт по отплате"));
 
-    auto* period = new QGroupBox(QStringLiteral("Период формирования"));
-    auto* pl = new QHBoxLayout(period);
-    from_ = dateBox("dtFrom");
-    to_ = dateBox("dtTo");
-    for (auto [caption, picker] : {std::pair{"с", from_}, std::pair{"по", to_}}) {
-        auto* label = new QLabel(QString::fromUtf8(caption));
-        label->setBuddy(picker);
-        nameInput(picker, QString::fromUtf8(caption));
-        pl->addWidget(label);
-        pl->addWidget(picker);
-    }
+    const PeriodBox periodParts = periodBox();
+    QGroupBox* period = periodParts.frame;
+    QHBoxLayout* pl = periodParts.row;
+    from_ = periodParts.from;
+    to_ = periodParts.to;
     QToolButton* refresh = iconButton(QStringLiteral("btnRefresh"), QStringLiteral("view-refresh"),
                                       QStringLiteral("Обновить данные"));
     pl->addWidget(refresh);
