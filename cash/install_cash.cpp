@@ -3,7 +3,6 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
-#include "cash/tcash_book.h"
 #include "cash/tcashtab.h"
 #include "cash/tmeter_report.h"
 #include "cash/tpayment_report.h"
@@ -58,12 +57,5 @@ void installCash(Host& host) {
     host.addFeature(QStringLiteral("actMeterReport"), [&host] {
         TMeterReport report(host.session(), host.dialogParent());
         report.exec();
-    });
-    host.addFeature(QStringLiteral("actCashBook"), [&host] {
-        Session& s = host.session();
-        if (!requireRight(s.prv, Right::ZK, kLevelView, s.prompter))
-            return;
-        TCashBook book(s, host.dialogParent());
-        book.exec();
     });
 }

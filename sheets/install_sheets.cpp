@@ -1,10 +1,12 @@
 #include "sheets/install_sheets.h"
 
+#include "core/rights.h"
 #include "core/session.h"
 #include "register/register_commands.h"
 #include "sheets/cash_export.h"
 #include "sheets/garage_import_command.h"
 #include "sheets/register_export.h"
+#include "sheets/tcash_book.h"
 #include "sheets/tgarinfo.h"
 #include "ui/cash_face.h"
 #include "ui/host.h"
@@ -47,6 +49,13 @@ void installSheets(Host& host) {
             done.report(session.prompter);
         });
     }
+    host.addFeature(QStringLiteral("actCashBook"), [&host] {
+        Session& s = host.session();
+        if (!requireRight(s.prv, Right::ZK, kLevelView, s.prompter))
+            return;
+        TCashBook book(s, host.dialogParent());
+        book.exec();
+    });
     host.addFeature(QStringLiteral("actImportXls"), [&host, &session] {
         runGarageImport(host.dialogParent(), session, ImportSource::Workbook, host.registerTab());
     });

@@ -4,7 +4,7 @@
 #include <QtTest>
 #include "app/main_menu.h"
 #include "cash/cash_book.h"
-#include "cash/tcash_book.h"
+#include "sheets/tcash_book.h"
 #include "cash/tcashtab.h"
 #include "core/rights.h"
 #include "sheets/cash_book_sheet.h"

@@ -1,4 +1,4 @@
-#include "cash/tcash_book.h"
+#include "sheets/tcash_book.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
