@@ -41,6 +41,19 @@ double roundedToKopecks(double v) {
     return v < 0 ? -rounded : rounded;
 }
 
+namespace {
+QString groupedDigits(QString digits) {
+    for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
+        digits.insert(at, kThousandsSpace);
+    return digits;
+}
+}  // namespace
+
+QString groupedCountText(qint64 n) {
+    const QString digits = QString::number(n < 0 ? -n : n);
+    return (n < 0 ? QStringLiteral("-") : QString()) + groupedDigits(digits);
+}
+
 QString groupedMoneyText(double v) {
     if (!std::isfinite(v))
         return QString();
@@ -51,9 +64,7 @@ QString groupedMoneyText(double v) {
         fixed = QStringLiteral("0.00");
     const bool negative = fixed.startsWith(u'-');
     const qsizetype point = fixed.indexOf(u'.');
-    QString whole = fixed.mid(negative ? 1 : 0, point - (negative ? 1 : 0));
-    for (qsizetype at = whole.size() - 3; at > 0; at -= 3)
-        whole.insert(at, kThousandsSpace);
+    const QString whole = groupedDigits(fixed.mid(negative ? 1 : 0, point - (negative ? 1 : 0)));
     return (negative ? QStringLiteral("-") : QString()) + whole + QLocale().decimalPoint() +
            fixed.mid(point + 1);
 }

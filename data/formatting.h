@@ -19,6 +19,9 @@ inline constexpr QChar kThousandsSpace = QChar(0x202F);
 QString groupedMoneyText(const QVariant& v);
 QString groupedMoneyText(double v);
 
+// A count grouped the same way: "20 000".
+QString groupedCountText(qint64 n);
+
 // The same sum as plain digits: no grouping, two decimals ("1500,51"), for a box the
 // person may edit and for a file whose field must read as a number.
 QString plainMoneyText(double v);

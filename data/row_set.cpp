@@ -146,6 +146,12 @@ void RowSet::appendRow(QVector<QVariant> values) {
         placeRow(int(rows_.size()) - 1);
 }
 
+void RowSet::appendRows(const RowSet& more) {
+    rows_.reserve(rows_.size() + more.rows_.size());
+    for (const QVector<QVariant>& values : more.rows_)
+        appendRow(values);
+}
+
 void RowSet::clearRows() {
     rows_.clear();
     order_.clear();

@@ -36,6 +36,9 @@ class RowSet {
     // place in that order.
     void appendRow(QVector<QVariant> values);
     void clearRows();
+    // The rows of more, whose columns are these in the same order (a later batch of the
+    // same statement), appended as appendRow would.
+    void appendRows(const RowSet& more);
     QVariant value(int row, int col) const;
     QVariant value(int row, const QString& name) const;
     // While an index is current on that column the row moves to its place in the order.

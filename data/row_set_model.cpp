@@ -35,6 +35,21 @@ void RowSetModel::setRowSet(RowSet rows, bool keepOrder) {
     endResetModel();
 }
 
+void RowSetModel::appendRowSet(const RowSet& more) {
+    if (more.rowCount() == 0)
+        return;
+    if (!rows_.sortKeys().isEmpty() || !rows_.indexName().isEmpty()) {
+        // An ordered set places new rows among the old ones: the view starts afresh.
+        beginResetModel();
+        rows_.appendRows(more);
+        endResetModel();
+        return;
+    }
+    beginInsertRows(QModelIndex(), rows_.rowCount(), rows_.rowCount() + more.rowCount() - 1);
+    rows_.appendRows(more);
+    endInsertRows();
+}
+
 bool RowSetModel::sortByColumn(int viewColumn) {
     if (viewColumn < 0 || viewColumn >= columns_.size())
         return false;

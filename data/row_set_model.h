@@ -43,6 +43,10 @@ class RowSetModel : public QAbstractTableModel {
     // new rows (a refreshed list keeps its sort), unless the new set brings its own.
     void setRowSet(RowSet rows, bool keepOrder = true);
     const RowSet& rowSet() const { return rows_; }
+    // Appends a later batch of the same statement's rows (same columns): rows already
+    // shown keep their places, so the view's cursor and selection stay where they are (in
+    // fetch order; a sorted set is shown anew).
+    void appendRowSet(const RowSet& more);
 
     // Title click: toggles the sort on that column's field. False (nothing changes) when
     // the field cannot be sorted.

@@ -37,6 +37,10 @@ fb::Attachment& TDM::attachment() {
     return *att_;
 }
 
+fb::ConnectionParams TDM::connectionParams() {
+    return credentials_.connectionParams(attachment().databaseName());
+}
+
 RowSet TDM::select(const QString& sql, const QVariantMap& params, Progress* progress) {
     return readOnly([&](UnitOfWork& uow) { return uow.select(sql, params, progress); });
 }

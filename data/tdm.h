@@ -40,6 +40,9 @@ class TDM {
     bool isConnected() const { return att_ != nullptr; }
     // What it attaches with; the engine's services (online backup) need the same.
     const DbCredentials& credentials() const { return credentials_; }
+    // What a second attachment to the same database is opened with (a reader on another
+    // thread has its own). Throws fb::DbError when not connected.
+    fb::ConnectionParams connectionParams();
     fb::Attachment& attachment();
 
     // Reads, each in a read-only read-committed transaction of its own.

@@ -20,16 +20,25 @@ constexpr int kKeyAttempts = 5;
 
 }  // namespace
 
-RowSet readRows(fb::Statement& st, Progress* progress) {
+RowSet columnsOf(fb::Statement& st) {
     RowSet rows;
     for (int i = 0; i < st.columnCount(); ++i)
         rows.addColumn(st.columnName(i), st.columnType(i));
+    return rows;
+}
+
+void appendCurrentRow(RowSet& rows, fb::Statement& st) {
+    QVector<QVariant> values;
+    values.reserve(st.columnCount());
+    for (int i = 0; i < st.columnCount(); ++i)
+        values << st.value(i);
+    rows.appendRow(std::move(values));
+}
+
+RowSet readRows(fb::Statement& st, Progress* progress) {
+    RowSet rows = columnsOf(st);
     while (st.next()) {
-        QVector<QVariant> values;
-        values.reserve(st.columnCount());
-        for (int i = 0; i < st.columnCount(); ++i)
-            values << st.value(i);
-        rows.appendRow(std::move(values));
+        appendCurrentRow(rows, st);
         // Often enough for a smooth bar, rarely enough to cost nothing.
         if (progress && rows.rowCount() % 64 == 0)
             progress->setDone(rows.rowCount());

@@ -13,6 +13,10 @@ class Statement;
 // Runs a prepared query and copies all its rows, telling progress (when given) how many
 // rows it has read so far.
 RowSet readRows(fb::Statement& st, Progress* progress = nullptr);
+// The same in pieces: an empty set with the query's columns, and the row the statement is
+// on appended to such a set.
+RowSet columnsOf(fb::Statement& st);
+void appendCurrentRow(RowSet& rows, fb::Statement& st);
 
 // One command's transaction: everything done through it is committed together by
 // TDM::unitOfWork when the command succeeds, and rolled back when it throws.

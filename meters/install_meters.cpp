@@ -51,12 +51,14 @@ bool offerReadingListResume(Host& host, int code) {
 }
 
 // The register's selected garages, or every garage it shows, in its order.
-QList<int> listGarages(const RegisterFace* tab) {
+QList<int> listGarages(RegisterFace* tab) {
     if (!tab)
         return {};
     QList<int> garages = tab->selectedKods();
     if (!garages.isEmpty())
         return garages;
+    if (!tab->waitUntilLoaded())
+        return {};
     const RowSet& rows = tab->rows();
     for (int r = 0; r < rows.rowCount(); ++r)
         if (const QVariant kod = rows.value(r, QStringLiteral("KOD")); !kod.isNull())

@@ -5,19 +5,32 @@
 #include "core/session.h"
 #include "data/balances.h"
 #include "data/datasets.h"
+#include "data/formatting.h"
 #include "data/progress.h"
 #include "data/tdm.h"
 #include "register/register_model.h"
+#include "register/register_texts.h"
 
-Result<RowSet> openRegister(Session& session, const MainSQL& query, Progress& progress) {
+Result<StreamedRead> registerRead(Session& session, const MainSQL& query, const QString& fillSql) {
     return guarded([&] {
-        progress.setTotal(session.tdm.scalar(QStringLiteral("select count(*) from GAR")).toInt());
-        return loadRegister(session.tdm, query, session.spot, &progress);
+        StreamedRead read;
+        read.connection = session.tdm.connectionParams();
+        if (!fillSql.isEmpty())
+            read.prepare = [fillSql](UnitOfWork& uow) { fillSearchSet(uow, fillSql); };
+        read.sql = query.sql;
+        read.params = query.params;
+        read.countSql = query.countSql;
+        read.finish = [spot = session.spot, prices = session.tdm.prices()](RowSet& batch,
+                                                                           int firstNumber) {
+            computeRegisterTexts(batch, spot, prices, firstNumber);
+        };
+        return read;
     });
 }
 
-Result<std::optional<MainSQL>> searchRegister(Session& session, const RegisterCriteria& criteria) {
-    return guarded([&] { return startRegisterSearch(session.tdm, criteria); });
+QString loadingCountText(int done, int expected) {
+    return QStringLiteral("Загружено %1 из %2")
+        .arg(groupedCountText(done), groupedCountText(qMax(done, expected)));
 }
 
 Result<RegisterFilterNames> loadRegisterFilters(Session& session) {

@@ -5,6 +5,7 @@
 #include "core/change.h"
 #include "core/outcome.h"
 #include "data/row_set.h"
+#include "data/streamed_read.h"
 #include "register/register_query.h"
 
 class Progress;
@@ -18,13 +19,14 @@ inline constexpr char kChooseRows[] = "Выберите нужные запис�
 // Every command of the register tab. None throws: a failure of the database comes back as
 // its outcome, and the database is left as it was.
 
-// The register's rows for a query, in the session's display mode. progress hears of every
-// row read (its total is the number of garages, an upper bound for a search).
-Result<RowSet> openRegister(Session& session, const MainSQL& query, Progress& progress);
-
-// "Найти": the query the panel's criteria put in force, or an empty value when no
-// criterion is set (the register then keeps its query and rows).
-Result<std::optional<MainSQL>> searchRegister(Session& session, const RegisterCriteria& criteria);
+// The register's read for the worker thread: the query's rows in the session's display
+// mode, after filling the search set with fillSql when one is given (the set lives on the
+// reader's attachment, so the same reader reads it again on a refresh). The values the
+// texts need (mode, prices) are copied in: the worker touches nothing of the session.
+Result<StreamedRead> registerRead(Session& session, const MainSQL& query,
+                                  const QString& fillSql = QString());
+// The first status panel while rows arrive: "Загружено 4 000 из 20 000".
+QString loadingCountText(int done, int expected);
 
 // Names for the search panel's drop-downs, in NAZV order.
 struct RegisterFilterNames {

@@ -40,11 +40,31 @@ void RegisterModel::setRows(RowSet rows) {
     setRowSet(std::move(rows), false);
 }
 
+void RegisterModel::beginRead(RowSet firstBatch) {
+    reading_ = true;
+    setRowSet(std::move(firstBatch), false);
+}
+
+void RegisterModel::appendRead(const RowSet& batch) {
+    appendRowSet(batch);
+}
+
+void RegisterModel::endRead() {
+    reading_ = false;
+    const auto keys = sort_.keys();
+    if (!keys.isEmpty())
+        resort([&](RowSet& rows) { rows.sortByKeys(keys); });
+}
+
 bool RegisterModel::headerClicked(int column) {
     if (column < 0 || column >= int(registerColumns().size()))
         return false;
     RegisterSort next = sort_;
     next.click(QLatin1String(registerColumns()[column].field));
+    if (reading_) {
+        sort_ = next;
+        return true;
+    }
     // A register without rows has no columns to sort on yet; the choice is kept for later.
     resort([&](RowSet& rows) { rows.sortByKeys(next.keys()); });
     sort_ = next;

@@ -23,10 +23,18 @@ class RegisterModel : public RowSetModel {
 
     // New rows in the sort order in force; the view's selection is gone with the old ones.
     void setRows(RowSet rows);
+
+    // A read in batches: the first batch replaces the rows, later ones are appended in the
+    // order they came, and the sort in force is applied once the last has arrived (a sort
+    // asked for meanwhile waits for it too). The view keeps its cursor and selection.
+    void beginRead(RowSet firstBatch);
+    void appendRead(const RowSet& batch);
+    void endRead();
+    bool reading() const { return reading_; }
     const RowSet& rows() const { return rowSet(); }
 
     // A header click on a view column; false when nothing changed. Selected and current
-    // rows stay on the same garages.
+    // rows stay on the same garages. While a read is on, only the choice is kept.
     bool headerClicked(int column);
     const RegisterSort& sort() const { return sort_; }
     RegisterSort::Direction sortDirection(int column) const;
@@ -40,4 +48,5 @@ class RegisterModel : public RowSetModel {
 
   private:
     RegisterSort sort_;
+    bool reading_ = false;
 };

@@ -114,19 +114,30 @@ std::optional<MainSQL> registerSearchQuery(const RegisterCriteria& criteria) {
     const RegisterCondition cond = buildRegisterCondition(criteria);
     if (cond.text.isEmpty())
         return std::nullopt;
-    return MainSQL{ds::registerSelect() + QStringLiteral("\nwhere ") + cond.text.mid(5),
-                   cond.params};
+    const QString where = QStringLiteral("\nwhere ") + cond.text.mid(5);
+    return MainSQL{ds::registerSelect() + where, cond.params,
+                   QStringLiteral("select count(*) from GAR g") + where};
+}
+
+std::optional<RegisterSearchPlan> registerSearchPlan(const RegisterCriteria& criteria) {
+    std::optional<MainSQL> query = registerSearchQuery(criteria);
+    if (!query)
+        return std::nullopt;
+    return RegisterSearchPlan{searchSetFillSql(criteria), *query};
+}
+
+void fillSearchSet(UnitOfWork& uow, const QString& fillSql) {
+    uow.exec(QStringLiteral("delete from POISK"));
+    uow.exec(fillSql);
 }
 
 std::optional<MainSQL> startRegisterSearch(TDM& dm, const RegisterCriteria& criteria) {
-    std::optional<MainSQL> query = registerSearchQuery(criteria);
-    const QString fill = searchSetFillSql(criteria);
-    if (query && !fill.isEmpty())
-        dm.unitOfWork([&](UnitOfWork& uow) {
-            uow.exec(QStringLiteral("delete from POISK"));
-            uow.exec(fill);
-        });
-    return query;
+    const std::optional<RegisterSearchPlan> plan = registerSearchPlan(criteria);
+    if (!plan)
+        return std::nullopt;
+    if (!plan->fillSql.isEmpty())
+        dm.unitOfWork([&](UnitOfWork& uow) { fillSearchSet(uow, plan->fillSql); });
+    return plan->query;
 }
 
 QString debtorListPerGarage(TDM& dm) {

@@ -6,12 +6,16 @@
 #include <optional>
 
 class TDM;
+class UnitOfWork;
 
 // The register's query in force: its text and the values bound to it. Typed search text
 // only ever travels in params.
 struct MainSQL {
     QString sql;
     QVariantMap params;
+    // The same garages counted, without their balances: cheap enough to say at once how
+    // many rows a read will bring. Takes params too.
+    QString countSql = QStringLiteral("select count(*) from GAR g");
 
     bool operator==(const MainSQL& o) const { return sql == o.sql && params == o.params; }
     bool operator!=(const MainSQL& o) const { return !(*this == o); }
@@ -52,6 +56,16 @@ std::optional<MainSQL> registerSearchQuery(const RegisterCriteria& criteria);
 // The statement that fills the search set with the garages the debtor and owner criteria
 // pass; empty when neither is set.
 QString searchSetFillSql(const RegisterCriteria& criteria);
+// What "Найти" does: the statement that fills the search set first (empty when none is
+// needed), then the query to put in force. Empty when no criterion is set.
+struct RegisterSearchPlan {
+    QString fillSql;
+    MainSQL query;
+};
+std::optional<RegisterSearchPlan> registerSearchPlan(const RegisterCriteria& criteria);
+// Empties the search set and fills it with plan's statement, in the caller's unit of work.
+void fillSearchSet(UnitOfWork& uow, const QString& fillSql);
+
 // "Найти": fills the search set when the criteria need it (in one unit of work) and gives
 // the query to put in force; nullopt, with nothing done, when no criterion is set.
 // Throws fb::DbError.

@@ -18,7 +18,7 @@ double number(const QVariant& v) {
 
 }  // namespace
 
-void computeRegisterTexts(RowSet& rows, Spot spot, const PriceCache& prices) {
+void computeRegisterTexts(RowSet& rows, Spot spot, const PriceCache& prices, int firstNumber) {
     const QString nn = QStringLiteral("NN");
     const QString vznosS = QStringLiteral("VznosS");
     const QMetaType text = QMetaType::fromType<QString>();
@@ -40,6 +40,6 @@ void computeRegisterTexts(RowSet& rows, Spot spot, const PriceCache& prices) {
                               : balanceText(v, Measure::Units));
         }
         row = rows.rowOfId(id);  // a current index on a text column may have moved it
-        rows.setValue(row, nn, id + 1);
+        rows.setValue(row, nn, id + firstNumber);
     }
 }

@@ -4,23 +4,28 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
+#include <QEventLoop>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <utility>
+#include "core/guarded.h"
 #include "core/prompter.h"
 #include "core/session.h"
 #include "data/config/local_prefs.h"
+#include "data/streamed_read.h"
 #include "register/register_columns.h"
 #include "register/register_commands.h"
 #include "register/register_model.h"
@@ -93,7 +98,18 @@ TRegisterTab::TRegisterTab(Session& session, QWidget* parent)
         widths.append(c.defaultWidth);
     grid_->setColumnWidths(widths);
     grid_->rememberLayout(localPrefsFile(session_.trueCurrentDir), kGridSection);
+
+    reader_ = new StreamedReader(this);
+    connect(reader_, &StreamedReader::batchRead, this, &TRegisterTab::onBatch);
+    connect(reader_, &StreamedReader::readFailed, this, &TRegisterTab::onReadFailed);
+    // A cursor the person moves wins over where a read was going to put it.
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+        if (!movingCursor_)
+            focusTarget_.reset();
+    });
 }
+
+TRegisterTab::~TRegisterTab() = default;
 
 QWidget* TRegisterTab::buildSearchPanel() {
     auto* panel = new QGroupBox(QStringLiteral("Поиск"));
@@ -215,31 +231,146 @@ QWidget* TRegisterTab::buildCommandBar() {
     return bar;
 }
 
-bool TRegisterTab::openQuery(const MainSQL& query, int focus) {
-    Result<RowSet> rows = [&] {
-        const WaitCursor wait;
-        DialogProgress progress(this, QStringLiteral("Чтение списка гаражей..."));
-        return openRegister(session_, query, progress);
-    }();
-    if (!rows) {
-        rows.outcome.report(session_.prompter);
+bool TRegisterTab::openQuery(const MainSQL& query, FocusTarget focus, const QString& fillSql,
+                             std::function<void()> onFirstBatch) {
+    const Result<StreamedRead> read = registerRead(session_, query, fillSql);
+    if (!read) {
+        keyboardSearch_ = nullptr;
+        read.outcome.report(session_.prompter);
         return false;
     }
-    // New rows, nothing selected: a bulk command goes only to garages picked afterwards.
-    model_->setRows(std::move(*rows));
-    grid_->widenToContentOnce();
-    focusRow(qMin(focus, garageCount() - 1));
+    read_ = reader_->start(*read);
+    expected_ = 0;
+    lastReadFailed_ = false;
+    focusTarget_ = focus;
+    onFirstBatch_ = [this, query, then = std::move(onFirstBatch)] {
+        mainSql_ = query;
+        if (then)
+            then();
+    };
+    // Until the first screen is up; the rest arrives while the person works.
+    if (!waitCursor_)
+        waitCursor_ = std::make_unique<WaitCursor>();
+    countRefresh();
     return true;
 }
 
-bool TRegisterTab::reload() {
-    const bool ok = openQuery(mainSql_);
+void TRegisterTab::onBatch(const StreamedBatch& batch) {
+    if (batch.read != read_)
+        return;
+    expected_ = batch.expected;
+    const int before = batch.first ? 0 : garageCount();
+    {
+        const QScopedValueRollback<bool> quiet(movingCursor_, true);
+        if (batch.first) {
+            // New rows, nothing selected: a bulk command goes only to garages picked now.
+            model_->beginRead(batch.rows);
+            grid_->widenToContentOnce();
+        } else {
+            model_->appendRead(batch.rows);
+        }
+    }
+    if (batch.first) {
+        waitCursor_.reset();
+        if (const auto then = std::exchange(onFirstBatch_, nullptr))
+            then();
+    }
+    aimFocus(before, batch.last);
+    if (batch.last) {
+        const QScopedValueRollback<bool> quiet(movingCursor_, true);
+        model_->endRead();
+    }
+    if (keyboardSearch_)
+        finishKeyboardSearch(batch.last);
     countRefresh();
-    return ok;
+    if (batch.last)
+        emit readEnded(true);
+}
+
+void TRegisterTab::onReadFailed(int read, const fb::DbError& error, int /*rowsSoFar*/) {
+    if (read != read_)
+        return;
+    lastReadFailed_ = true;
+    waitCursor_.reset();
+    onFirstBatch_ = nullptr;  // no rows came: the query in force stays as it was
+    keyboardSearch_ = nullptr;
+    focusTarget_.reset();
+    if (model_->reading()) {
+        // The rows read so far stay, in the order asked for.
+        const QScopedValueRollback<bool> quiet(movingCursor_, true);
+        model_->endRead();
+    }
+    countRefresh();
+    databaseFailure(error).report(session_.prompter);
+    emit readEnded(false);
+}
+
+void TRegisterTab::focusRowQuietly(int row) {
+    const QScopedValueRollback<bool> quiet(movingCursor_, true);
+    focusRow(row);
+}
+
+void TRegisterTab::aimFocus(int fromRow, bool complete) {
+    if (!focusTarget_ || onFirstBatch_)
+        return;  // no target, or the rows shown are still the old read's
+    const int count = garageCount();
+    if (focusTarget_->kind == FocusTarget::Kind::Row) {
+        if (focusTarget_->value < count)
+            focusRowQuietly(focusTarget_->value);
+        else if (complete && count > 0)
+            focusRowQuietly(count - 1);
+        else if (!complete)
+            return;
+    } else {
+        int found = -1;
+        for (int row = fromRow; row < count && found < 0; ++row)
+            if (model_->kodAt(row) == focusTarget_->value)
+                found = row;
+        if (found >= 0) {
+            focusRowQuietly(found);
+        } else if (!complete) {
+            // Until the garage comes, the first screen has its cursor on the first row.
+            if (grid_->focusedRow() < 0 && count > 0)
+                focusRowQuietly(0);
+            return;
+        }
+    }
+    focusTarget_.reset();
+}
+
+bool TRegisterTab::loading() const {
+    return reader_->running();
+}
+
+bool TRegisterTab::waitUntilLoaded() {
+    if (!loading())
+        return !lastReadFailed_;
+    const WaitCursor wait;
+    // Shown at once: it tells why the command has not run yet.
+    QProgressDialog dialog(QStringLiteral("Чтение списка гаражей..."), QStringLiteral("Отмена"), 0,
+                           qMax(expected_, 1), window());
+    dialog.setWindowTitle(QStringLiteral("Подождите"));
+    dialog.setWindowModality(Qt::WindowModal);
+    dialog.setMinimumDuration(0);
+    dialog.setValue(qMin(garageCount(), dialog.maximum()));
+    QEventLoop loop;
+    connect(this, &TRegisterTab::readEnded, &loop, &QEventLoop::quit);
+    connect(&dialog, &QProgressDialog::canceled, &loop, &QEventLoop::quit);
+    connect(reader_, &StreamedReader::batchRead, &dialog, [&dialog](const StreamedBatch& b) {
+        dialog.setMaximum(qMax(b.expected, b.readSoFar));
+        dialog.setValue(b.readSoFar);
+    });
+    loop.exec();
+    return !loading() && !lastReadFailed_;
+}
+
+bool TRegisterTab::reload() {
+    return openQuery(mainSql_);
 }
 
 void TRegisterTab::countRefresh() {
-    countLabel_->setText(garageCountText(garageCount()));
+    countLabel_->setText(loading() ? loadingCountText(garageCount(), expected_)
+                                   : garageCountText(garageCount()));
 }
 
 int TRegisterTab::garageCount() const {
@@ -257,9 +388,7 @@ void TRegisterTab::setSpot(Spot spot) {
         units_->setChecked(spot == SpotUnits);
         currency_->setChecked(spot != SpotUnits);
     }
-    const int row = qMax(0, grid_->focusedRow());
-    openQuery(mainSql_, row);
-    countRefresh();
+    openQuery(mainSql_, {FocusTarget::Kind::Row, qMax(0, grid_->focusedRow())});
 }
 
 void TRegisterTab::onDisplayModeClicked() {
@@ -289,7 +418,8 @@ void TRegisterTab::fillFilters() {
 }
 
 void TRegisterTab::selectAll() {
-    grid_->selectAll();
+    if (waitUntilLoaded())
+        grid_->selectAll();
 }
 
 void TRegisterTab::clearSelection() {
@@ -318,10 +448,14 @@ const RowSet& TRegisterTab::rows() const {
 }
 
 bool TRegisterTab::focusGarage(int kod) {
-    for (int row = 0; row < garageCount(); ++row)
-        if (model_->kodAt(row) == kod)
-            return focusRow(row);
-    return false;
+    if (loading()) {
+        // The read brings the garage later, or has brought it already.
+        focusTarget_ = FocusTarget{FocusTarget::Kind::Garage, kod};
+        aimFocus(0, false);
+        return true;
+    }
+    const int row = model_->rowOfKod(kod);
+    return row >= 0 && focusRow(row);
 }
 
 RegisterCriteria TRegisterTab::criteria() const {
@@ -349,28 +483,26 @@ void TRegisterTab::clearCriteria() {
 }
 
 bool TRegisterTab::search() {
-    const Result<std::optional<MainSQL>> query = [&] {
-        const WaitCursor wait;
-        return searchRegister(session_, criteria());
-    }();
-    query.outcome.report(session_.prompter);
-    // Nothing to search for: the register keeps its query and rows.
-    const bool found = query && *query && openQuery(**query);
-    if (found) {
-        mainSql_ = **query;
-        resetButton_->setVisible(true);
-    }
-    countRefresh();
-    return found;
+    const std::optional<RegisterSearchPlan> plan = registerSearchPlan(criteria());
+    if (!plan)
+        return false;  // nothing to search for: the register keeps its query and rows
+    return openQuery(plan->query, {}, plan->fillSql, [this] { resetButton_->setVisible(true); });
 }
 
 void TRegisterTab::searchFromKeyboard(QLineEdit* box) {
-    if (!search() || garageCount() == 0)
+    keyboardSearch_ = box;
+    if (!search())
+        keyboardSearch_ = nullptr;  // nothing to search for: the person goes on typing
+}
+
+void TRegisterTab::finishKeyboardSearch(bool complete) {
+    QLineEdit* box = std::exchange(keyboardSearch_, nullptr);
+    if (garageCount() == 0)
         return;  // nothing was found: the person goes on typing
-    grid_->focusRow(0);
+    focusRowQuietly(0);
     // The garage number and the owner's name lead straight to the one garage they name.
     const bool opensCard = box == numGar_ || box == owner_;
-    if (!(opensCard && garageCount() == 1)) {
+    if (!(opensCard && complete && garageCount() == 1)) {
         grid_->setFocus(Qt::OtherFocusReason);
         return;
     }
@@ -389,14 +521,11 @@ void TRegisterTab::showEvent(QShowEvent* event) {
 }
 
 void TRegisterTab::resetSearch() {
-    // Criteria, rows and the button change only once the whole register has been read.
-    const MainSQL whole = registerResetQuery();
-    if (openQuery(whole)) {
-        mainSql_ = whole;
+    // Criteria and the button change once the whole register brings its first rows.
+    openQuery(registerResetQuery(), {}, {}, [this] {
         clearCriteria();
         resetButton_->setVisible(false);
-    }
-    countRefresh();
+    });
 }
 
 void TRegisterTab::deleteFocusedGarage() {

@@ -3,6 +3,7 @@
 #include <QVariantMap>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 #include "data/spot.h"
 #include "register/register_query.h"
@@ -19,8 +20,14 @@ class QPushButton;
 class QRadioButton;
 class QToolButton;
 class RegisterModel;
+class StreamedReader;
 class ToneGrid;
+class WaitCursor;
 struct Session;
+struct StreamedBatch;
+namespace fb {
+class DbError;
+}
 
 // The register tab "ЖУРНАЛ ГСК": search panel, grid of garages, status bar and command
 // bar. The main window creates it once, re-opens it through reload() and reads the
@@ -31,17 +38,20 @@ class TRegisterTab : public RegisterFace {
     // The grid's font size and column widths are kept in korvel.ini in the program folder,
     // section [RegisterGrid].
     explicit TRegisterTab(Session& session, QWidget* parent = nullptr);
+    ~TRegisterTab() override;
 
-    // Closes and re-opens the register with the query in force, then CountRefresh. A
-    // database failure is shown and leaves the rows as they were (false). Every re-open
-    // leaves nothing selected and the first row focused.
+    // Re-opens the register with the query in force; the rows are read on the reader's
+    // thread and arrive in batches (the status panel counts them). Every re-open leaves
+    // nothing selected and the first row focused once it has arrived.
     bool reload() override;
+    bool waitUntilLoaded() override;
+    bool loading() const;
     void countRefresh() override;
     int garageCount() const;
     const MainSQL& mainSql() const { return mainSql_; }
 
     // Display mode (kept in the session): remembers the row number, re-opens, goes back to
-    // that number.
+    // that number once it has arrived.
     void setSpot(Spot spot);
     Spot spot() const;
 
@@ -50,6 +60,7 @@ class TRegisterTab : public RegisterFace {
     // Building-type and benefit drop-downs from their directories, nothing chosen.
     void fillFilters() override;
 
+    // Every row: waits for a read still running first.
     void selectAll();
     void clearSelection();
     QList<int> selectedKods() const override;
@@ -78,24 +89,52 @@ class TRegisterTab : public RegisterFace {
     ToneGrid* grid() const { return grid_; }
     RegisterModel* model() const { return model_; }
 
+  signals:
+    // A read ended: its last batch arrived (true) or it failed (false).
+    void readEnded(bool complete);
+
   protected:
     void showEvent(QShowEvent* event) override;
 
   private:
+    // Where the cursor goes once the rows of a read arrive: a row number (the last row when
+    // the read brings fewer) or a garage. Dropped when the person moves the cursor first.
+    struct FocusTarget {
+        enum class Kind { Row, Garage };
+        Kind kind;  // {} is the first row
+        int value;
+    };
     QWidget* buildSearchPanel();
     QWidget* buildStatusBar();
     QWidget* buildCommandBar();
     RegisterCriteria criteria() const;
     void clearCriteria();
-    // Reads the rows of a query under the wait cursor (progress once it takes long) and
-    // focuses the row of that number, or the last; false (shown) when it failed.
-    bool openQuery(const MainSQL& query, int focus = 0);
+    // Starts reading the rows of a query (after filling the search set with fillSql when
+    // given); false, shown, when the read could not start. onFirstBatch runs when the new
+    // rows replace the old ones: a query only takes effect once it has brought rows.
+    bool openQuery(const MainSQL& query, FocusTarget focus = {}, const QString& fillSql = {},
+                   std::function<void()> onFirstBatch = {});
+    void onBatch(const StreamedBatch& batch);
+    void onReadFailed(int read, const fb::DbError& error, int rowsSoFar);
+    void aimFocus(int fromRow, bool complete);
+    void focusRowQuietly(int row);
+    void finishKeyboardSearch(bool complete);
     void onHeaderClicked(int section);
     void onDisplayModeClicked();
     void editFocused();
 
     Session& session_;
     MainSQL mainSql_;
+
+    StreamedReader* reader_ = nullptr;
+    int read_ = 0;  // the read whose batches are shown
+    int expected_ = 0;
+    bool lastReadFailed_ = false;
+    std::function<void()> onFirstBatch_;
+    std::optional<FocusTarget> focusTarget_;
+    bool movingCursor_ = false;            // the tab itself moves the cursor
+    QLineEdit* keyboardSearch_ = nullptr;  // the box whose Enter started the read
+    std::unique_ptr<WaitCursor> waitCursor_;
 
     RegisterModel* model_ = nullptr;
     ToneGrid* grid_ = nullptr;

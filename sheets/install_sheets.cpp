@@ -30,6 +30,8 @@ void installSheets(Host& host) {
                 tab->focusGarage(*failed);
         });
         tab->setWideCommand(QStringLiteral("btnExport"), [tab, &session] {
+            if (!tab->waitUntilLoaded())
+                return;  // every garage the register shows goes to the sheet
             Outcome done;
             {
                 WaitCursor wait;

@@ -25,9 +25,14 @@ class RegisterFace : public QWidget {
 
     using QWidget::QWidget;
 
-    // Closes and re-opens the register with the query in force. A database failure is shown
-    // and leaves the rows as they were (false).
+    // Re-opens the register with the query in force. The rows arrive while the person
+    // works; false when the read could not even start (shown). A failure part way is shown
+    // when it happens and leaves the rows read so far.
     virtual bool reload() = 0;
+    // Commands that need every row (all of them selected, an export, a list of every
+    // garage) wait here for a read still running, with a progress dialog the person may
+    // cancel; false when cancelled or the read failed.
+    virtual bool waitUntilLoaded() = 0;
     // The garage count in the status bar, read again.
     virtual void countRefresh() = 0;
     // The five debt columns by the service flags of a SETT row.
@@ -37,7 +42,8 @@ class RegisterFace : public QWidget {
 
     virtual QList<int> selectedKods() const = 0;        // in grid order
     virtual std::optional<int> focusedKod() const = 0;  // empty when the register has no rows
-    // Makes the row of the garage kod current; false when the register does not show it.
+    // Makes the row of the garage kod current, or, while rows still arrive, once it has
+    // arrived; false when the register does not show it.
     virtual bool focusGarage(int kod) = 0;
     // The rows the register shows.
     virtual const RowSet& rows() const = 0;

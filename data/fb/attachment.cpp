@@ -114,6 +114,14 @@ Attachment::~Attachment() {
     }
 }
 
+void Attachment::cancelRunningStatement() {
+    try {
+        detail::call([&](ThrowStatusWrapper* s) { att_->cancelOperation(s, fb_cancel_raise); });
+    } catch (const DbError&) {
+        // Nothing was running, or the connection is gone: there is nothing to stop.
+    }
+}
+
 struct Attachment::Open {
     bool create = false;
     int pageSize = 0;

@@ -65,6 +65,11 @@ class Attachment {
 
     PageCacheInfo pageCache() const;
 
+    // Asks the engine to stop the statement this attachment is running, from any thread:
+    // that statement then fails with the engine's "cancelled" error. Nothing happens when
+    // nothing runs.
+    void cancelRunningStatement();
+
     // True when the attached user may change the file's structure and header: SYSDBA, the
     // administrator role or the file's owner. A server's workplaces attach as a user that
     // may only read and write rows.

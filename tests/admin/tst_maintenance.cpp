@@ -325,8 +325,10 @@ void TstMaintenance::deleteAllWithSearchActive() {
     cooperative(s.dm());
     TRegisterTab tab(s.session);
     QVERIFY(tab.reload());
+    QVERIFY(tab.waitUntilLoaded());
     tab.findChild<QLineEdit*>("edNumGar")->setText("1");
     tab.search();
+    QVERIFY(tab.waitUntilLoaded());
     QCOMPARE(tab.garageCount(), 1);
 
     NoProgress progress;
@@ -338,6 +340,7 @@ void TstMaintenance::deleteAllWithSearchActive() {
         QVERIFY(change.changed);
         QCOMPARE(change.outcome.message, QString::fromUtf8(kGaragesDeletedMessage));
         QVERIFY(tab.reload());
+        QVERIFY(tab.waitUntilLoaded());
         QCOMPARE(tab.garageCount(), 0);
         QCOMPARE(count(s.dm(), "GAR"), 0);
     }

@@ -139,7 +139,9 @@ void TstTMain::startupWithLogin() {
     QCOMPARE(w.spot(), 1);
     QVERIFY(!w.programEnded());
 
-    RegisterModel* model = w.findChild<TRegisterTab*>()->model();
+    auto* tab = w.findChild<TRegisterTab*>();
+    QVERIFY(tab->waitUntilLoaded());
+    RegisterModel* model = tab->model();
     const int electro = registerColumnOf("ElectroS");
     QVERIFY(electro >= 0);
     QCOMPARE(model->rowCount(), 1);
@@ -149,6 +151,7 @@ void TstTMain::startupWithLogin() {
     PriceTexts prices{"0", "1", "1", "1"};
     QVERIFY(!savePrices(f.tdm, w.prv(), prices).outcome.hasMessage());
     emit w.findChild<TSprCen*>()->pricesChanged();
+    QVERIFY(tab->waitUntilLoaded());
     QCOMPARE(model->index(0, electro).data().toString(),
              QString("0") + QLocale().decimalPoint() + "00");
 

@@ -169,6 +169,7 @@ void TstDuesWindows::bulkRetryChargesNoGarageTwice() {
     });
     TRegisterTab tab(t.session);
     QVERIFY(tab.reload());
+    QVERIFY(tab.waitUntilLoaded());
     tab.selectAll();
     const BulkSelection selection = bulkSelection(tab);
     QCOMPARE(selection.garages, (QList<int>{1, 2, 3}));
@@ -241,6 +242,7 @@ void TstDuesWindows::bulkAsksBeforeChargingAgain() {
     });
     TRegisterTab tab(t.session);
     QVERIFY(tab.reload());
+    QVERIFY(tab.waitUntilLoaded());
     tab.selectAll();
     const Result<ChargeDialog> opened = newCharge(t.session);
     QVERIFY(opened);

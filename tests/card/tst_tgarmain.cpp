@@ -131,11 +131,13 @@ void TstTGarMain::savedGarageFocusedInRegister() {
     });
     TRegisterTab tab(f.session);
     tab.reload();
+    QVERIFY(tab.waitUntilLoaded());
     TGarMain card(f.session);
     followCard(card, tab);
     QVERIFY(card.openNew());
     input(&card, "№ гаража")->setText("15");
     card.save();
+    QVERIFY(tab.waitUntilLoaded());
     QCOMPARE(f.prompter.lastText(), QString(kGarageAddedMessage));
     QCOMPARE(tab.garageCount(), 3);
     QCOMPARE(tab.focusedKod(), std::optional<int>(f.session.kodGar));

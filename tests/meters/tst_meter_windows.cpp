@@ -180,6 +180,7 @@ void TstMeterWindows::bulkRetryChargesNoGarageTwice() {
     tab.resize(1200, 400);
     tab.show();
     QVERIFY(tab.reload());
+    QVERIFY(tab.waitUntilLoaded());
     tab.selectAll();
     tab.focusGarage(3);
     w.dm().unitOfWork([](UnitOfWork& uow) {
@@ -292,6 +293,7 @@ void TstMeterWindows::registerMenuOpensBulkReadings() {
     TMain main(w.dm(), w.prompter, w.shell, w.clock, w.folder.path());
     auto* tab = main.findChild<TRegisterTab*>();
     QVERIFY(tab->reload());
+    QVERIFY(tab->waitUntilLoaded());
     tab->selectAll();
     auto* menu = tab->findChild<QMenu*>("bulkChargeMenu");
     QStringList opened;

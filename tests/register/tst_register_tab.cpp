@@ -51,6 +51,12 @@ class TstRegisterTab : public QObject {
 
   private:
     std::unique_ptr<TRegisterTab> makeTab();
+    // Waits for the rows of the read just started.
+    void settle() { QVERIFY(tab_->waitUntilLoaded()); }
+    void find() {
+        child<QToolButton>("btnFind")->click();
+        settle();
+    }
     QString count() const;
     template <class T>
     T* child(const char* name) const {
@@ -87,6 +93,7 @@ void TstRegisterTab::init() {
     s_->prv().ZK = 2;
     tab_ = makeTab();
     tab_->reload();
+    settle();
 }
 
 void TstRegisterTab::cleanup() {
@@ -162,29 +169,33 @@ void TstRegisterTab::searchResetAndDelete() {
     auto* reset = child<QToolButton>("btnResetSearch");
     QVERIFY(reset->isHidden());
     child<QLineEdit>("edNumGar")->setText("12а");
-    child<QToolButton>("btnFind")->click();
+    find();
     QCOMPARE(count(), QString("Гаражей в выборке: 1"));
     QVERIFY(!reset->isHidden());
     QCOMPARE(tab_->focusedKod(), std::optional<int>(3));
 
     // An empty panel leaves the search in force, as do refresh and a mode change.
     child<QLineEdit>("edNumGar")->clear();
-    child<QToolButton>("btnFind")->click();
+    find();
     QCOMPARE(count(), QString("Гаражей в выборке: 1"));
     QVERIFY(!reset->isHidden());
     child<QToolButton>("btnRefresh")->click();
+    settle();
     tab_->setSpot(SpotCurrency);
+    settle();
     QCOMPARE(count(), QString("Гаражей в выборке: 1"));
 
     child<QLineEdit>("edOwner")->setText("в");  // ИВАНОВ and ПЕТРОВ
-    child<QToolButton>("btnFind")->click();
+    find();
     QCOMPARE(count(), QString("Гаражей в выборке: 2"));
     s_->prompter.answers.enqueue(true);
     child<QToolButton>("btnDelete")->click();
+    settle();
     QCOMPARE(s_->prompter.texts(), QStringList{kConfirmDelete});
     QCOMPARE(count(), QString("Гаражей в выборке: 1"));  // the search stays
 
     reset->click();
+    settle();
     QCOMPARE(count(), QString("Гаражей в выборке: 2"));
     QVERIFY(reset->isHidden());
     QVERIFY(child<QLineEdit>("edOwner")->text().isEmpty());
@@ -198,6 +209,7 @@ void TstRegisterTab::displayModeKeepsRowNumber() {
     const QModelIndex cell = tab_->model()->index(tab_->model()->rowOfKod(2), electro);
     QCOMPARE(cell.data().toString(), QString("+5"));
     child<QRadioButton>("rbCurrency")->click();
+    settle();
     QCOMPARE(tab_->spot(), SpotCurrency);
     QCOMPARE(tab_->grid()->currentIndex().row(), 2);
     QCOMPARE(*tab_->focusedKod(), kod);
@@ -254,6 +266,7 @@ void TstRegisterTab::firstStartWidensToContent() {
     tab_ = makeTab();
     tab_->resize(1700, 500);
     tab_->reload();
+    settle();
     QTableView* grid = tab_->grid();
     const int row = tab_->model()->rowOfKod(1);
     for (const char* field : {"OTV", "TEL"}) {
@@ -310,18 +323,18 @@ void TstRegisterTab::reopenSelectsNothing_data() {
 
 void TstRegisterTab::reopenSelectsNothing() {
     QFETCH(QString, reopen);
-    auto find = [this](const QString& numGar) {
+    auto findNumber = [this](const QString& numGar) {
         child<QLineEdit>("edNumGar")->setText(numGar);
-        child<QToolButton>("btnFind")->click();
+        find();
     };
     if (reopen == "reset")
-        find("12");
+        findNumber("12");
     if (reopen != "load")
         tab_->selectAll();
     if (reopen == "refresh")
         child<QToolButton>("btnRefresh")->click();
     else if (reopen == "search")
-        find("112");
+        findNumber("112");
     else if (reopen == "reset")
         child<QToolButton>("btnResetSearch")->click();
     else if (reopen == "display mode")
@@ -330,6 +343,7 @@ void TstRegisterTab::reopenSelectsNothing() {
         s_->prompter.answers.enqueue(true);
         child<QToolButton>("btnDelete")->click();
     }
+    settle();
     QVERIFY(tab_->garageCount() > 0);
     QVERIFY(tab_->focusedKod().has_value());
     QVERIFY(tab_->grid()->selectionModel()->selectedIndexes().isEmpty());
@@ -367,6 +381,7 @@ void TstRegisterTab::dropDownSearchesTypedText() {
         QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
     QCOMPARE(box->currentText(), typed);
     QTest::keyClick(box, Qt::Key_Return);  // Enter searches
+    settle();
     QCOMPARE(count(), QString("Гаражей в выборке: %1").arg(found));
     QCOMPARE(box->currentText(), typed);
 }
@@ -382,7 +397,7 @@ void TstRegisterTab::failedReopenKeepsSearch_data() {
 void TstRegisterTab::failedReopenKeepsSearch() {
     QFETCH(bool, reset);
     child<QLineEdit>("edNumGar")->setText("12а");
-    child<QToolButton>("btnFind")->click();
+    find();
     const MainSQL searched = tab_->mainSql();
     if (!reset)
         child<QLineEdit>("edOwner")->setText("иван");
