@@ -190,6 +190,7 @@ void TstDuesWindows::bulkRetryChargesNoGarageTwice() {
     QCOMPARE(dialog.result(), int(QDialog::Rejected));  // still open
     QCOMPARE(dialog.pendingGarages(), (QList<int>{2, 3}));
     QCOMPARE(dialog.windowTitle(), QString("Членский взнос (Выбранных гаражей: 2)"));
+    QVERIFY(tab.waitUntilLoaded());
     QCOMPARE(tab.focusedKod(), std::optional<int>(2));  // where the run stopped
 
     t.dm().unitOfWork(

@@ -202,6 +202,7 @@ void TstMeterWindows::bulkRetryChargesNoGarageTwice() {
     QVERIFY(w.prompter.lastText().startsWith(kSaveFailedMessage));
     QVERIFY(dialog.isVisible());
     QCOMPARE(dialog.windowTitle(), QString("Отопление (Выбранных гаражей: 2)"));
+    QVERIFY(tab.waitUntilLoaded());
     QCOMPARE(tab.focusedKod(), std::optional<int>(2));  // where it stopped
 
     w.dm().unitOfWork(
@@ -218,6 +219,7 @@ void TstMeterWindows::bulkRetryChargesNoGarageTwice() {
         QCOMPARE(w.count("select count(*)" + where), 1);
         QCOMPARE(w.dm().scalar("select NOVPOK" + where).toDouble(), novpok);
     }
+    QVERIFY(tab.waitUntilLoaded());
     QCOMPARE(tab.focusedKod(), std::optional<int>(3));  // back where the register was
 }
 
