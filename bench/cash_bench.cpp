@@ -1,5 +1,6 @@
 // Timing of the cash journal and the reports on generated cooperatives: the journal of
 // one month and of one year (statement, rows with their purpose and payer texts), the
+// year's journal opened as the tab opens it against what the engine alone needs, the
 // payment report of a month, the meter report of electricity, and the cash book of a day
 // and of a month (the balance before it over every earlier cash operation) with its sheet.
 // Run by hand; prints a table.
@@ -23,7 +24,9 @@
 #include "core/desktop_shell.h"
 #include "core/prompter.h"
 #include "core/session.h"
+#include "data/fb/statement.h"
 #include "data/tdm.h"
+#include "data/unit_of_work.h"
 #include "sheets/cash_book_sheet.h"
 #include "sheets/sheet.h"
 #include "sheets/xlsx_writer.h"
@@ -47,6 +50,48 @@ struct NoShell : DesktopShell {
     bool open(const QString&) override { return false; }
 };
 
+// The statement fetched to its last row with no value read: what the engine alone needs.
+int fetchAll(TDM& dm, const QString& sql, const QVariantMap& params) {
+    UnitOfWork uow(dm.attachment(), fb::TxMode::ReadOnly);
+    fb::Statement st(uow.transaction(), sql);
+    st.bindAll(params);
+    int rows = 0;
+    while (st.next())
+        ++rows;
+    uow.transaction().commit();
+    return rows;
+}
+
+// The year's journal as the tab opens it (the statement, typed rows, the purpose and payer
+// texts, the model's rows, the total and its parts), against the engine's floor.
+void benchJournalYear(Session& session, const JournalPeriod& year, int runs) {
+    CashJournalModel model;
+    int rows = 0;
+    const CashJournalQuery query{{}, year};
+    const Timing open = measure(runs, [&] {
+        Result<RowSet> loaded = openCashJournal(session, query);
+        if (!loaded)
+            throw std::runtime_error("the journal did not open");
+        model.setRows(std::move(*loaded));
+        rows = model.rowCount();
+        const QString total =
+            cashTotalText(model.rows()) + cashJournalPartsText(cashJournalParts(model.rows()));
+        if (total.isEmpty())
+            throw std::runtime_error("no total");
+    });
+    printRow("cash journal, one year", rows, open);
+    int fetched = 0;
+    const Timing floor =
+        measure(runs, [&] { fetched = fetchAll(session.tdm, query.sql(), query.params()); });
+    printRow("  engine floor: journal statement", fetched, floor);
+    const QVariantMap period{{QStringLiteral("D1"), year.d1()}, {QStringLiteral("D2"), year.d2()}};
+    const Timing payers =
+        measure(runs, [&] { fetched = fetchAll(session.tdm, journalOwnersSql(), period); });
+    printRow("  engine floor: payers statement", fetched, payers);
+    std::printf("  %-36s %10.2f x\n", "open / (journal + payers floor)",
+                open.median / (floor.median + payers.median));
+}
+
 void bench(const QString& path, int garages, int runs) {
     std::printf("\n%d garages (%s)\n", garages, qPrintable(path));
     TDM dm;
@@ -67,6 +112,7 @@ void bench(const QString& path, int garages, int runs) {
         });
         printRow(what, rows, t);
     }
+    benchJournalYear(session, year, runs);
     int rows = 0;
     printRow("payment report, one month", 6, measure(runs, [&] { paymentReport(session, month); }));
     printRow("meter report, electricity", rows,
