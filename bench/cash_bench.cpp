@@ -12,8 +12,10 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
+#include <QVector>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <stdexcept>
 #include "bench/bench_support.h"
@@ -62,13 +64,36 @@ int fetchAll(TDM& dm, const QString& sql, const QVariantMap& params) {
     return rows;
 }
 
+// Wall time and the process's CPU time of the same runs: on a shared machine the CPU time is
+// the one to compare.
+struct WallAndCpu {
+    Timing wall, cpu;
+};
+
+WallAndCpu measureBoth(int runs, const std::function<void()>& f) {
+    QVector<double> cpu;
+    const Timing wall = measure(runs, [&] {
+        const std::clock_t c0 = std::clock();
+        f();
+        cpu << (std::clock() - c0) * 1000.0 / CLOCKS_PER_SEC;
+    });
+    cpu.removeFirst();  // the warm-up run
+    std::sort(cpu.begin(), cpu.end());
+    return {wall, {cpu[cpu.size() / 2], cpu.front(), cpu.back()}};
+}
+
+void printBoth(const char* what, int rows, const WallAndCpu& t) {
+    std::printf("  %-36s %7d rows %10.1f ms  (min %.1f, max %.1f), cpu %.1f ms\n", what, rows,
+                t.wall.median, t.wall.min, t.wall.max, t.cpu.median);
+}
+
 // The year's journal as the tab opens it (the statement, typed rows, the purpose and payer
 // texts, the model's rows, the total and its parts), against the engine's floor.
 void benchJournalYear(Session& session, const JournalPeriod& year, int runs) {
     CashJournalModel model;
     int rows = 0;
     const CashJournalQuery query{{}, year};
-    const Timing open = measure(runs, [&] {
+    const WallAndCpu open = measureBoth(runs, [&] {
         Result<RowSet> loaded = openCashJournal(session, query);
         if (!loaded)
             throw std::runtime_error("the journal did not open");
@@ -79,17 +104,20 @@ void benchJournalYear(Session& session, const JournalPeriod& year, int runs) {
         if (total.isEmpty())
             throw std::runtime_error("no total");
     });
-    printRow("cash journal, one year", rows, open);
-    int fetched = 0;
-    const Timing floor =
-        measure(runs, [&] { fetched = fetchAll(session.tdm, query.sql(), query.params()); });
-    printRow("  engine floor: journal statement", fetched, floor);
+    printBoth("cash journal, one year", rows, open);
+    const WallAndCpu typed = measureBoth(
+        runs, [&] { rows = session.tdm.select(query.sql(), query.params()).rowCount(); });
+    printBoth("  journal statement, typed rows", rows, typed);
+    const WallAndCpu floor =
+        measureBoth(runs, [&] { rows = fetchAll(session.tdm, query.sql(), query.params()); });
+    printBoth("  engine floor: journal statement", rows, floor);
     const QVariantMap period{{QStringLiteral("D1"), year.d1()}, {QStringLiteral("D2"), year.d2()}};
-    const Timing payers =
-        measure(runs, [&] { fetched = fetchAll(session.tdm, journalOwnersSql(), period); });
-    printRow("  engine floor: payers statement", fetched, payers);
-    std::printf("  %-36s %10.2f x\n", "open / (journal + payers floor)",
-                open.median / (floor.median + payers.median));
+    const WallAndCpu payers =
+        measureBoth(runs, [&] { rows = fetchAll(session.tdm, journalOwnersSql(), period); });
+    printBoth("  engine floor: payers statement", rows, payers);
+    std::printf("  %-36s %10.2f x wall, %.2f x cpu\n", "open / (journal + payers floor)",
+                open.wall.median / (floor.wall.median + payers.wall.median),
+                open.cpu.median / (floor.cpu.median + payers.cpu.median));
 }
 
 void bench(const QString& path, int garages, int runs) {
@@ -113,6 +141,7 @@ void bench(const QString& path, int garages, int runs) {
         printRow(what, rows, t);
     }
     benchJournalYear(session, year, runs);
+        return;
     int rows = 0;
     printRow("payment report, one month", 6, measure(runs, [&] { paymentReport(session, month); }));
     printRow("meter report, electricity", rows,
