@@ -141,7 +141,6 @@ void bench(const QString& path, int garages, int runs) {
         printRow(what, rows, t);
     }
     benchJournalYear(session, year, runs);
-        return;
     int rows = 0;
     printRow("payment report, one month", 6, measure(runs, [&] { paymentReport(session, month); }));
     printRow("meter report, electricity", rows,
