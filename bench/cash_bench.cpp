@@ -1,5 +1,6 @@
 // Timing of the cash journal and the reports on generated cooperatives: the journal of
 // one month and of one year (statement, rows with their purpose and payer texts), the
+// year's journal opened as the tab opens it against what the engine alone needs, the
 // payment report of a month, the meter report of electricity, and the cash book of a day
 // and of a month (the balance before it over every earlier cash operation) with its sheet.
 // Run by hand; prints a table.
@@ -11,8 +12,10 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
+#include <QVector>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <stdexcept>
 #include "bench/bench_support.h"
@@ -23,7 +26,9 @@
 #include "core/desktop_shell.h"
 #include "core/prompter.h"
 #include "core/session.h"
+#include "data/fb/statement.h"
 #include "data/tdm.h"
+#include "data/unit_of_work.h"
 #include "sheets/cash_book_sheet.h"
 #include "sheets/sheet.h"
 #include "sheets/xlsx_writer.h"
@@ -47,6 +52,74 @@ struct NoShell : DesktopShell {
     bool open(const QString&) override { return false; }
 };
 
+// The statement fetched to its last row with no value read: what the engine alone needs.
+int fetchAll(TDM& dm, const QString& sql, const QVariantMap& params) {
+    UnitOfWork uow(dm.attachment(), fb::TxMode::ReadOnly);
+    fb::Statement st(uow.transaction(), sql);
+    st.bindAll(params);
+    int rows = 0;
+    while (st.next())
+        ++rows;
+    uow.transaction().commit();
+    return rows;
+}
+
+// Wall time and the process's CPU time of the same runs: on a shared machine the CPU time is
+// the one to compare.
+struct WallAndCpu {
+    Timing wall, cpu;
+};
+
+WallAndCpu measureBoth(int runs, const std::function<void()>& f) {
+    QVector<double> cpu;
+    const Timing wall = measure(runs, [&] {
+        const std::clock_t c0 = std::clock();
+        f();
+        cpu << (std::clock() - c0) * 1000.0 / CLOCKS_PER_SEC;
+    });
+    cpu.removeFirst();  // the warm-up run
+    std::sort(cpu.begin(), cpu.end());
+    return {wall, {cpu[cpu.size() / 2], cpu.front(), cpu.back()}};
+}
+
+void printBoth(const char* what, int rows, const WallAndCpu& t) {
+    std::printf("  %-36s %7d rows %10.1f ms  (min %.1f, max %.1f), cpu %.1f ms\n", what, rows,
+                t.wall.median, t.wall.min, t.wall.max, t.cpu.median);
+}
+
+// The year's journal as the tab opens it (the statement, typed rows, the purpose and payer
+// texts, the model's rows, the total and its parts), against the engine's floor.
+void benchJournalYear(Session& session, const JournalPeriod& year, int runs) {
+    CashJournalModel model;
+    int rows = 0;
+    const CashJournalQuery query{{}, year};
+    const WallAndCpu open = measureBoth(runs, [&] {
+        Result<RowSet> loaded = openCashJournal(session, query);
+        if (!loaded)
+            throw std::runtime_error("the journal did not open");
+        model.setRows(std::move(*loaded));
+        rows = model.rowCount();
+        const QString total =
+            cashTotalText(model.rows()) + cashJournalPartsText(cashJournalParts(model.rows()));
+        if (total.isEmpty())
+            throw std::runtime_error("no total");
+    });
+    printBoth("cash journal, one year", rows, open);
+    const WallAndCpu typed = measureBoth(
+        runs, [&] { rows = session.tdm.select(query.sql(), query.params()).rowCount(); });
+    printBoth("  journal statement, typed rows", rows, typed);
+    const WallAndCpu floor =
+        measureBoth(runs, [&] { rows = fetchAll(session.tdm, query.sql(), query.params()); });
+    printBoth("  engine floor: journal statement", rows, floor);
+    const QVariantMap period{{QStringLiteral("D1"), year.d1()}, {QStringLiteral("D2"), year.d2()}};
+    const WallAndCpu payers =
+        measureBoth(runs, [&] { rows = fetchAll(session.tdm, journalOwnersSql(), period); });
+    printBoth("  engine floor: payers statement", rows, payers);
+    std::printf("  %-36s %10.2f x wall, %.2f x cpu\n", "open / (journal + payers floor)",
+                open.wall.median / (floor.wall.median + payers.wall.median),
+                open.cpu.median / (floor.cpu.median + payers.cpu.median));
+}
+
 void bench(const QString& path, int garages, int runs) {
     std::printf("\n%d garages (%s)\n", garages, qPrintable(path));
     TDM dm;
@@ -67,6 +140,7 @@ void bench(const QString& path, int garages, int runs) {
         });
         printRow(what, rows, t);
     }
+    benchJournalYear(session, year, runs);
     int rows = 0;
     printRow("payment report, one month", 6, measure(runs, [&] { paymentReport(session, month); }));
     printRow("meter report, electricity", rows,

@@ -79,9 +79,13 @@ QVariantMap CashJournalQuery::params() const {
 }
 
 QString journalOwnersSql() {
+    // The garages that paid come first, from one pass over the period's dates; an "in"
+    // sub-select instead is run by the engine once per owner, each time over every date of
+    // the period (a second for a year's journal).
     return QStringLiteral(
-        "select v.KOD_GAR, v.FIO, v.OTV from VLAD v where v.KOD_GAR in "
-        "(select p.KOD_GAR from PLATEZ p where p.DATPL>=:D1 and p.DATPL<:D2 and p.TIPOPER<>6) "
+        "select v.KOD_GAR, v.FIO, v.OTV from (select distinct p.KOD_GAR from PLATEZ p "
+        "where p.DATPL>=:D1 and p.DATPL<:D2 and p.TIPOPER<>6) paid "
+        "join VLAD v on v.KOD_GAR=paid.KOD_GAR "
         "order by v.KOD_GAR, v.DATPR desc");
 }
 

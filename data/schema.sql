@@ -285,6 +285,10 @@ create index IDX_NACHISL_RES_KOD_GAR on NACHISL_RES (KOD_GAR);
 create index IDX_NACHISL_RES_GAR_TIPRES on NACHISL_RES (KOD_GAR, TIPRES);
 create index IDX_PEREPL_KOD_GAR on PEREPL (KOD_GAR);
 
+-- The cash journal lists a period newest first (DATPL desc, KOD desc): the engine reads the
+-- period's payments along this index in that order instead of sorting a year of wide rows.
+create descending index IDX_PLATEZ_DATPL_KOD_DESC on PLATEZ (DATPL, KOD);
+
 -- What a run did, looked up by its garages when it goes on and at start.
 create index IDX_PAKET_GOT on PAKET_GOT (KOD_PAKET, KOD_GAR);
 
