@@ -171,6 +171,10 @@ struct GarageGroup {
     Grouped meterPayments;  // by garage, newest first, every resource
 };
 
+// Each statement is ordered by its grouping key first, and its joins are driven from the
+// selected garages ("+0" keeps the engine from entering a join from the other side): either
+// way the engine would otherwise walk a whole table, in key order or from its first row,
+// for every group of garages.
 GarageGroup readGroup(UnitOfWork& uow, const QList<int>& kods, const GarageInfoOptions& options) {
     GarageGroup g;
     g.garages = selectGrouped(uow,
@@ -182,44 +186,47 @@ GarageGroup readGroup(UnitOfWork& uow, const QList<int>& kods, const GarageInfoO
         QStringLiteral("select KOD, KOD_GAR, OTV, INN, FIO, DATPR, SPOSPR, DOLA1, DOLA2, NUMPAS, "
                        "LNUMPAS, PASVYDKEM, PASVYD, ADRES, TELDOM, TELKON, RABOTA, ADRESRAB, "
                        "TELRAB, DOLZN, LGOTA, DATOT from VLAD where KOD_GAR in (%1) "
-                       "order by DATPR desc"),
+                       "order by KOD_GAR, DATPR desc"),
         kods, "KOD_GAR");
     if (options.passes) {
         g.passes = selectGrouped(
             uow,
-            QStringLiteral("select p.KOD, p.KOD_VLAD, p.NUM, p.DATOT, p.DATDO from PROP p "
-                           "join VLAD v on v.KOD=p.KOD_VLAD where v.KOD_GAR in (%1) "
-                           "order by p.DATOT desc"),
+            QStringLiteral("select p.KOD, p.KOD_VLAD, p.NUM, p.DATOT, p.DATDO from VLAD v "
+                           "join PROP p on p.KOD_VLAD=v.KOD+0 where v.KOD_GAR in (%1) "
+                           "order by p.KOD_VLAD, p.DATOT desc"),
             kods, "KOD_VLAD");
         g.cars = selectGrouped(
             uow,
-            QStringLiteral("select a.KOD, a.KOD_PROP, a.GOSNOM, a.MARKA, a.CVET from AVTO a "
-                           "join PROP p on p.KOD=a.KOD_PROP join VLAD v on v.KOD=p.KOD_VLAD "
-                           "where v.KOD_GAR in (%1) order by a.KOD"),
+            QStringLiteral("select a.KOD, a.KOD_PROP, a.GOSNOM, a.MARKA, a.CVET from VLAD v "
+                           "join PROP p on p.KOD_VLAD=v.KOD+0 join AVTO a on a.KOD_PROP=p.KOD+0 "
+                           "where v.KOD_GAR in (%1) order by a.KOD_PROP, a.KOD"),
             kods, "KOD_PROP");
     }
     if (options.dues) {
         g.charges = selectGrouped(uow,
                                   QStringLiteral("select KOD, KOD_GAR, SROK, SUMMA, NAZN from "
-                                                 "NACHISL where KOD_GAR in (%1) order by KOD desc"),
+                                                 "NACHISL where KOD_GAR in (%1) "
+                                                 "order by KOD_GAR, KOD desc"),
                                   kods, "KOD_GAR");
         g.duesPayments = selectGrouped(
             uow,
-            QStringLiteral("select p.KOD, p.KOD_NACH, p.NUMKV, p.DATPL, p.SUMMA from PLATEZ p "
-                           "join NACHISL n on n.KOD=p.KOD_NACH where n.KOD_GAR in (%1) "
-                           "order by p.KOD desc"),
+            QStringLiteral("select p.KOD, p.KOD_NACH, p.NUMKV, p.DATPL, p.SUMMA from NACHISL n "
+                           "join PLATEZ p on p.KOD_NACH=n.KOD+0 where n.KOD_GAR in (%1) "
+                           "order by p.KOD_NACH, p.KOD desc"),
             kods, "KOD_NACH");
     }
     if (std::any_of(options.meters.begin(), options.meters.end(), [](bool b) { return b; })) {
         g.readings = selectGrouped(
             uow,
             QStringLiteral("select KOD, KOD_GAR, TIPRES, DAT, NOVPOK, NACH from NACHISL_RES "
-                           "where KOD_GAR in (%1) and TIPRES between 2 and 5 order by KOD desc"),
+                           "where KOD_GAR in (%1) and TIPRES between 2 and 5 "
+                           "order by KOD_GAR, KOD desc"),
             kods, "KOD_GAR");
         g.meterPayments = selectGrouped(
             uow,
             QStringLiteral("select KOD, KOD_GAR, TIPOPER, NUMKV, DATPL, SUM_ED, SUMMA from PLATEZ "
-                           "where KOD_GAR in (%1) and TIPOPER between 2 and 5 order by KOD desc"),
+                           "where KOD_GAR in (%1) and TIPOPER between 2 and 5 "
+                           "order by KOD_GAR, KOD desc"),
             kods, "KOD_GAR");
     }
     return g;
