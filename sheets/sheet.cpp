@@ -118,6 +118,17 @@ CellStyle Sheet::style(int row, int col) const {
 }
 
 void Sheet::restyleRow(Row& row, int left, int right, const std::function<void(CellStyle&)>& f) {
+    // Blocks are mostly written from left to right: a range right of every run adds one.
+    if (row.runs.isEmpty() || row.runs.last().right < left) {
+        Run run{left, right, CellStyle{}};
+        f(run.style);
+        Run* last = row.runs.isEmpty() ? nullptr : &row.runs.last();
+        if (last && last->right + 1 == left && last->style == run.style)
+            last->right = right;
+        else
+            row.runs << run;
+        return;
+    }
     QVector<Run> out;
     out.reserve(row.runs.size() + 3);
     int next = left;  // first column of [left, right] not yet placed
