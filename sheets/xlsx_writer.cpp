@@ -80,11 +80,14 @@ class Formats {
     QHash<quint32, lxw_format*> cache_;
 };
 
-// The merged blocks of a sheet, by row, for telling which of their blank cells must be
-// written. A spreadsheet shows a merged block as its top-left cell: the other cells are
-// hidden, and of their formats only the lines at the block's corners are drawn (the right
-// line from the top-right cell, the bottom line from the bottom-left cell). Writing only
-// those keeps a page of framed blocks from costing a cell for every column of every row.
+// The merged blocks of a sheet, by row, for telling which of their blank cells are written.
+// A block shows as its top-left cell; the spreadsheet the office opens the files with
+// (LibreOffice Calc) frames it with that cell's lines, the right line taken from the
+// top-right cell and the bottom line from the bottom-left one, and draws nothing of the
+// other hidden cells. Writing only those saves a cell for every column of every framed row
+// (a garage's information sheet had some 29,000). Excel draws the top and bottom lines of
+// a block from each of its cells, so there a framed block's lines over its middle are
+// missing.
 class MergedBlocks {
   public:
     explicit MergedBlocks(const Sheet& sheet) {
