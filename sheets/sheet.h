@@ -130,7 +130,7 @@ class Sheet {
         QMap<int, QString> values;
         QMap<int, double> numbers;  // cells holding a number; values keep how they read
         std::optional<double> height;
-        QVector<Run> runs;  // ascending, disjoint; cells outside any run have the default
+        QVector<Run> runs;            // ascending, disjoint; cells outside any run have the default
         QMap<int, int> mergeCorners;  // column of a merged block's top-left cell -> merges_
     };
     template <class F>
