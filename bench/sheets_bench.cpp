@@ -6,6 +6,8 @@
 //   korvel-sheets-bench [--garages 500] [--years 10] [--lines 5000] [--runs 3]
 //                       [--dir /tmp/korvel-bench]
 //   korvel-sheets-bench --samples DIR   the sheets of a few garages to look at, nothing timed
+//   korvel-sheets-bench --part layout   only the layout (or "save": layout once, then only
+//                                       the file), --runs times, for a profiler
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
@@ -92,11 +94,14 @@ int main(int argc, char** argv) {
     p.addOption({"runs", "timed runs of each figure", "N", "3"});
     p.addOption({"dir", "folder for the generated files", "DIR", "/tmp/korvel-bench"});
     p.addOption({"samples", "write sample sheets into DIR and stop", "DIR"});
+    p.addOption(
+        {"part", "time only the layout or only the save of the information sheets", "layout|save"});
     p.process(app);
     const int garages = p.value("garages").toInt();
     const int lines = p.value("lines").toInt();
     const int runs = std::max(1, p.value("runs").toInt());
     const QString dir = p.value("dir");
+    const QString part = p.value("part");
     QDir().mkpath(dir);
 
     try {
@@ -165,10 +170,10 @@ int main(int argc, char** argv) {
             GarageInfoOptions all;
             all.passes = all.dues = true;
             all.meters = {true, true, true, true};
-            {
-                // Where the time goes: reading and laying out, then the file.
+            // Where the time goes: reading and laying out, then the file.
+            auto layout = [&] {
                 Sheet sheet;
-                std::clock_t c0 = std::clock();
+                const std::clock_t c0 = std::clock();
                 QElapsedTimer t;
                 t.start();
                 dm.readOnly([&](UnitOfWork& uow) {
@@ -179,12 +184,28 @@ int main(int argc, char** argv) {
                 });
                 std::printf("  layout   %8.0f ms wall, %8.0f ms cpu, %d rows\n", elapsedMs(t),
                             (std::clock() - c0) * 1000.0 / CLOCKS_PER_SEC, sheet.lastRow());
-                c0 = std::clock();
-                t.restart();
+                return sheet;
+            };
+            auto save = [&](const Sheet& sheet) {
+                const std::clock_t c0 = std::clock();
+                QElapsedTimer t;
+                t.start();
                 saveXlsx(sheet, QDir(dir).filePath("layout.xlsx"));
                 std::printf("  save     %8.0f ms wall, %8.0f ms cpu\n", elapsedMs(t),
                             (std::clock() - c0) * 1000.0 / CLOCKS_PER_SEC);
+            };
+            if (part == QLatin1String("layout")) {
+                for (int run = 0; run < runs; ++run)
+                    layout();
+                return 0;
             }
+            if (part == QLatin1String("save")) {
+                const Sheet sheet = layout();
+                for (int run = 0; run < runs; ++run)
+                    save(sheet);
+                return 0;
+            }
+            save(layout());
             for (int run = 0; run <= runs && !kods.isEmpty(); ++run) {
                 NoProgress progress;
                 const std::clock_t c0 = std::clock();

@@ -141,17 +141,31 @@ double sumOf(const QVector<QVariantMap>& rows, const char* field) {
 // query's order.
 using Grouped = QHash<int, QVector<QVariantMap>>;
 
-Grouped selectGrouped(UnitOfWork& uow, const QString& sql, const QList<int>& garages,
-                      const char* byField) {
-    // The garages go in as bound values: ":G0, :G1, ...".
-    QStringList marks;
-    QVariantMap params;
-    for (int i = 0; i < garages.size(); ++i) {
-        const QString name = QStringLiteral("G%1").arg(i);
-        marks << QLatin1Char(':') + name;
-        params.insert(name, garages[i]);
+// The garages as a condition on the key column: runs of consecutive keys as ranges, each
+// one scan of the column's index (a list of single keys costs the engine a comparison with
+// the whole list for every row it finds).
+QString keyCondition(const char* column, QList<int> keys, QVariantMap& params) {
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    QStringList ranges;
+    for (qsizetype i = 0; i < keys.size();) {
+        qsizetype last = i;
+        while (last + 1 < keys.size() && keys[last + 1] == keys[last] + 1)
+            ++last;
+        const QString n = QString::number(ranges.size());
+        ranges << QStringLiteral("%1 between :A%2 and :B%2").arg(QLatin1String(column), n);
+        params.insert(QStringLiteral("A") + n, keys[i]);
+        params.insert(QStringLiteral("B") + n, keys[last]);
+        i = last + 1;
     }
-    const RowSet rows = uow.select(sql.arg(marks.join(QStringLiteral(", "))), params);
+    return QLatin1Char('(') + ranges.join(QStringLiteral(" or ")) + QLatin1Char(')');
+}
+
+// sql holds "%1" where the condition on the garages' keys goes, in keyColumn.
+Grouped selectGrouped(UnitOfWork& uow, const QString& sql, const char* keyColumn,
+                      const QList<int>& garages, const char* byField) {
+    QVariantMap params;
+    const RowSet rows = uow.select(sql.arg(keyCondition(keyColumn, garages, params)), params);
     Grouped out;
     const int by = rows.columnIndex(QLatin1String(byField));
     for (int r = 0; r < rows.rowCount(); ++r)
@@ -171,56 +185,74 @@ struct GarageGroup {
     Grouped meterPayments;  // by garage, newest first, every resource
 };
 
+// Dates are read as days: the sheets show the day alone, and a day needs none of the time
+// zone work a moment of local time takes. Each statement is ordered by its grouping key first, and
+// its joins are driven from the selected garages ("+0" keeps the engine from entering a join from
+// the other side): either way the engine would otherwise walk a whole table, in key order or from
+// its first row, for every group of garages.
 GarageGroup readGroup(UnitOfWork& uow, const QList<int>& kods, const GarageInfoOptions& options) {
     GarageGroup g;
-    g.garages = selectGrouped(uow,
-                              QStringLiteral("select KOD, INV, NUMGAR, VIDSTR, DLINA, SHIR, VYS, "
-                                             "RESH, DATRESH, REGORG from GAR where KOD in (%1)"),
-                              kods, "KOD");
+    g.garages = selectGrouped(
+        uow,
+        QStringLiteral("select KOD, INV, NUMGAR, VIDSTR, DLINA, SHIR, VYS, "
+                       "RESH, cast(DATRESH as date) as DATRESH, REGORG from GAR where %1"),
+        "KOD", kods, "KOD");
     g.owners = selectGrouped(
         uow,
-        QStringLiteral("select KOD, KOD_GAR, OTV, INN, FIO, DATPR, SPOSPR, DOLA1, DOLA2, NUMPAS, "
-                       "LNUMPAS, PASVYDKEM, PASVYD, ADRES, TELDOM, TELKON, RABOTA, ADRESRAB, "
-                       "TELRAB, DOLZN, LGOTA, DATOT from VLAD where KOD_GAR in (%1) "
-                       "order by DATPR desc"),
-        kods, "KOD_GAR");
+        QStringLiteral("select KOD, KOD_GAR, OTV, INN, FIO, DATPR, SPOSPR, DOLA1, "
+                       "DOLA2, NUMPAS, LNUMPAS, PASVYDKEM, cast(PASVYD as date) as PASVYD, ADRES, "
+                       "TELDOM, TELKON, RABOTA, ADRESRAB, TELRAB, DOLZN, LGOTA, "
+                       "cast(DATOT as date) as DATOT from VLAD where %1 "
+                       "order by KOD_GAR, DATPR desc"),
+        "KOD_GAR", kods, "KOD_GAR");
     if (options.passes) {
         g.passes = selectGrouped(
             uow,
-            QStringLiteral("select p.KOD, p.KOD_VLAD, p.NUM, p.DATOT, p.DATDO from PROP p "
-                           "join VLAD v on v.KOD=p.KOD_VLAD where v.KOD_GAR in (%1) "
-                           "order by p.DATOT desc"),
-            kods, "KOD_VLAD");
+            QStringLiteral("select p.KOD, p.KOD_VLAD, p.NUM, cast(p.DATOT as date) as DATOT, "
+                           "cast(p.DATDO as date) as DATDO from VLAD v "
+                           "join PROP p on p.KOD_VLAD=v.KOD+0 where %1 "
+                           "order by p.KOD_VLAD, p.DATOT desc"),
+            "v.KOD_GAR", kods, "KOD_VLAD");
         g.cars = selectGrouped(
             uow,
-            QStringLiteral("select a.KOD, a.KOD_PROP, a.GOSNOM, a.MARKA, a.CVET from AVTO a "
-                           "join PROP p on p.KOD=a.KOD_PROP join VLAD v on v.KOD=p.KOD_VLAD "
-                           "where v.KOD_GAR in (%1) order by a.KOD"),
-            kods, "KOD_PROP");
+            QStringLiteral("select a.KOD, a.KOD_PROP, a.GOSNOM, a.MARKA, a.CVET from VLAD v "
+                           "join PROP p on p.KOD_VLAD=v.KOD+0 join AVTO a on a.KOD_PROP=p.KOD+0 "
+                           "where %1 order by a.KOD_PROP, a.KOD"),
+            "v.KOD_GAR", kods, "KOD_PROP");
     }
     if (options.dues) {
-        g.charges = selectGrouped(uow,
-                                  QStringLiteral("select KOD, KOD_GAR, SROK, SUMMA, NAZN from "
-                                                 "NACHISL where KOD_GAR in (%1) order by KOD desc"),
-                                  kods, "KOD_GAR");
+        g.charges = selectGrouped(
+            uow,
+            QStringLiteral("select KOD, KOD_GAR, cast(SROK as date) as SROK, SUMMA, NAZN from "
+                           "NACHISL where %1 "
+                           "order by KOD_GAR, KOD desc"),
+            "KOD_GAR", kods, "KOD_GAR");
         g.duesPayments = selectGrouped(
             uow,
-            QStringLiteral("select p.KOD, p.KOD_NACH, p.NUMKV, p.DATPL, p.SUMMA from PLATEZ p "
-                           "join NACHISL n on n.KOD=p.KOD_NACH where n.KOD_GAR in (%1) "
-                           "order by p.KOD desc"),
-            kods, "KOD_NACH");
+            QStringLiteral(
+                "select p.KOD, p.KOD_NACH, p.NUMKV, cast(p.DATPL as date) as DATPL, p.SUMMA "
+                "from NACHISL n "
+                "join PLATEZ p on p.KOD_NACH=n.KOD+0 where %1 "
+                "order by p.KOD_NACH, p.KOD desc"),
+            "n.KOD_GAR", kods, "KOD_NACH");
     }
     if (std::any_of(options.meters.begin(), options.meters.end(), [](bool b) { return b; })) {
         g.readings = selectGrouped(
             uow,
-            QStringLiteral("select KOD, KOD_GAR, TIPRES, DAT, NOVPOK, NACH from NACHISL_RES "
-                           "where KOD_GAR in (%1) and TIPRES between 2 and 5 order by KOD desc"),
-            kods, "KOD_GAR");
+            QStringLiteral(
+                "select KOD, KOD_GAR, TIPRES, cast(DAT as date) as DAT, NOVPOK, NACH from "
+                "NACHISL_RES "
+                "where %1 and TIPRES between 2 and 5 "
+                "order by KOD_GAR, KOD desc"),
+            "KOD_GAR", kods, "KOD_GAR");
         g.meterPayments = selectGrouped(
             uow,
-            QStringLiteral("select KOD, KOD_GAR, TIPOPER, NUMKV, DATPL, SUM_ED, SUMMA from PLATEZ "
-                           "where KOD_GAR in (%1) and TIPOPER between 2 and 5 order by KOD desc"),
-            kods, "KOD_GAR");
+            QStringLiteral(
+                "select KOD, KOD_GAR, TIPOPER, NUMKV, cast(DATPL as date) as DATPL, SUM_ED, "
+                "SUMMA from PLATEZ "
+                "where %1 and TIPOPER between 2 and 5 "
+                "order by KOD_GAR, KOD desc"),
+            "KOD_GAR", kods, "KOD_GAR");
     }
     return g;
 }

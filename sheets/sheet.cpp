@@ -9,10 +9,6 @@ namespace {
 const QVector<Sheet::Run> kNoRuns;
 const QMap<int, QString> kNoValues;
 
-qint64 cornerKey(int row, int col) {
-    return qint64(row) * kMaxColumn + col;
-}
-
 // Width in characters of the default font that a text takes: capitals and wide letters
 // take more room than digits and small letters; bold and larger fonts widen the text.
 double textUnits(QStringView text, const CellStyle& style) {
@@ -84,9 +80,9 @@ void Sheet::setNumber(int row, int col, double value) {
 }
 
 void Sheet::setMoney(int row, int col, double value) {
-    setNumber(row, col, value);
+    setCell(row, col, groupedMoneyText(value));
     Row& r = rows_[row];
-    r.values[col] = groupedMoneyText(value);
+    r.numbers.insert(col, value);
     restyleRow(r, col, col, [](CellStyle& s) { s.money = true; });
 }
 
@@ -122,6 +118,17 @@ CellStyle Sheet::style(int row, int col) const {
 }
 
 void Sheet::restyleRow(Row& row, int left, int right, const std::function<void(CellStyle&)>& f) {
+    // Blocks are mostly written from left to right: a range right of every run adds one.
+    if (row.runs.isEmpty() || row.runs.last().right < left) {
+        Run run{left, right, CellStyle{}};
+        f(run.style);
+        Run* last = row.runs.isEmpty() ? nullptr : &row.runs.last();
+        if (last && last->right + 1 == left && last->style == run.style)
+            last->right = right;
+        else
+            row.runs << run;
+        return;
+    }
     QVector<Run> out;
     out.reserve(row.runs.size() + 3);
     int next = left;  // first column of [left, right] not yet placed
@@ -183,9 +190,9 @@ void Sheet::restyle(const SheetRange& range, F change) {
 void Sheet::merge(const SheetRange& range) {
     if (!range.isValid() || (range.top == range.bottom && range.left == range.right))
         return;
-    mergeByCorner_.insert(cornerKey(range.top, range.left), merges_.size());
+    // A merged block shows even when it stays empty: its top row is made here.
+    rows_[range.top].mergeCorners.insert(range.left, int(merges_.size()));
     merges_ << range;
-    rows_[range.top];  // a merged block shows even when it stays empty
 }
 
 void Sheet::setBold(const SheetRange& range, bool bold) {
@@ -343,6 +350,9 @@ const QMap<int, QString>& Sheet::values(int row) const {
 }
 
 const SheetRange* Sheet::mergeAt(int row, int col) const {
-    auto it = mergeByCorner_.find(cornerKey(row, col));
-    return it == mergeByCorner_.end() ? nullptr : &merges_[*it];
+    auto it = rows_.find(row);
+    if (it == rows_.end())
+        return nullptr;
+    auto corner = it->second.mergeCorners.constFind(col);
+    return corner == it->second.mergeCorners.constEnd() ? nullptr : &merges_[*corner];
 }

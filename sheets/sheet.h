@@ -1,6 +1,5 @@
 #pragma once
 #include <QDate>
-#include <QHash>
 #include <QMap>
 #include <QString>
 #include <QVector>
@@ -131,7 +130,8 @@ class Sheet {
         QMap<int, QString> values;
         QMap<int, double> numbers;  // cells holding a number; values keep how they read
         std::optional<double> height;
-        QVector<Run> runs;  // ascending, disjoint; cells outside any run have the default
+        QVector<Run> runs;            // ascending, disjoint; cells outside any run have the default
+        QMap<int, int> mergeCorners;  // column of a merged block's top-left cell -> merges_
     };
     template <class F>
     void restyle(const SheetRange& range, F change);
@@ -140,7 +140,6 @@ class Sheet {
 
     std::map<int, Row> rows_;
     QVector<SheetRange> merges_;
-    QHash<qint64, int> mergeByCorner_;  // row * kMaxColumn + col -> index into merges_
     QVector<int> breaks_;
     QMap<int, double> widths_;
     PageSetup page_;

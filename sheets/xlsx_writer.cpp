@@ -3,19 +3,23 @@
 #include <xlsxwriter.h>
 #include <QFile>
 #include <QHash>
+#include <unordered_map>
 #include <vector>
 
 #include "sheets/sheet.h"
 
 namespace {
 
-uint qHash(const CellStyle& s, uint seed = 0) {
-    return ::qHash(QString::asprintf("%d|%d|%d|%d|%d|%d|%d|%d|%d|%d", s.bold, s.fontSize,
-                                     int(s.hAlign), int(s.vAlign), int(s.border), s.text,
-                                     s.quotePrefix, s.date, s.money, s.wrap),
-                   seed);
+// Every field of a style in one number: formats are looked up once a cell, so the key is
+// cheap to make.
+quint32 styleKey(const CellStyle& s) {
+    return quint32(s.bold) | quint32(s.fontSize & 0x3ff) << 1 | quint32(s.hAlign) << 11 |
+           quint32(s.vAlign) << 14 | quint32(s.border) << 16 | quint32(s.text) << 18 |
+           quint32(s.quotePrefix) << 19 | quint32(s.date) << 20 | quint32(s.money) << 21 |
+           quint32(s.wrap) << 22;
 }
 
+// The workbook's formats, each made once and shared by every cell of its style.
 class Formats {
   public:
     explicit Formats(lxw_workbook* book) : book_(book) {}
@@ -23,11 +27,9 @@ class Formats {
     lxw_format* of(const CellStyle& s) {
         if (s == CellStyle{})
             return nullptr;
-        const uint key = qHash(s);
-        auto it = cache_.find(key);
-        for (; it != cache_.end() && it.key() == key; ++it)
-            if (it.value().first == s)
-                return it.value().second;
+        const quint32 key = styleKey(s);
+        if (auto it = cache_.constFind(key); it != cache_.constEnd())
+            return *it;
         lxw_format* f = workbook_add_format(book_);
         if (s.bold)
             format_set_bold(f);
@@ -69,13 +71,81 @@ class Formats {
             format_set_num_format(f, kMoneyFormat);
         else if (s.text || s.quotePrefix)
             format_set_num_format(f, "@");
-        cache_.insert(key, {s, f});
+        cache_.insert(key, f);
         return f;
     }
 
   private:
     lxw_workbook* book_;
-    QMultiHash<uint, std::pair<CellStyle, lxw_format*>> cache_;
+    QHash<quint32, lxw_format*> cache_;
+};
+
+// The merged blocks of a sheet, by row, for telling which of their blank cells are written.
+// A block shows as its top-left cell; the spreadsheet the office opens the files with
+// (LibreOffice Calc) frames it with that cell's lines, the right line taken from the
+// top-right cell and the bottom line from the bottom-left one, and draws nothing of the
+// other hidden cells. Writing only those saves a cell for every column of every framed row
+// (a garage's information sheet had some 29,000). Excel draws the top and bottom lines of
+// a block from each of its cells, so there a framed block's lines over its middle are
+// missing.
+class MergedBlocks {
+  public:
+    explicit MergedBlocks(const Sheet& sheet) {
+        for (const SheetRange& m : sheet.merges())
+            for (int r = m.top; r <= m.bottom; ++r)
+                byRow_[r].push_back(&m);
+    }
+
+    // The blocks crossing one row, and that row's formats.
+    class Row {
+      public:
+        // Whether the blank cell at col, of a run of the given line weight, is written.
+        bool drawn(int col, BorderWeight border) const {
+            const SheetRange* m = blockAt(col);
+            if (!m || (row_ == m->top && col == m->left))
+                return true;  // a cell of its own, or the one a block shows
+            if (border == BorderWeight::None)
+                return false;
+            if (col == m->left && row_ == m->bottom)
+                return true;  // the bottom line
+            if (col != m->right || row_ != m->top)
+                return false;
+            // The right line: a framed cell of its own to the right draws it as well.
+            const SheetRange* next = blockAt(col + 1);
+            const bool nextShown = !next || (next->top == row_ && next->left == col + 1);
+            return !(nextShown && weightAt(col + 1) == border);
+        }
+
+      private:
+        friend class MergedBlocks;
+        Row(int row, const std::vector<const SheetRange*>* blocks, const QVector<Sheet::Run>& runs)
+            : row_(row), blocks_(blocks), runs_(runs) {}
+        const SheetRange* blockAt(int col) const {
+            if (blocks_)
+                for (const SheetRange* m : *blocks_)
+                    if (col >= m->left && col <= m->right)
+                        return m;
+            return nullptr;
+        }
+        BorderWeight weightAt(int col) const {
+            for (const Sheet::Run& run : runs_)
+                if (col >= run.left && col <= run.right)
+                    return run.style.border;
+            return BorderWeight::None;
+        }
+
+        int row_;
+        const std::vector<const SheetRange*>* blocks_;
+        const QVector<Sheet::Run>& runs_;
+    };
+
+    Row row(int row, const QVector<Sheet::Run>& runs) const {
+        auto it = byRow_.find(row);
+        return Row(row, it == byRow_.end() ? nullptr : &it->second, runs);
+    }
+
+  private:
+    std::unordered_map<int, std::vector<const SheetRange*>> byRow_;
 };
 
 // Why a worksheet could not be written whole; empty when it was.
@@ -108,21 +178,9 @@ QString writeWorksheet(lxw_worksheet* ws, const Sheet& sheet, Formats& formats) 
         check(worksheet_merge_range(ws, lxw_row_t(m.top - 1), lxw_col_t(m.left - 1),
                                     lxw_row_t(m.bottom - 1), lxw_col_t(m.right - 1), "", nullptr));
 
-    // The hidden cells of merged blocks, by row: their formats matter only for the lines
-    // they draw.
-    QHash<int, QVector<std::pair<int, int>>> hidden;
-    for (const SheetRange& m : sheet.merges())
-        for (int r = m.top; r <= m.bottom; ++r)
-            hidden[r].append({r == m.top ? m.left + 1 : m.left, m.right});
+    const MergedBlocks blocks(sheet);
     for (int r : sheet.rowNumbers()) {
         const QMap<int, QString>& values = sheet.values(r);
-        const QVector<std::pair<int, int>> hiddenHere = hidden.value(r);
-        auto isHidden = [&hiddenHere](int c) {
-            for (const auto& [left, right] : hiddenHere)
-                if (c >= left && c <= right)
-                    return true;
-            return false;
-        };
         const lxw_row_t row = lxw_row_t(r - 1);
         if (const std::optional<double> height = sheet.rowHeight(r))
             check(worksheet_set_row(ws, row, *height, nullptr));
@@ -138,16 +196,17 @@ QString writeWorksheet(lxw_worksheet* ws, const Sheet& sheet, Formats& formats) 
             const QByteArray bytes = text.toUtf8();
             check(worksheet_write_string(ws, row, col, bytes.constData(), formats.of(style)));
         };
-        for (const Sheet::Run& run : sheet.runs(r)) {
+        const QVector<Sheet::Run>& runs = sheet.runs(r);
+        const MergedBlocks::Row here = blocks.row(r, runs);
+        for (const Sheet::Run& run : runs) {
             lxw_format* f = formats.of(run.style);
             if (!f)
                 continue;
-            const bool lines = run.style.border != BorderWeight::None;
             for (int c = run.left; c <= run.right; ++c) {
                 auto v = values.find(c);
                 if (v != values.end() && !v.value().isEmpty())
                     write(c, v.value(), run.style);
-                else if (lines || !isHidden(c))
+                else if (here.drawn(c, run.style.border))
                     check(worksheet_write_blank(ws, row, lxw_col_t(c - 1), f));
             }
         }

@@ -27,6 +27,7 @@ class TstGarageInfo : public QObject {
     void meterSideBySide();
     void emptyMeterAndRefusedOptions();
     void garagesOnPagesOfTheirOwn();
+    void scatteredSelectionInItsOrder();
     void longSelectionGoesOnFurtherSheets();
 
   private:
@@ -277,6 +278,30 @@ void TstGarageInfo::garagesOnPagesOfTheirOwn() {
     QCOMPARE(r.pageBreaks, (QVector<int>{9, 29}));
     QCOMPARE(r.columnWidths.size(), 100);
     QCOMPARE(r.columnWidths.value(100), 0.5);
+}
+
+// Garages are read by ranges of their keys: a selection with gaps, in an order of its own,
+// shows its garages alone, in that order.
+void TstGarageInfo::scatteredSelectionInItsOrder() {
+    s_->dm().unitOfWork([](UnitOfWork& uow) {
+        garage(uow, 3, "14", 14);
+        garage(uow, 4, "15", 15);
+        ownerSince(uow, 1, 1, "Первый", 1, kPaymentMoment);
+        ownerSince(uow, 2, 2, "Пропущенный", 1, kPaymentMoment);
+        ownerSince(uow, 3, 3, "Третий", 1, kPaymentMoment);
+        ownerSince(uow, 4, 4, "Четвёртый", 1, kPaymentMoment);
+    });
+    const ReadSheet r = run({}, {4, 1, 3});
+    QStringList order;
+    QStringList owners;
+    for (int row = 1; row <= r.lastRow(); ++row) {
+        if (r.text(row, col("CE")).startsWith(QStringLiteral("Гараж №:")))
+            order << r.text(row, col("CE"));
+        if (!r.text(row, col("T")).isEmpty())
+            owners << r.text(row, col("T"));
+    }
+    QCOMPARE(order, (QStringList{"Гараж №:15", "Гараж №:12А", "Гараж №:14"}));
+    QCOMPARE(owners, (QStringList{"Четвёртый", "Первый", "Третий"}));
 }
 
 // A sheet keeps 1023 page breaks at most: the 1001st garage starts a second sheet, and
