@@ -81,13 +81,10 @@ class Formats {
 };
 
 // The merged blocks of a sheet, by row, for telling which of their blank cells are written.
-// A block shows as its top-left cell; the spreadsheet the office opens the files with
-// (LibreOffice Calc) frames it with that cell's lines, the right line taken from the
-// top-right cell and the bottom line from the bottom-left one, and draws nothing of the
-// other hidden cells. Writing only those saves a cell for every column of every framed row
-// (a garage's information sheet had some 29,000). Excel draws the top and bottom lines of
-// a block from each of its cells, so there a framed block's lines over its middle are
-// missing.
+// A block shows as its top-left cell. Its frame is drawn from the cells along its edges:
+// LibreOffice takes the right line from the top-right cell and the bottom line from the
+// bottom-left one, while Excel draws every edge from each cell along it, so the whole
+// outline is written (with the block's format) and only the cells inside are left out.
 class MergedBlocks {
   public:
     explicit MergedBlocks(const Sheet& sheet) {
@@ -106,20 +103,14 @@ class MergedBlocks {
                 return true;  // a cell of its own, or the one a block shows
             if (border == BorderWeight::None)
                 return false;
-            if (col == m->left && row_ == m->bottom)
-                return true;  // the bottom line
-            if (col != m->right || row_ != m->top)
-                return false;
-            // The right line: a framed cell of its own to the right draws it as well.
-            const SheetRange* next = blockAt(col + 1);
-            const bool nextShown = !next || (next->top == row_ && next->left == col + 1);
-            return !(nextShown && weightAt(col + 1) == border);
+            // Spreadsheet applications draw a block's frame from the cells along its edges
+            // (some from every one of them): the outline is written, the inside is not.
+            return row_ == m->top || row_ == m->bottom || col == m->left || col == m->right;
         }
 
       private:
         friend class MergedBlocks;
-        Row(int row, const std::vector<const SheetRange*>* blocks, const QVector<Sheet::Run>& runs)
-            : row_(row), blocks_(blocks), runs_(runs) {}
+        Row(int row, const std::vector<const SheetRange*>* blocks) : row_(row), blocks_(blocks) {}
         const SheetRange* blockAt(int col) const {
             if (blocks_)
                 for (const SheetRange* m : *blocks_)
@@ -127,21 +118,13 @@ class MergedBlocks {
                         return m;
             return nullptr;
         }
-        BorderWeight weightAt(int col) const {
-            for (const Sheet::Run& run : runs_)
-                if (col >= run.left && col <= run.right)
-                    return run.style.border;
-            return BorderWeight::None;
-        }
-
         int row_;
         const std::vector<const SheetRange*>* blocks_;
-        const QVector<Sheet::Run>& runs_;
     };
 
-    Row row(int row, const QVector<Sheet::Run>& runs) const {
+    Row row(int row) const {
         auto it = byRow_.find(row);
-        return Row(row, it == byRow_.end() ? nullptr : &it->second, runs);
+        return Row(row, it == byRow_.end() ? nullptr : &it->second);
     }
 
   private:
@@ -197,7 +180,7 @@ QString writeWorksheet(lxw_worksheet* ws, const Sheet& sheet, Formats& formats) 
             check(worksheet_write_string(ws, row, col, bytes.constData(), formats.of(style)));
         };
         const QVector<Sheet::Run>& runs = sheet.runs(r);
-        const MergedBlocks::Row here = blocks.row(r, runs);
+        const MergedBlocks::Row here = blocks.row(r);
         for (const Sheet::Run& run : runs) {
             lxw_format* f = formats.of(run.style);
             if (!f)

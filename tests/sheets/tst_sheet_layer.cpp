@@ -152,26 +152,28 @@ void TstSheetLayer::stylesOfOverlappingBlocks() {
 // A merged block shows as its top-left cell; of the others only those drawing its lines are
 // written: the bottom-left one (bottom line of a taller block) and the top-right one (right
 // line), unless a framed cell of its own beside it draws that line.
+// A framed block writes its outline, so that every spreadsheet application draws its frame
+// whole, and nothing inside it; an unframed block writes only the cell it shows.
 void TstSheetLayer::mergedBlocksWriteTheCellsThatDrawTheirLines() {
     Sheet s;
     const Sheet::BlockStyle framed{HAlign::Left, VAlign::Bottom, true, false, 10};
     const Sheet::BlockStyle plain{HAlign::Left, VAlign::Bottom, false, false, 10};
-    s.insertData(SheetRange::parse(QStringLiteral("A1:D2")), QStringLiteral("два ряда"), framed);
-    s.insertData(SheetRange::parse(QStringLiteral("E1:H1")), QStringLiteral("рядом"), framed);
-    s.insertData(SheetRange::parse(QStringLiteral("E2:H2")), QString(), framed);
-    s.insertData(SheetRange::parse(QStringLiteral("A3:H3")), QStringLiteral("заголовок"), plain);
+    s.insertData(SheetRange::parse(QStringLiteral("A1:C3")), QStringLiteral("три ряда"), framed);
+    s.insertData(SheetRange::parse(QStringLiteral("D1:F1")), QStringLiteral("рядом"), framed);
+    s.insertData(SheetRange::parse(QStringLiteral("A4:F4")), QStringLiteral("заголовок"), plain);
     const ReadSheet r = roundTrip(s);
-    const QSet<QString> written{"A1", "A2", "E1", "H1", "E2", "H2", "A3"};
-    for (int row = 1; row <= 3; ++row)
-        for (int col = 1; col <= 8; ++col) {
+    const QSet<QString> written{"A1", "B1", "C1", "A2", "C2", "A3",
+                                "B3", "C3", "D1", "E1", "F1", "A4"};
+    for (int row = 1; row <= 4; ++row)
+        for (int col = 1; col <= 6; ++col) {
             const QString cell = SheetRange::cell(row, col).address();
             QVERIFY2(r.cells.contains({row, col}) == written.contains(cell), qPrintable(cell));
             if (written.contains(cell))
                 QCOMPARE(r.style(row, col).border,
-                         row == 3 ? BorderWeight::None : BorderWeight::Thin);
+                         row == 4 ? BorderWeight::None : BorderWeight::Thin);
         }
-    QCOMPARE(r.text(1, 1), QStringLiteral("два ряда"));
-    QVERIFY(r.hasMerge(QStringLiteral("A1:D2")));
+    QCOMPARE(r.text(1, 1), QStringLiteral("три ряда"));
+    QVERIFY(r.hasMerge(QStringLiteral("A1:C3")));
 }
 
 void TstSheetLayer::autofitFollowsTheTexts() {
