@@ -1,9 +1,11 @@
 // Timing of the register on generated cooperatives: opening it (statement to filled
 // model) with the engine's default page cache and with the program's cache sized to the
-// file, the schema check every connect makes, the engine's own fetch of the register rows,
-// and the debtor search set-wise against the per-garage walk. Run by hand; prints a table.
+// file, the first open in a freshly started process against a later one, the schema check
+// every connect makes, the engine's own fetch of the register rows, and the debtor search
+// set-wise against the per-garage walk. Run by hand; prints a table.
 //
-//   korvel-bench [--garages 2000,20000] [--runs 5] [--dir /tmp/korvel-bench] [--cache-only]
+//   korvel-bench [--garages 2000,20000] [--runs 5] [--dir /tmp/korvel-bench]
+//                [--cache-only | --fresh-only] [--cold-os-cache]
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
@@ -18,6 +20,7 @@
 #include "data/datasets.h"
 #include "data/fb/attachment.h"
 #include "data/fb/statement.h"
+#include "data/progress.h"
 #include "data/schema_upgrade.h"
 #include "data/tdm.h"
 #include "register/register_model.h"
@@ -122,6 +125,96 @@ void benchOne(const QString& path, int runs, const Timing& open, const DbCredent
                 setWise == perGarage ? "equal" : "DIFFER");
 }
 
+// The time from the start of a read to its first rows, as the progress hears of them.
+class FirstRowsClock : public Progress {
+  public:
+    FirstRowsClock() { started_.start(); }
+    void setTotal(int) override {}
+    void setDone(int done) override {
+        if (firstRows < 0 && done > 0)
+            firstRows = started_.nsecsElapsed() / 1e6;
+    }
+    bool cancelled() const override { return false; }
+    double firstRows = -1;
+
+  private:
+    QElapsedTimer started_;
+};
+
+double msSince(const QElapsedTimer& t) {
+    return t.nsecsElapsed() / 1e6;
+}
+
+// In a freshly started process: the engine's own steps of the first register statement
+// (attach, upgrade check, prepare, first row, last row), then the same statement again.
+void freshStages(const QString& path, const DbCredentials& program) {
+    QElapsedTimer t;
+    t.start();
+    const std::unique_ptr<fb::Attachment> att =
+        fb::Attachment::connect(program.connectionParams(path));
+    printFigure("attach", msSince(t));
+    t.restart();
+    upgradeSchema(*att);
+    printFigure("upgrade check", msSince(t));
+    const QString sql = registerResetQuery().sql;
+    for (const char* which : {"first", "later"}) {
+        UnitOfWork uow(*att, fb::TxMode::ReadOnly);
+        t.restart();
+        fb::Statement st(uow.transaction(), sql);
+        printFigure(QStringLiteral("%1 statement: prepared").arg(which), msSince(t));
+        st.next();
+        printFigure(QStringLiteral("%1 statement: first row").arg(which), msSince(t));
+        while (st.next()) {
+        }
+        printFigure(QStringLiteral("%1 statement: last row").arg(which), msSince(t));
+        uow.transaction().commit();
+    }
+}
+
+// In a freshly started process: the connect as the program makes it, then the register
+// open (loadRegister into the model) twice.
+void freshOpen(const QString& path, const DbCredentials& program) {
+    QElapsedTimer t;
+    t.start();
+    TDM dm(program);
+    dm.connect(path);
+    printFigure("connect (attach + upgrade check)", msSince(t));
+    dm.reopenPrices();
+    const MainSQL all = registerResetQuery();
+    RegisterModel model;
+    for (const char* which : {"first", "later"}) {
+        FirstRowsClock clock;
+        t.restart();
+        model.setRows(loadRegister(dm, all, SpotUnits, &clock));
+        printFigure(QStringLiteral("%1 open: first 64 rows").arg(which), clock.firstRows);
+        printFigure(QStringLiteral("%1 open: register open").arg(which), msSince(t));
+    }
+}
+
+// Both kinds of fresh process `runs` times each; each figure's median over the processes,
+// and how much the first open costs beside a later one of the same process.
+void benchFreshProcess(const QString& path, int runs, bool coldOsCache) {
+    std::printf("  first open in a fresh process, %d processes each%s\n", runs,
+                coldOsCache ? ", the file dropped from the system's cache before each" : "");
+    const std::function<void()> before = [&] {
+        if (coldOsCache && !evictFromOsCache(path))
+            throw std::runtime_error("the system kept the file in its cache");
+    };
+    double first = 0, later = 0;
+    for (const char* kind : {"stages", "open"}) {
+        const auto figures = measureFreshProcesses(
+            {QStringLiteral("--fresh-child"), QLatin1String(kind), path}, runs, before);
+        for (const auto& [name, timing] : figures) {
+            printRow(qPrintable(name), timing);
+            if (name == QLatin1String("first open: register open"))
+                first = timing.median;
+            else if (name == QLatin1String("later open: register open"))
+                later = timing.median;
+        }
+    }
+    std::printf("  %-44s %10.2f x\n", "first open / later open", later > 0 ? first / later : 0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -129,18 +222,42 @@ int main(int argc, char** argv) {
     QCommandLineParser cli;
     addSizeOptions(cli);
     cli.addOption({"cache-only", "Only the register open with either page cache."});
+    cli.addOption({"fresh-only", "Only the first register open in fresh processes."});
+    cli.addOption({"cold-os-cache", "Drop the file from the system's cache before each fresh "
+                                    "process."});
+    QCommandLineOption child("fresh-child", "One fresh process: stages or open.", "kind");
+    child.setFlags(QCommandLineOption::HiddenFromHelp);
+    cli.addOption(child);
+    cli.addPositionalArgument("file", "The database of a fresh process.", "");
     cli.process(app);
-    QDir().mkpath(cli.value("dir"));
     // The program's settings: korvel.ini beside this tool and the environment.
     const DbCredentials program = loadDbCredentials(QCoreApplication::applicationDirPath());
     try {
+        if (cli.isSet(child)) {
+            if (cli.positionalArguments().size() != 1)
+                throw std::runtime_error("--fresh-child takes the database file");
+            const QString path = cli.positionalArguments().constFirst();
+            if (cli.value(child) == QLatin1String("stages"))
+                freshStages(path, program);
+            else
+                freshOpen(path, program);
+            return 0;
+        }
+        QDir().mkpath(cli.value("dir"));
         for (const QString& n : cli.value("garages").split(u',', Qt::SkipEmptyParts)) {
             const int garages = n.toInt();
             const int runs = cli.value("runs").toInt();
             const QString path = ensureDatabase(cli.value("dir"), garages);
+            if (cli.isSet("fresh-only")) {
+                std::printf("\n%d garages (%s)\n", garages, qPrintable(path));
+                benchFreshProcess(path, runs, cli.isSet("cold-os-cache"));
+                continue;
+            }
             const Timing open = benchCache(path, garages, runs, program);
-            if (!cli.isSet("cache-only"))
-                benchOne(path, runs, open, program);
+            if (cli.isSet("cache-only"))
+                continue;
+            benchFreshProcess(path, runs, cli.isSet("cold-os-cache"));
+            benchOne(path, runs, open, program);
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "korvel-bench: %s\n", e.what());
