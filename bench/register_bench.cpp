@@ -11,15 +11,22 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
+#include <QThread>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <stdexcept>
+#ifdef Q_OS_UNIX
+#include <sys/resource.h>
+#endif
 #include "bench/bench_support.h"
 #include "data/datasets.h"
 #include "data/fb/attachment.h"
 #include "data/fb/statement.h"
+#include "data/page_cache_warmup.h"
 #include "data/progress.h"
 #include "data/schema_upgrade.h"
 #include "data/tdm.h"
@@ -141,78 +148,161 @@ class FirstRowsClock : public Progress {
     QElapsedTimer started_;
 };
 
-double msSince(const QElapsedTimer& t) {
-    return t.nsecsElapsed() / 1e6;
+// A figure that counts things rather than milliseconds.
+const QString kCountOf = QStringLiteral("%1 (count)");
+
+// Wall and processor time (every thread of the process) since the last restart, printed
+// for the parent as two figures.
+class Lap {
+  public:
+    Lap() { restart(); }
+    void restart() {
+        wall_.start();
+        cpu_ = std::clock();
+    }
+    void print(const QString& name) const {
+        printFigure(name, wall_.nsecsElapsed() / 1e6);
+        printFigure(name + QStringLiteral(", CPU"),
+                    double(std::clock() - cpu_) * 1000.0 / CLOCKS_PER_SEC);
+    }
+
+  private:
+    QElapsedTimer wall_;
+    std::clock_t cpu_ = 0;
+};
+
+// Pages the attachment has read from the file so far, as the engine counts them.
+double pagesRead(fb::Attachment& att) {
+    UnitOfWork uow(att, fb::TxMode::ReadOnly);
+    fb::Statement st(uow.transaction(),
+                     QStringLiteral("select i.MON$PAGE_READS from MON$ATTACHMENTS a join "
+                                    "MON$IO_STATS i on i.MON$STAT_ID = a.MON$STAT_ID "
+                                    "where a.MON$ATTACHMENT_ID = CURRENT_CONNECTION"));
+    const double pages = st.next() ? st.value(0).toDouble() : 0;
+    st.close();
+    uow.transaction().commit();
+    return pages;
+}
+
+// Page faults of the process so far: each first use of a page of memory.
+double pageFaults() {
+#ifdef Q_OS_UNIX
+    rusage r{};
+    getrusage(RUSAGE_SELF, &r);
+    return double(r.ru_minflt + r.ru_majflt);
+#else
+    return 0;
+#endif
 }
 
 // In a freshly started process: the engine's own steps of the first register statement
 // (attach, upgrade check, prepare, first row, last row), then the same statement again.
 void freshStages(const QString& path, const DbCredentials& program) {
-    QElapsedTimer t;
-    t.start();
+    Lap lap;
     const std::unique_ptr<fb::Attachment> att =
         fb::Attachment::connect(program.connectionParams(path));
-    printFigure("attach", msSince(t));
-    t.restart();
+    lap.print("attach");
+    lap.restart();
     upgradeSchema(*att);
-    printFigure("upgrade check", msSince(t));
+    lap.print("upgrade check");
     const QString sql = registerResetQuery().sql;
     for (const char* which : {"first", "later"}) {
+        const double pagesBefore = pagesRead(*att);
+        const double faultsBefore = pageFaults();
         UnitOfWork uow(*att, fb::TxMode::ReadOnly);
-        t.restart();
+        lap.restart();
         fb::Statement st(uow.transaction(), sql);
-        printFigure(QStringLiteral("%1 statement: prepared").arg(which), msSince(t));
+        lap.print(QStringLiteral("%1 statement: prepared").arg(which));
         st.next();
-        printFigure(QStringLiteral("%1 statement: first row").arg(which), msSince(t));
+        lap.print(QStringLiteral("%1 statement: first row").arg(which));
         while (st.next()) {
         }
-        printFigure(QStringLiteral("%1 statement: last row").arg(which), msSince(t));
+        lap.print(QStringLiteral("%1 statement: last row").arg(which));
         uow.transaction().commit();
+        printFigure(QStringLiteral("%1 statement: %2").arg(which, kCountOf.arg("pages read")),
+                    pagesRead(*att) - pagesBefore);
+        printFigure(QStringLiteral("%1 statement: %2").arg(which, kCountOf.arg("page faults")),
+                    pageFaults() - faultsBefore);
     }
 }
 
+// How a fresh process opens the register: as before the page cache warm-up, as the program
+// does now (the warm-up started at the connect, then the login), or after the warm-up ended.
+enum class FreshOpen { Cold, Warming, Warmed };
+
 // In a freshly started process: the connect as the program makes it, then the register
-// open (loadRegister into the model) twice.
-void freshOpen(const QString& path, const DbCredentials& program) {
-    QElapsedTimer t;
-    t.start();
+// open (loadRegister into the model) twice. loginMs stands for the login between the two.
+void freshOpen(const QString& path, const DbCredentials& program, FreshOpen how, int loginMs) {
+    Lap lap;
     TDM dm(program);
     dm.connect(path);
-    printFigure("connect (attach + upgrade check)", msSince(t));
+    lap.print("connect (attach + upgrade check)");
+    if (how != FreshOpen::Cold)
+        dm.warmPageCache();
+    if (how == FreshOpen::Warmed && dm.pageCacheWarmup()) {
+        lap.restart();
+        dm.pageCacheWarmup()->wait();
+        lap.print("page cache warm-up");
+    } else {
+        QThread::msleep(static_cast<unsigned long>(loginMs));
+    }
     dm.reopenPrices();
     const MainSQL all = registerResetQuery();
     RegisterModel model;
     for (const char* which : {"first", "later"}) {
         FirstRowsClock clock;
-        t.restart();
+        lap.restart();
         model.setRows(loadRegister(dm, all, SpotUnits, &clock));
         printFigure(QStringLiteral("%1 open: first 64 rows").arg(which), clock.firstRows);
-        printFigure(QStringLiteral("%1 open: register open").arg(which), msSince(t));
+        lap.print(QStringLiteral("%1 open: register open").arg(which));
     }
 }
 
-// Both kinds of fresh process `runs` times each; each figure's median over the processes,
-// and how much the first open costs beside a later one of the same process.
-void benchFreshProcess(const QString& path, int runs, bool coldOsCache) {
+// What a fresh process prints, `runs` processes after one another; with the first open
+// against the later one of the same processes.
+void benchFreshKind(const QString& title, const QStringList& args, int runs,
+                    const std::function<void()>& before) {
+    std::printf("  %s\n", qPrintable(title));
+    QHash<QString, double> medians;
+    for (const auto& [name, timing] : measureFreshProcesses(args, runs, before)) {
+        if (name.endsWith(kCountOf.arg(QString())))
+            std::printf("    %-42s %10.0f     (min %.0f, max %.0f)\n", qPrintable(name),
+                        timing.median, timing.min, timing.max);
+        else
+            printRow(qPrintable(QStringLiteral("  ") + name), timing);
+        medians.insert(name, timing.median);
+    }
+    for (const char* what :
+         {"statement: last row", "open: register open", "open: register open, CPU"}) {
+        const double later = medians.value(QStringLiteral("later %1").arg(what));
+        if (later > 0)
+            std::printf("    %-42s %10.2f x\n",
+                        qPrintable(QStringLiteral("first / later %1").arg(what)),
+                        medians.value(QStringLiteral("first %1").arg(what)) / later);
+    }
+}
+
+// The first register open in freshly started processes, each figure the median over `runs`
+// processes: the engine's steps, the open without the warm-up, with it as the program
+// starts it, and after it ended.
+void benchFreshProcess(const QString& path, int runs, bool coldOsCache, int loginMs) {
     std::printf("  first open in a fresh process, %d processes each%s\n", runs,
                 coldOsCache ? ", the file dropped from the system's cache before each" : "");
     const std::function<void()> before = [&] {
         if (coldOsCache && !evictFromOsCache(path))
             throw std::runtime_error("the system kept the file in its cache");
     };
-    double first = 0, later = 0;
-    for (const char* kind : {"stages", "open"}) {
-        const auto figures = measureFreshProcesses(
-            {QStringLiteral("--fresh-child"), QLatin1String(kind), path}, runs, before);
-        for (const auto& [name, timing] : figures) {
-            printRow(qPrintable(name), timing);
-            if (name == QLatin1String("first open: register open"))
-                first = timing.median;
-            else if (name == QLatin1String("later open: register open"))
-                later = timing.median;
-        }
-    }
-    std::printf("  %-44s %10.2f x\n", "first open / later open", later > 0 ? first / later : 0);
+    const QStringList child{QStringLiteral("--fresh-child"), path, QStringLiteral("--login-pause"),
+                            QString::number(loginMs), QStringLiteral("--fresh-kind")};
+    benchFreshKind(QStringLiteral("the register statement alone, no warm-up"),
+                   child + QStringList{QStringLiteral("stages")}, runs, before);
+    benchFreshKind(QStringLiteral("register open, no warm-up"),
+                   child + QStringList{QStringLiteral("cold")}, runs, before);
+    benchFreshKind(
+        QStringLiteral("register open, warm-up from the connect, login %1 ms").arg(loginMs),
+        child + QStringList{QStringLiteral("warming")}, runs, before);
+    benchFreshKind(QStringLiteral("register open after the warm-up ended"),
+                   child + QStringList{QStringLiteral("warmed")}, runs, before);
 }
 
 }  // namespace
@@ -223,24 +313,35 @@ int main(int argc, char** argv) {
     addSizeOptions(cli);
     cli.addOption({"cache-only", "Only the register open with either page cache."});
     cli.addOption({"fresh-only", "Only the first register open in fresh processes."});
-    cli.addOption({"cold-os-cache", "Drop the file from the system's cache before each fresh "
-                                    "process."});
-    QCommandLineOption child("fresh-child", "One fresh process: stages or open.", "kind");
-    child.setFlags(QCommandLineOption::HiddenFromHelp);
-    cli.addOption(child);
-    cli.addPositionalArgument("file", "The database of a fresh process.", "");
+    cli.addOption({"cold-os-cache",
+                   "Drop the file from the system's cache before each fresh "
+                   "process."});
+    cli.addOption({"login-pause",
+                   "Milliseconds between the connect and the first open of a "
+                   "fresh process, standing for the login.",
+                   "ms", "0"});
+    // One fresh process, started by the benchmark itself.
+    QCommandLineOption child("fresh-child", "", "file");
+    QCommandLineOption childKind("fresh-kind", "", "stages|cold|warming|warmed");
+    for (QCommandLineOption* o : {&child, &childKind}) {
+        o->setFlags(QCommandLineOption::HiddenFromHelp);
+        cli.addOption(*o);
+    }
     cli.process(app);
+    const int loginMs = cli.value("login-pause").toInt();
     // The program's settings: korvel.ini beside this tool and the environment.
     const DbCredentials program = loadDbCredentials(QCoreApplication::applicationDirPath());
     try {
         if (cli.isSet(child)) {
-            if (cli.positionalArguments().size() != 1)
-                throw std::runtime_error("--fresh-child takes the database file");
-            const QString path = cli.positionalArguments().constFirst();
-            if (cli.value(child) == QLatin1String("stages"))
-                freshStages(path, program);
+            const QString kind = cli.value(childKind);
+            if (kind == QLatin1String("stages"))
+                freshStages(cli.value(child), program);
             else
-                freshOpen(path, program);
+                freshOpen(cli.value(child), program,
+                          kind == QLatin1String("warming")  ? FreshOpen::Warming
+                          : kind == QLatin1String("warmed") ? FreshOpen::Warmed
+                                                            : FreshOpen::Cold,
+                          loginMs);
             return 0;
         }
         QDir().mkpath(cli.value("dir"));
@@ -250,13 +351,13 @@ int main(int argc, char** argv) {
             const QString path = ensureDatabase(cli.value("dir"), garages);
             if (cli.isSet("fresh-only")) {
                 std::printf("\n%d garages (%s)\n", garages, qPrintable(path));
-                benchFreshProcess(path, runs, cli.isSet("cold-os-cache"));
+                benchFreshProcess(path, runs, cli.isSet("cold-os-cache"), loginMs);
                 continue;
             }
             const Timing open = benchCache(path, garages, runs, program);
             if (cli.isSet("cache-only"))
                 continue;
-            benchFreshProcess(path, runs, cli.isSet("cold-os-cache"));
+            benchFreshProcess(path, runs, cli.isSet("cold-os-cache"), loginMs);
             benchOne(path, runs, open, program);
         }
     } catch (const std::exception& e) {
