@@ -171,19 +171,6 @@ class Lap {
     std::clock_t cpu_ = 0;
 };
 
-// Pages the attachment has read from the file so far, as the engine counts them.
-double pagesRead(fb::Attachment& att) {
-    UnitOfWork uow(att, fb::TxMode::ReadOnly);
-    fb::Statement st(uow.transaction(),
-                     QStringLiteral("select i.MON$PAGE_READS from MON$ATTACHMENTS a join "
-                                    "MON$IO_STATS i on i.MON$STAT_ID = a.MON$STAT_ID "
-                                    "where a.MON$ATTACHMENT_ID = CURRENT_CONNECTION"));
-    const double pages = st.next() ? st.value(0).toDouble() : 0;
-    st.close();
-    uow.transaction().commit();
-    return pages;
-}
-
 // Page faults of the process so far: each first use of a page of memory.
 double pageFaults() {
 #ifdef Q_OS_UNIX
@@ -207,7 +194,7 @@ void freshStages(const QString& path, const DbCredentials& program) {
     lap.print("upgrade check");
     const QString sql = registerResetQuery().sql;
     for (const char* which : {"first", "later"}) {
-        const double pagesBefore = pagesRead(*att);
+        const double pagesBefore = double(att->pageReads());
         const double faultsBefore = pageFaults();
         UnitOfWork uow(*att, fb::TxMode::ReadOnly);
         lap.restart();
@@ -220,7 +207,7 @@ void freshStages(const QString& path, const DbCredentials& program) {
         lap.print(QStringLiteral("%1 statement: last row").arg(which));
         uow.transaction().commit();
         printFigure(QStringLiteral("%1 statement: %2").arg(which, kCountOf.arg("pages read")),
-                    pagesRead(*att) - pagesBefore);
+                    double(att->pageReads()) - pagesBefore);
         printFigure(QStringLiteral("%1 statement: %2").arg(which, kCountOf.arg("page faults")),
                     pageFaults() - faultsBefore);
     }

@@ -1,7 +1,9 @@
 #pragma once
 #include <QString>
+#include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace Firebird {
 class IAttachment;
@@ -64,6 +66,9 @@ class Attachment {
     void executeImmediate(const QString& sql);
 
     PageCacheInfo pageCache() const;
+    // Pages this attachment has read from the file into the engine's cache so far (the
+    // engine's own count); a page another attachment of the process loaded is not read again.
+    qint64 pageReads() const;
 
     // True when the attached user may change the file's structure and header: SYSDBA, the
     // administrator role or the file's owner. A server's workplaces attach as a user that
@@ -78,6 +83,7 @@ class Attachment {
     Attachment(Firebird::IAttachment* att, QString name);
     static std::unique_ptr<Attachment> open(const ConnectionParams& params, const Open& how);
     static std::unique_ptr<Attachment> connectToServer(const ConnectionParams& params);
+    std::map<unsigned char, qint64> infoNumbers(const std::vector<unsigned char>& items) const;
     Firebird::IAttachment* att_;
     QString name_;
 };
