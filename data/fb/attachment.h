@@ -66,8 +66,8 @@ class Attachment {
     void executeImmediate(const QString& sql);
 
     PageCacheInfo pageCache() const;
-    // Pages this attachment has read from the file into the engine's cache so far (the
-    // engine's own count); a page another attachment of the process loaded is not read again.
+    // Pages the engine has read from the file into its cache since it opened the file, for
+    // every attachment of this process together (they share the cache): its own count.
     qint64 pageReads() const;
 
     // True when the attached user may change the file's structure and header: SYSDBA, the
