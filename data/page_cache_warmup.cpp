@@ -8,6 +8,7 @@
 #include "data/fb/transaction.h"
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 #endif
 
@@ -20,6 +21,10 @@ constexpr const char* kWarmTables[] = {"GAR", "VLAD", "NACHISL", "PLATEZ", "NACH
 // Rows a statement reads: short enough that a stop asked for waits no more than a few
 // hundredths of a second.
 constexpr int kRowsPerStatement = 10000;
+
+// The warm-up thread's niceness: far behind the program's threads when they want the same
+// core, yet never starved long while it holds one of the engine's page latches.
+constexpr int kWarmupNice = 10;
 
 // The next rows of a table by its key, each read from its data page (the engine has no
 // index-only reads), handing back how many and where the next ones start.
@@ -62,6 +67,10 @@ QString PageCacheWarmup::failure() const {
 }
 
 void PageCacheWarmup::run(const fb::ConnectionParams& params) {
+#ifdef Q_OS_LINUX
+    // Behind the program's own reads: the warm-up takes a core that nothing else wants.
+    ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), kWarmupNice);
+#endif
     // The thread's boundary: whatever the reading throws ends the warm-up, never the program.
     try {
         const std::unique_ptr<fb::Attachment> att = fb::Attachment::connect(params);
