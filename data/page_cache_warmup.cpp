@@ -56,11 +56,6 @@ void PageCacheWarmup::wait() {
     finishedChanged_.wait(lock, [this] { return finished_; });
 }
 
-bool PageCacheWarmup::isFinished() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return finished_;
-}
-
 QString PageCacheWarmup::failure() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return failure_;

@@ -28,7 +28,6 @@ class PageCacheWarmup {
     void cancel();
     // Waits until the warm-up has read everything, stopped or failed.
     void wait();
-    bool isFinished() const;
     // The engine's text when it failed; empty when it ended normally or was stopped.
     QString failure() const;
 
