@@ -5,7 +5,7 @@
 // set-wise against the per-garage walk. Run by hand; prints a table.
 //
 //   korvel-bench [--garages 2000,20000] [--runs 5] [--dir /tmp/korvel-bench]
-//                [--cache-only | --fresh-only] [--cold-os-cache]
+//                [--cache-only | --fresh-only] [--cold-os-cache] [--login-pause MS]
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
