@@ -4,12 +4,18 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 #include <QVector>
 #include <algorithm>
 #include <cstdio>
 #include <stdexcept>
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 Timing measure(int runs, const std::function<void()>& f) {
     f();
@@ -20,6 +26,12 @@ Timing measure(int runs, const std::function<void()>& f) {
         f();
         ms << t.nsecsElapsed() / 1e6;
     }
+    return spreadOf(ms);
+}
+
+Timing spreadOf(QVector<double> ms) {
+    if (ms.isEmpty())
+        return {};
     std::sort(ms.begin(), ms.end());
     return {ms[ms.size() / 2], ms.front(), ms.back()};
 }
@@ -51,4 +63,60 @@ void addSizeOptions(QCommandLineParser& cli) {
     cli.addOption({"garages", "Comma-separated sizes.", "list", "2000,20000"});
     cli.addOption({"runs", "Timed runs per figure.", "n", "5"});
     cli.addOption({"dir", "Folder for the generated databases.", "dir", "/tmp/korvel-bench"});
+}
+
+namespace {
+constexpr char kFigurePrefix[] = "figure\t";
+}
+
+void printFigure(const QString& name, double ms) {
+    std::printf("%s%s\t%.3f\n", kFigurePrefix, qPrintable(name), ms);
+    std::fflush(stdout);
+}
+
+QVector<QPair<QString, Timing>> measureFreshProcesses(const QStringList& args, int runs,
+                                                      const std::function<void()>& beforeEach) {
+    QStringList order;
+    QHash<QString, QVector<double>> values;
+    for (int i = 0; i < runs; ++i) {
+        if (beforeEach)
+            beforeEach();
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(), args);
+        if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit ||
+            child.exitCode() != 0)
+            throw std::runtime_error("a fresh process of the benchmark failed");
+        for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
+            if (!line.startsWith(kFigurePrefix))
+                continue;
+            const QList<QByteArray> parts = line.split('\t');
+            if (parts.size() != 3)
+                continue;
+            const QString name = QString::fromUtf8(parts[1]);
+            if (!values.contains(name))
+                order << name;
+            values[name] << parts[2].toDouble();
+        }
+    }
+    QVector<QPair<QString, Timing>> out;
+    for (const QString& name : order)
+        out.append({name, spreadOf(values.value(name))});
+    return out;
+}
+
+bool evictFromOsCache(const QString& path) {
+#if defined(Q_OS_UNIX) && defined(POSIX_FADV_DONTNEED)
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    if (fd < 0)
+        return false;
+    // Dirty pages stay in the cache until written: write them first.
+    ::fdatasync(fd);
+    const bool ok = ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED) == 0;
+    ::close(fd);
+    return ok;
+#else
+    Q_UNUSED(path);
+    return false;
+#endif
 }

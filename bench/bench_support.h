@@ -1,5 +1,8 @@
 #pragma once
+#include <QPair>
 #include <QString>
+#include <QStringList>
+#include <QVector>
 
 class QCommandLineParser;
 #include <functional>
@@ -13,6 +16,8 @@ struct Timing {
 
 // Runs f `runs` times (after one warm-up run) and returns the spread in milliseconds.
 Timing measure(int runs, const std::function<void()>& f);
+// The spread of figures already taken, in milliseconds.
+Timing spreadOf(QVector<double> ms);
 
 void printRow(const char* what, const Timing& t);
 
@@ -24,3 +29,16 @@ void addSizeOptions(QCommandLineParser& cli);
 // loads), with a fixed day so every run measures the same rows; a file made earlier is reused.
 // years: how many years of history (the generator's default when 0).
 QString ensureDatabase(const QString& dir, int garages, int years = 0);
+
+// Figures that only a freshly started process shows (the engine's first attach, its empty
+// page cache). The child, started by measureFreshProcesses with the given arguments,
+// prints each figure with printFigure; the parent collects them from every child.
+void printFigure(const QString& name, double ms);
+// Runs this program anew `runs` times with args, one process after another, calling
+// beforeEach (when given) before each start; returns every figure the children printed, in
+// their order, with its spread. Throws when a child fails.
+QVector<QPair<QString, Timing>> measureFreshProcesses(const QStringList& args, int runs,
+                                                      const std::function<void()>& beforeEach = {});
+// Drops the file's pages from the operating system's page cache, as after a restart of the
+// machine; false when the system refused.
+bool evictFromOsCache(const QString& path);

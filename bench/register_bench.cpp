@@ -1,23 +1,33 @@
 // Timing of the register on generated cooperatives: opening it (statement to filled
 // model) with the engine's default page cache and with the program's cache sized to the
-// file, the schema check every connect makes, the engine's own fetch of the register rows,
-// and the debtor search set-wise against the per-garage walk. Run by hand; prints a table.
+// file, the first open in a freshly started process against a later one, the schema check
+// every connect makes, the engine's own fetch of the register rows, and the debtor search
+// set-wise against the per-garage walk. Run by hand; prints a table.
 //
-//   korvel-bench [--garages 2000,20000] [--runs 5] [--dir /tmp/korvel-bench] [--cache-only]
+//   korvel-bench [--garages 2000,20000] [--runs 5] [--dir /tmp/korvel-bench]
+//                [--cache-only | --fresh-only] [--cold-os-cache] [--login-pause MS]
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
+#include <QThread>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <stdexcept>
+#ifdef Q_OS_UNIX
+#include <sys/resource.h>
+#endif
 #include "bench/bench_support.h"
 #include "data/datasets.h"
 #include "data/fb/attachment.h"
 #include "data/fb/statement.h"
+#include "data/page_cache_warmup.h"
+#include "data/progress.h"
 #include "data/schema_upgrade.h"
 #include "data/tdm.h"
 #include "register/register_model.h"
@@ -122,6 +132,166 @@ void benchOne(const QString& path, int runs, const Timing& open, const DbCredent
                 setWise == perGarage ? "equal" : "DIFFER");
 }
 
+// The time from the start of a read to its first rows, as the progress hears of them.
+class FirstRowsClock : public Progress {
+  public:
+    FirstRowsClock() { started_.start(); }
+    void setTotal(int) override {}
+    void setDone(int done) override {
+        if (firstRows < 0 && done > 0)
+            firstRows = started_.nsecsElapsed() / 1e6;
+    }
+    bool cancelled() const override { return false; }
+    double firstRows = -1;
+
+  private:
+    QElapsedTimer started_;
+};
+
+// A figure that counts things rather than milliseconds.
+const QString kCountOf = QStringLiteral("%1 (count)");
+
+// Wall and processor time (every thread of the process) since the last restart, printed
+// for the parent as two figures.
+class Lap {
+  public:
+    Lap() { restart(); }
+    void restart() {
+        wall_.start();
+        cpu_ = std::clock();
+    }
+    void print(const QString& name) const {
+        printFigure(name, wall_.nsecsElapsed() / 1e6);
+        printFigure(name + QStringLiteral(", CPU"),
+                    double(std::clock() - cpu_) * 1000.0 / CLOCKS_PER_SEC);
+    }
+
+  private:
+    QElapsedTimer wall_;
+    std::clock_t cpu_ = 0;
+};
+
+// Page faults of the process so far: each first use of a page of memory.
+double pageFaults() {
+#ifdef Q_OS_UNIX
+    rusage r{};
+    getrusage(RUSAGE_SELF, &r);
+    return double(r.ru_minflt + r.ru_majflt);
+#else
+    return 0;
+#endif
+}
+
+// In a freshly started process: the engine's own steps of the first register statement
+// (attach, upgrade check, prepare, first row, last row), then the same statement again.
+void freshStages(const QString& path, const DbCredentials& program) {
+    Lap lap;
+    const std::unique_ptr<fb::Attachment> att =
+        fb::Attachment::connect(program.connectionParams(path));
+    lap.print("attach");
+    lap.restart();
+    upgradeSchema(*att);
+    lap.print("upgrade check");
+    const QString sql = registerResetQuery().sql;
+    for (const char* which : {"first", "later"}) {
+        const double pagesBefore = double(att->pageReads());
+        const double faultsBefore = pageFaults();
+        UnitOfWork uow(*att, fb::TxMode::ReadOnly);
+        lap.restart();
+        fb::Statement st(uow.transaction(), sql);
+        lap.print(QStringLiteral("%1 statement: prepared").arg(which));
+        st.next();
+        lap.print(QStringLiteral("%1 statement: first row").arg(which));
+        while (st.next()) {
+        }
+        lap.print(QStringLiteral("%1 statement: last row").arg(which));
+        uow.transaction().commit();
+        printFigure(QStringLiteral("%1 statement: %2").arg(which, kCountOf.arg("pages read")),
+                    double(att->pageReads()) - pagesBefore);
+        printFigure(QStringLiteral("%1 statement: %2").arg(which, kCountOf.arg("page faults")),
+                    pageFaults() - faultsBefore);
+    }
+}
+
+// How a fresh process opens the register: as before the page cache warm-up, as the program
+// does now (the warm-up started at the connect, then the login), or after the warm-up ended.
+enum class FreshOpen { Cold, Warming, Warmed };
+
+// In a freshly started process: the connect as the program makes it, then the register
+// open (loadRegister into the model) twice. loginMs stands for the login between the two.
+void freshOpen(const QString& path, const DbCredentials& program, FreshOpen how, int loginMs) {
+    Lap lap;
+    TDM dm(program);
+    dm.connect(path);
+    lap.print("connect (attach + upgrade check)");
+    if (how != FreshOpen::Cold)
+        dm.warmPageCache();
+    if (how == FreshOpen::Warmed && dm.pageCacheWarmup()) {
+        lap.restart();
+        dm.pageCacheWarmup()->wait();
+        lap.print("page cache warm-up");
+    } else {
+        QThread::msleep(static_cast<unsigned long>(loginMs));
+    }
+    dm.reopenPrices();
+    const MainSQL all = registerResetQuery();
+    RegisterModel model;
+    for (const char* which : {"first", "later"}) {
+        FirstRowsClock clock;
+        lap.restart();
+        model.setRows(loadRegister(dm, all, SpotUnits, &clock));
+        printFigure(QStringLiteral("%1 open: first 64 rows").arg(which), clock.firstRows);
+        lap.print(QStringLiteral("%1 open: register open").arg(which));
+    }
+}
+
+// What a fresh process prints, `runs` processes after one another; with the first open
+// against the later one of the same processes.
+void benchFreshKind(const QString& title, const QStringList& args, int runs,
+                    const std::function<void()>& before) {
+    std::printf("  %s\n", qPrintable(title));
+    QHash<QString, double> medians;
+    for (const auto& [name, timing] : measureFreshProcesses(args, runs, before)) {
+        if (name.endsWith(kCountOf.arg(QString())))
+            std::printf("    %-42s %10.0f     (min %.0f, max %.0f)\n", qPrintable(name),
+                        timing.median, timing.min, timing.max);
+        else
+            printRow(qPrintable(QStringLiteral("  ") + name), timing);
+        medians.insert(name, timing.median);
+    }
+    for (const char* what :
+         {"statement: last row", "open: register open", "open: register open, CPU"}) {
+        const double later = medians.value(QStringLiteral("later %1").arg(what));
+        if (later > 0)
+            std::printf("    %-42s %10.2f x\n",
+                        qPrintable(QStringLiteral("first / later %1").arg(what)),
+                        medians.value(QStringLiteral("first %1").arg(what)) / later);
+    }
+}
+
+// The first register open in freshly started processes, each figure the median over `runs`
+// processes: the engine's steps, the open without the warm-up, with it as the program
+// starts it, and after it ended.
+void benchFreshProcess(const QString& path, int runs, bool coldOsCache, int loginMs) {
+    std::printf("  first open in a fresh process, %d processes each%s\n", runs,
+                coldOsCache ? ", the file dropped from the system's cache before each" : "");
+    const std::function<void()> before = [&] {
+        if (coldOsCache && !evictFromOsCache(path))
+            throw std::runtime_error("the system kept the file in its cache");
+    };
+    const QStringList child{QStringLiteral("--fresh-child"), path, QStringLiteral("--login-pause"),
+                            QString::number(loginMs), QStringLiteral("--fresh-kind")};
+    benchFreshKind(QStringLiteral("the register statement alone, no warm-up"),
+                   child + QStringList{QStringLiteral("stages")}, runs, before);
+    benchFreshKind(QStringLiteral("register open, no warm-up"),
+                   child + QStringList{QStringLiteral("cold")}, runs, before);
+    benchFreshKind(
+        QStringLiteral("register open, warm-up from the connect, login %1 ms").arg(loginMs),
+        child + QStringList{QStringLiteral("warming")}, runs, before);
+    benchFreshKind(QStringLiteral("register open after the warm-up ended"),
+                   child + QStringList{QStringLiteral("warmed")}, runs, before);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -129,18 +299,53 @@ int main(int argc, char** argv) {
     QCommandLineParser cli;
     addSizeOptions(cli);
     cli.addOption({"cache-only", "Only the register open with either page cache."});
+    cli.addOption({"fresh-only", "Only the first register open in fresh processes."});
+    cli.addOption({"cold-os-cache",
+                   "Drop the file from the system's cache before each fresh "
+                   "process."});
+    cli.addOption({"login-pause",
+                   "Milliseconds between the connect and the first open of a "
+                   "fresh process, standing for the login.",
+                   "ms", "0"});
+    // One fresh process, started by the benchmark itself.
+    QCommandLineOption child("fresh-child", "", "file");
+    QCommandLineOption childKind("fresh-kind", "", "stages|cold|warming|warmed");
+    for (QCommandLineOption* o : {&child, &childKind}) {
+        o->setFlags(QCommandLineOption::HiddenFromHelp);
+        cli.addOption(*o);
+    }
     cli.process(app);
-    QDir().mkpath(cli.value("dir"));
+    const int loginMs = cli.value("login-pause").toInt();
     // The program's settings: korvel.ini beside this tool and the environment.
     const DbCredentials program = loadDbCredentials(QCoreApplication::applicationDirPath());
     try {
+        if (cli.isSet(child)) {
+            const QString kind = cli.value(childKind);
+            if (kind == QLatin1String("stages"))
+                freshStages(cli.value(child), program);
+            else
+                freshOpen(cli.value(child), program,
+                          kind == QLatin1String("warming")  ? FreshOpen::Warming
+                          : kind == QLatin1String("warmed") ? FreshOpen::Warmed
+                                                            : FreshOpen::Cold,
+                          loginMs);
+            return 0;
+        }
+        QDir().mkpath(cli.value("dir"));
         for (const QString& n : cli.value("garages").split(u',', Qt::SkipEmptyParts)) {
             const int garages = n.toInt();
             const int runs = cli.value("runs").toInt();
             const QString path = ensureDatabase(cli.value("dir"), garages);
+            if (cli.isSet("fresh-only")) {
+                std::printf("\n%d garages (%s)\n", garages, qPrintable(path));
+                benchFreshProcess(path, runs, cli.isSet("cold-os-cache"), loginMs);
+                continue;
+            }
             const Timing open = benchCache(path, garages, runs, program);
-            if (!cli.isSet("cache-only"))
-                benchOne(path, runs, open, program);
+            if (cli.isSet("cache-only"))
+                continue;
+            benchFreshProcess(path, runs, cli.isSet("cold-os-cache"), loginMs);
+            benchOne(path, runs, open, program);
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "korvel-bench: %s\n", e.what());

@@ -1,8 +1,10 @@
 #include "data/tdm.h"
 
+#include <QFileInfo>
 #include "data/datasets.h"
 #include "data/fb/attachment.h"
 #include "data/fb/db_error.h"
+#include "data/page_cache_warmup.h"
 #include "data/progress.h"
 #include "data/resources.h"
 #include "data/schema_upgrade.h"
@@ -27,7 +29,15 @@ void TDM::connect(const QString& databaseName, Progress* upgradeProgress) {
 }
 
 void TDM::disconnect() {
+    warmup_.reset();
     att_.reset();
+}
+
+void TDM::warmPageCache() {
+    if (!att_ || !QFileInfo(att_->databaseName()).isFile())
+        return;
+    warmup_ =
+        std::make_unique<PageCacheWarmup>(credentials_.connectionParams(att_->databaseName()));
 }
 
 fb::Attachment& TDM::attachment() {

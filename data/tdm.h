@@ -11,6 +11,7 @@
 namespace fb {
 class Attachment;
 }
+class PageCacheWarmup;
 class Progress;
 struct DatasetDef;
 
@@ -36,7 +37,16 @@ class TDM {
     // attachment first. A file of an earlier installation is brought up to this schema
     // first, telling upgradeProgress (when given) how far it got. Throws fb::DbError.
     void connect(const QString& databaseName, Progress* upgradeProgress = nullptr);
+    // Closes the attachment; a page cache warm-up still running is stopped first.
     void disconnect();
+    // Starts reading the garage tables into the engine's page cache on a thread and an
+    // attachment of its own (PageCacheWarmup), so that the register's first open finds its
+    // pages in memory. Meant for right after connect(), before the login, which gives it the
+    // time the person takes to log in. Only for a file on this machine: a server's cache is
+    // shared by its workplaces and outlives each of them. Does nothing when not connected.
+    void warmPageCache();
+    // The warm-up started by warmPageCache() (null when none): benchmarks and tests wait for it.
+    PageCacheWarmup* pageCacheWarmup() const { return warmup_.get(); }
     bool isConnected() const { return att_ != nullptr; }
     // What it attaches with; the engine's services (online backup) need the same.
     const DbCredentials& credentials() const { return credentials_; }
@@ -90,6 +100,7 @@ class TDM {
   private:
     DbCredentials credentials_;
     std::unique_ptr<fb::Attachment> att_;
+    std::unique_ptr<PageCacheWarmup> warmup_;  // after att_: stopped before it detaches
     QVariantMap sett_;
     QVariantMap sprCen_;
     PriceCache prices_;

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <map>
+#include <vector>
 #ifdef Q_OS_UNIX
 #include <unistd.h>
 #endif
@@ -205,13 +207,16 @@ std::unique_ptr<Attachment> Attachment::create(const ConnectionParams& params, i
     return open(params, how);
 }
 
-PageCacheInfo Attachment::pageCache() const {
-    const unsigned char items[] = {isc_info_page_size, isc_info_allocation, isc_info_num_buffers,
-                                   isc_info_set_page_buffers, isc_info_end};
-    unsigned char buf[64] = {};
-    detail::call(
-        [&](ThrowStatusWrapper* s) { att_->getInfo(s, sizeof items, items, sizeof buf, buf); });
-    PageCacheInfo r;
+// Values of the database information items asked for (each a number), by item.
+std::map<unsigned char, qint64> Attachment::infoNumbers(
+    const std::vector<unsigned char>& items) const {
+    std::vector<unsigned char> ask = items;
+    ask.push_back(isc_info_end);
+    unsigned char buf[128] = {};
+    detail::call([&](ThrowStatusWrapper* s) {
+        att_->getInfo(s, unsigned(ask.size()), ask.data(), sizeof buf, buf);
+    });
+    std::map<unsigned char, qint64> r;
     // Clusters of item, 2-byte length, little-endian value, up to isc_info_end.
     for (const unsigned char* p = buf; p + 3 <= buf + sizeof buf && *p != isc_info_end;) {
         const unsigned char item = *p;
@@ -223,16 +228,24 @@ PageCacheInfo Attachment::pageCache() const {
         for (int i = std::min(len, 8) - 1; i >= 0; --i)
             v = (v << 8) | p[i];
         p += len;
-        if (item == isc_info_page_size)
-            r.pageSize = int(v);
-        else if (item == isc_info_allocation)
-            r.filePages = v;
-        else if (item == isc_info_num_buffers)
-            r.cachePages = int(v);
-        else if (item == isc_info_set_page_buffers)
-            r.headerCachePages = int(v);
+        r[item] = v;
     }
     return r;
+}
+
+PageCacheInfo Attachment::pageCache() const {
+    auto info = infoNumbers(
+        {isc_info_page_size, isc_info_allocation, isc_info_num_buffers, isc_info_set_page_buffers});
+    PageCacheInfo r;
+    r.pageSize = int(info[isc_info_page_size]);
+    r.filePages = info[isc_info_allocation];
+    r.cachePages = int(info[isc_info_num_buffers]);
+    r.headerCachePages = int(info[isc_info_set_page_buffers]);
+    return r;
+}
+
+qint64 Attachment::pageReads() const {
+    return infoNumbers({isc_info_reads})[isc_info_reads];
 }
 
 void Attachment::executeImmediate(const QString& sql) {

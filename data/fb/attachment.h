@@ -1,7 +1,9 @@
 #pragma once
 #include <QString>
+#include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace Firebird {
 class IAttachment;
@@ -64,6 +66,9 @@ class Attachment {
     void executeImmediate(const QString& sql);
 
     PageCacheInfo pageCache() const;
+    // Pages the engine has read from the file into its cache since it opened the file, for
+    // every attachment of this process together (they share the cache): its own count.
+    qint64 pageReads() const;
 
     // Asks the engine to stop the statement this attachment is running, from any thread:
     // that statement then fails with the engine's "cancelled" error. Nothing happens when
@@ -83,6 +88,7 @@ class Attachment {
     Attachment(Firebird::IAttachment* att, QString name);
     static std::unique_ptr<Attachment> open(const ConnectionParams& params, const Open& how);
     static std::unique_ptr<Attachment> connectToServer(const ConnectionParams& params);
+    std::map<unsigned char, qint64> infoNumbers(const std::vector<unsigned char>& items) const;
     Firebird::IAttachment* att_;
     QString name_;
 };
