@@ -37,6 +37,9 @@ Startup::BeforeLogin Startup::beforeLogin(Progress* upgradeProgress) {
         tdm_.disconnect();
         tdm_.connect(connection_.databaseName, upgradeProgress);
         tdm_.reopenSett();
+        // While the person logs in, the garage tables are read into the page cache that
+        // the register's first read will use.
+        tdm_.warmPageCache();
     } catch (const fb::DbError& e) {
         r.next = Next::Stop;
         r.outcome = databaseFailure(e);

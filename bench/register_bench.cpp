@@ -6,8 +6,8 @@
 //
 //   korvel-bench [--garages 2000,20000] [--runs 5] [--dir /tmp/korvel-bench]
 //                [--cache-only | --fresh-only] [--cold-os-cache] [--login-pause MS]
+#include <QApplication>
 #include <QCommandLineParser>
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -23,6 +23,7 @@
 #include <sys/resource.h>
 #endif
 #include "bench/bench_support.h"
+#include "bench/register_stream.h"
 #include "data/datasets.h"
 #include "data/fb/attachment.h"
 #include "data/fb/statement.h"
@@ -30,6 +31,7 @@
 #include "data/progress.h"
 #include "data/schema_upgrade.h"
 #include "data/tdm.h"
+#include "data/time_zone.h"
 #include "register/register_model.h"
 #include "register/register_query.h"
 
@@ -215,7 +217,7 @@ void freshStages(const QString& path, const DbCredentials& program) {
 
 // How a fresh process opens the register: as before the page cache warm-up, as the program
 // does now (the warm-up started at the connect, then the login), or after the warm-up ended.
-enum class FreshOpen { Cold, Warming, Warmed };
+enum class FreshOpen { Cold, Warming, Warmed, Streamed };
 
 // In a freshly started process: the connect as the program makes it, then the register
 // open (loadRegister into the model) twice. loginMs stands for the login between the two.
@@ -234,6 +236,18 @@ void freshOpen(const QString& path, const DbCredentials& program, FreshOpen how,
         QThread::msleep(static_cast<unsigned long>(loginMs));
     }
     dm.reopenPrices();
+    if (how == FreshOpen::Streamed) {
+        // The program's way: the tab's read on its worker thread, rows into the grid.
+        const QVector<StreamedOpen> opens = streamedOpens(dm, 2);
+        for (int i = 0; i < 2; ++i) {
+            const QString which = i == 0 ? QStringLiteral("first") : QStringLiteral("later");
+            printFigure(which + QStringLiteral(" open: first screen"), opens[i].firstScreenMs);
+            printFigure(which + QStringLiteral(" open: register open"), opens[i].lastRowMs);
+            printFigure(which + QStringLiteral(" open: GUI thread busy at most"),
+                        opens[i].longestBusyMs);
+        }
+        return;
+    }
     const MainSQL all = registerResetQuery();
     RegisterModel model;
     for (const char* which : {"first", "later"}) {
@@ -269,6 +283,22 @@ void benchFreshKind(const QString& title, const QStringList& args, int runs,
     }
 }
 
+// The program's register read (the tab's worker thread, batches into the grid) in freshly
+// started processes, the warm-up started at the connect as the program starts it.
+void benchStreamedFresh(const QString& path, int runs, bool coldOsCache, int loginMs) {
+    const std::function<void()> before = [&] {
+        if (coldOsCache && !evictFromOsCache(path))
+            throw std::runtime_error("the system kept the file in its cache");
+    };
+    benchFreshKind(
+        QStringLiteral("the program's register read in a fresh process, warm-up from the "
+                       "connect, login %1 ms")
+            .arg(loginMs),
+        {QStringLiteral("--fresh-child"), path, QStringLiteral("--login-pause"),
+         QString::number(loginMs), QStringLiteral("--fresh-kind"), QStringLiteral("streamed")},
+        runs, before);
+}
+
 // The first register open in freshly started processes, each figure the median over `runs`
 // processes: the engine's steps, the open without the warm-up, with it as the program
 // starts it, and after it ended.
@@ -290,16 +320,53 @@ void benchFreshProcess(const QString& path, int runs, bool coldOsCache, int logi
         child + QStringList{QStringLiteral("warming")}, runs, before);
     benchFreshKind(QStringLiteral("register open after the warm-up ended"),
                    child + QStringList{QStringLiteral("warmed")}, runs, before);
+    benchStreamedFresh(path, runs, coldOsCache, loginMs);
+}
+
+// Later opens as the program's tab reads the register, against the engine's floor (the
+// statement fetched to its last row) in the same process.
+void benchStreamed(const QString& path, int runs, const DbCredentials& program) {
+    TDM dm(program);
+    dm.connect(path);
+    dm.reopenPrices();
+    const QString sql = registerResetQuery().sql;
+    const Timing floor = measure(runs, [&] {
+        UnitOfWork uow(dm.attachment(), fb::TxMode::ReadOnly);
+        fb::Statement st(uow.transaction(), sql);
+        while (st.next()) {
+        }
+        uow.transaction().commit();
+    });
+    QVector<double> first, last, busy;
+    const QVector<StreamedOpen> opens = streamedOpens(dm, runs + 1);
+    for (int i = 1; i < opens.size(); ++i) {  // the first is the warm-up
+        first << opens[i].firstScreenMs;
+        last << opens[i].lastRowMs;
+        busy << opens[i].longestBusyMs;
+    }
+    std::printf("  the program's register read, later opens (%d rows)\n", opens.last().rows);
+    printRow("  engine fetch of the register rows (floor)", floor);
+    printRow("  first screen (50 rows in the grid)", spreadOf(first));
+    printRow("  last row in the grid", spreadOf(last));
+    printRow("  GUI thread busy at most", spreadOf(busy));
+    std::printf("    %-42s %10.2f x\n", "last row / floor", spreadOf(last).median / floor.median);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    readTimeZoneOnce();  // as the program does
+    // The register's tab is measured on a screen of its own.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     QCommandLineParser cli;
     addSizeOptions(cli);
     cli.addOption({"cache-only", "Only the register open with either page cache."});
     cli.addOption({"fresh-only", "Only the first register open in fresh processes."});
+    cli.addOption({"stream-only",
+                   "Only the register as the program's tab reads it: later opens and the "
+                   "first open of fresh processes."});
     cli.addOption({"cold-os-cache",
                    "Drop the file from the system's cache before each fresh "
                    "process."});
@@ -309,7 +376,7 @@ int main(int argc, char** argv) {
                    "ms", "0"});
     // One fresh process, started by the benchmark itself.
     QCommandLineOption child("fresh-child", "", "file");
-    QCommandLineOption childKind("fresh-kind", "", "stages|cold|warming|warmed");
+    QCommandLineOption childKind("fresh-kind", "", "stages|cold|warming|warmed|streamed");
     for (QCommandLineOption* o : {&child, &childKind}) {
         o->setFlags(QCommandLineOption::HiddenFromHelp);
         cli.addOption(*o);
@@ -325,9 +392,10 @@ int main(int argc, char** argv) {
                 freshStages(cli.value(child), program);
             else
                 freshOpen(cli.value(child), program,
-                          kind == QLatin1String("warming")  ? FreshOpen::Warming
-                          : kind == QLatin1String("warmed") ? FreshOpen::Warmed
-                                                            : FreshOpen::Cold,
+                          kind == QLatin1String("warming")    ? FreshOpen::Warming
+                          : kind == QLatin1String("warmed")   ? FreshOpen::Warmed
+                          : kind == QLatin1String("streamed") ? FreshOpen::Streamed
+                                                              : FreshOpen::Cold,
                           loginMs);
             return 0;
         }
@@ -336,6 +404,12 @@ int main(int argc, char** argv) {
             const int garages = n.toInt();
             const int runs = cli.value("runs").toInt();
             const QString path = ensureDatabase(cli.value("dir"), garages);
+            if (cli.isSet("stream-only")) {
+                std::printf("\n%d garages (%s)\n", garages, qPrintable(path));
+                benchStreamed(path, runs, program);
+                benchStreamedFresh(path, runs, cli.isSet("cold-os-cache"), loginMs);
+                continue;
+            }
             if (cli.isSet("fresh-only")) {
                 std::printf("\n%d garages (%s)\n", garages, qPrintable(path));
                 benchFreshProcess(path, runs, cli.isSet("cold-os-cache"), loginMs);
@@ -345,6 +419,7 @@ int main(int argc, char** argv) {
             if (cli.isSet("cache-only"))
                 continue;
             benchFreshProcess(path, runs, cli.isSet("cold-os-cache"), loginMs);
+            benchStreamed(path, runs, program);
             benchOne(path, runs, open, program);
         }
     } catch (const std::exception& e) {
