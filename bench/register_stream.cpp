@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QPixmap>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QVector>
@@ -76,6 +77,7 @@ QVector<StreamedOpen> streamedOpens(TDM& dm, int runs) {
     tab.resize(1366, 600);
     tab.show();
     QVector<StreamedOpen> out;
+    bool grabbed = false;
     for (int run = 0; run < runs; ++run) {
         StreamedOpen o;
         QElapsedTimer clockOfOpen;
@@ -86,6 +88,12 @@ QVector<StreamedOpen> streamedOpens(TDM& dm, int runs) {
                              [&](const StreamedBatch&) {
                                  if (o.firstScreenMs == 0 && tab.garageCount() >= 50)
                                      o.firstScreenMs = clockOfOpen.nsecsElapsed() / 1e6;
+                                 // A picture of the tab while rows still come, to look at.
+                                 if (run == 0 && !grabbed && tab.garageCount() >= 1000 &&
+                                     qEnvironmentVariableIsSet("KORVEL_BENCH_GRAB")) {
+                                     tab.grab().save(qEnvironmentVariable("KORVEL_BENCH_GRAB"));
+                                     grabbed = true;
+                                 }
                              });
         const auto ended = QObject::connect(&tab, &TRegisterTab::readEnded, &loop, [&] {
             o.lastRowMs = clockOfOpen.nsecsElapsed() / 1e6;
