@@ -120,3 +120,7 @@ bool evictFromOsCache(const QString& path) {
     return false;
 #endif
 }
+
+void QuietPrompter::error(const QString& text) {
+    std::printf("error: %s\n", qPrintable(text));
+}

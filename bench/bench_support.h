@@ -6,6 +6,7 @@
 
 class QCommandLineParser;
 #include <functional>
+#include "core/prompter.h"
 
 // What every benchmark here shares: timing a piece of work over several runs, printing the
 // spread, and the generated cooperative it runs on.
@@ -42,3 +43,13 @@ QVector<QPair<QString, Timing>> measureFreshProcesses(const QStringList& args, i
 // Drops the file's pages from the operating system's page cache, as after a restart of the
 // machine; false when the system refused.
 bool evictFromOsCache(const QString& path);
+
+// Nobody at the screen: questions are declined, failures printed, no file is chosen.
+class QuietPrompter : public Prompter {
+  public:
+    void information(const QString&) override {}
+    void warning(const QString&) override {}
+    void error(const QString& text) override;
+    bool confirm(const QString&, Buttons) override { return false; }
+    QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
+};

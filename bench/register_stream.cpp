@@ -1,4 +1,5 @@
 #include "bench/register_stream.h"
+#include "bench/bench_support.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -19,15 +20,6 @@
 #include "register/tregistertab.h"
 
 namespace {
-
-class SilentPrompter : public Prompter {
-  public:
-    void information(const QString&) override {}
-    void warning(const QString&) override {}
-    void error(const QString& text) override { std::printf("error: %s\n", qPrintable(text)); }
-    bool confirm(const QString&, Buttons) override { return false; }
-    QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
-};
 
 class NoShell : public DesktopShell {
   public:
@@ -67,7 +59,7 @@ class BusyWatch : public QObject {
 }  // namespace
 
 QVector<StreamedOpen> streamedOpens(TDM& dm, int runs) {
-    SilentPrompter prompter;
+    QuietPrompter prompter;
     NoShell shell;
     SystemClock clock;
     QTemporaryDir folder;

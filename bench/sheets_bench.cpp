@@ -40,16 +40,7 @@
 
 namespace {
 
-// Nobody at the screen: questions are declined, files are "opened" by doing nothing.
-class QuietPrompter : public Prompter {
-  public:
-    void information(const QString&) override {}
-    void warning(const QString&) override {}
-    void error(const QString& text) override { std::printf("error: %s\n", qPrintable(text)); }
-    bool confirm(const QString&, Buttons) override { return false; }
-    QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
-};
-
+// Nobody at the screen: files are "opened" by doing nothing.
 class KeepShell : public DesktopShell {
   public:
     bool open(const QString& path) override {
