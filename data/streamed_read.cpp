@@ -23,13 +23,9 @@ StreamedReader::~StreamedReader() {
 int StreamedReader::start(StreamedRead read) {
     const int id = ++lastId_;
     wanted_.store(id);
-    {
-        // The statement of an older read may be a long one (a search set being filled):
-        // stopped now, the worker takes this read at once.
-        const std::lock_guard<std::mutex> lock(attachmentMutex_);
-        if (attachment_)
-            attachment_->cancelRunningStatement();
-    }
+    // The statement of an older read may be a long one (a search set being filled): stopped
+    // now, the worker takes this read at once.
+    cancelStatement();
     {
         const std::lock_guard<std::mutex> lock(mutex_);
         pending_ = Job{id, std::move(read)};
@@ -45,6 +41,12 @@ void StreamedReader::cancel() {
         const std::lock_guard<std::mutex> lock(mutex_);
         pending_.reset();
     }
+    cancelStatement();
+}
+
+void StreamedReader::cancelStatement() {
+    if (!busy_.load())
+        return;  // nothing runs: there is nothing to stop
     const std::lock_guard<std::mutex> lock(attachmentMutex_);
     if (attachment_)
         attachment_->cancelRunningStatement();
@@ -61,8 +63,11 @@ void StreamedReader::work() {
             job = std::move(*pending_);
             pending_.reset();
         }
-        if (wanted(job.id))
+        if (wanted(job.id)) {
+            busy_.store(true);
             run(job);
+            busy_.store(false);
+        }
     }
     dropAttachment();
 }

@@ -79,6 +79,7 @@ class StreamedReader : public QObject {
     void work();
     void run(const Job& job);
     void openAttachment(const fb::ConnectionParams& params);
+    void cancelStatement();
     void dropAttachment();
     bool wanted(int id) const { return wanted_.load() == id; }
     void post(StreamedBatch batch);
@@ -88,8 +89,9 @@ class StreamedReader : public QObject {
     std::condition_variable wake_;
     std::optional<Job> pending_;
     bool stop_ = false;
-    std::atomic<int> wanted_{0};  // the read whose rows are still wanted; 0: none
-    int lastId_ = 0;              // GUI thread only
+    std::atomic<int> wanted_{0};     // the read whose rows are still wanted; 0: none
+    std::atomic<bool> busy_{false};  // the worker is running a read
+    int lastId_ = 0;                 // GUI thread only
 
     std::mutex attachmentMutex_;  // the pointer, against a cancel from the GUI thread
     std::unique_ptr<fb::Attachment> attachment_;
