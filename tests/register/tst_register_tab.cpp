@@ -52,7 +52,7 @@ class TstRegisterTab : public QObject {
   private:
     std::unique_ptr<TRegisterTab> makeTab();
     // Waits for the rows of the read just started.
-    void settle() { QVERIFY(tab_->waitUntilLoaded()); }
+    void settle() { QVERIFY2(tab_->waitUntilLoaded(), qPrintable(s_->prompter.lastText())); }
     void find() {
         child<QToolButton>("btnFind")->click();
         settle();
