@@ -1,5 +1,6 @@
 #include "data/streamed_read.h"
 
+#include <iberror.h>
 #include <QElapsedTimer>
 #include <QMetaObject>
 #include "data/fb/statement.h"
@@ -95,58 +96,70 @@ void StreamedReader::dropAttachment() {
 }
 
 void StreamedReader::run(const Job& job) {
-    const StreamedRead& read = job.read;
-    int rowsSoFar = 0;
-    try {
-        openAttachment(read.connection);
-        if (read.prepare) {
-            UnitOfWork uow(*attachment_);
-            read.prepare(uow);
-            uow.transaction().commit();
+    for (int attempt = 1;; ++attempt) {
+        int rowsSoFar = 0;
+        try {
+            read(job, rowsSoFar);
+            return;
+        } catch (const fb::DbError& e) {
+            // The engine may keep a cancel meant for the read before (it came as that read
+            // was closing its statement) and raise it on this one's first call: once more.
+            if (attempt == 1 && rowsSoFar == 0 && e.hasCode(isc_cancelled) && wanted(job.id))
+                continue;
+            // A connection that failed is opened afresh by the next read.
+            if (e.kind() == fb::ErrorKind::ConnectionLost)
+                dropAttachment();
+            if (wanted(job.id))
+                postFailure(job.id, e, rowsSoFar);
+            return;
         }
+    }
+}
+
+void StreamedReader::read(const Job& job, int& rowsSoFar) {
+    const StreamedRead& read = job.read;
+    openAttachment(read.connection);
+    if (read.prepare) {
+        UnitOfWork uow(*attachment_);
+        read.prepare(uow);
+        uow.transaction().commit();
+    }
+    if (!wanted(job.id))
+        return;
+    UnitOfWork uow(*attachment_, fb::TxMode::ReadOnly);
+    StreamedBatch batch;
+    batch.read = job.id;
+    batch.first = true;
+    if (!read.countSql.isEmpty())
+        batch.expected = uow.scalar(read.countSql, read.params).toInt();
+    fb::Statement st(uow.transaction(), read.sql);
+    st.bindAll(read.params);
+    const RowSet columns = columnsOf(st);
+    const int expected = batch.expected;
+    batch.rows = columns;
+    QElapsedTimer sinceBatch;
+    sinceBatch.start();
+    const auto handOver = [&](bool last) {
+        const int firstNumber = rowsSoFar + 1;
+        rowsSoFar += batch.rows.rowCount();
+        if (read.finish)
+            read.finish(batch.rows, firstNumber);
+        batch.last = last;
+        batch.readSoFar = rowsSoFar;
+        post(std::move(batch));
+        batch = StreamedBatch{job.id, columns, false, false, expected, 0};
+        sinceBatch.restart();
+    };
+    while (st.next()) {
         if (!wanted(job.id))
             return;
-        UnitOfWork uow(*attachment_, fb::TxMode::ReadOnly);
-        StreamedBatch batch;
-        batch.read = job.id;
-        batch.first = true;
-        if (!read.countSql.isEmpty())
-            batch.expected = uow.scalar(read.countSql, read.params).toInt();
-        fb::Statement st(uow.transaction(), read.sql);
-        st.bindAll(read.params);
-        const RowSet columns = columnsOf(st);
-        const int expected = batch.expected;
-        batch.rows = columns;
-        QElapsedTimer sinceBatch;
-        sinceBatch.start();
-        const auto handOver = [&](bool last) {
-            const int firstNumber = rowsSoFar + 1;
-            rowsSoFar += batch.rows.rowCount();
-            if (read.finish)
-                read.finish(batch.rows, firstNumber);
-            batch.last = last;
-            batch.readSoFar = rowsSoFar;
-            post(std::move(batch));
-            batch = StreamedBatch{job.id, columns, false, false, expected, 0};
-            sinceBatch.restart();
-        };
-        while (st.next()) {
-            if (!wanted(job.id))
-                return;
-            appendCurrentRow(batch.rows, st);
-            const bool firstScreen = batch.first && batch.rows.rowCount() >= kFirstRows;
-            if (firstScreen || (!batch.first && sinceBatch.elapsed() >= kBatchIntervalMs))
-                handOver(false);
-        }
-        uow.transaction().commit();
-        handOver(true);
-    } catch (const fb::DbError& e) {
-        // A connection that failed is opened afresh by the next read.
-        if (e.kind() == fb::ErrorKind::ConnectionLost)
-            dropAttachment();
-        if (wanted(job.id))
-            postFailure(job.id, e, rowsSoFar);
+        appendCurrentRow(batch.rows, st);
+        const bool firstScreen = batch.first && batch.rows.rowCount() >= kFirstRows;
+        if (firstScreen || (!batch.first && sinceBatch.elapsed() >= kBatchIntervalMs))
+            handOver(false);
     }
+    uow.transaction().commit();
+    handOver(true);
 }
 
 void StreamedReader::post(StreamedBatch batch) {

@@ -78,6 +78,7 @@ class StreamedReader : public QObject {
     };
     void work();
     void run(const Job& job);
+    void read(const Job& job, int& rowsSoFar);  // throws fb::DbError
     void openAttachment(const fb::ConnectionParams& params);
     void cancelStatement();
     void dropAttachment();
