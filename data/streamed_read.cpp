@@ -1,5 +1,6 @@
 #include "data/streamed_read.h"
 
+#include <ibase.h>
 #include <iberror.h>
 #include <QElapsedTimer>
 #include <QMetaObject>
