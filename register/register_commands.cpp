@@ -6,7 +6,6 @@
 #include "data/balances.h"
 #include "data/datasets.h"
 #include "data/formatting.h"
-#include "data/progress.h"
 #include "data/tdm.h"
 #include "register/register_model.h"
 #include "register/register_texts.h"

@@ -8,7 +8,6 @@
 #include "data/streamed_read.h"
 #include "register/register_query.h"
 
-class Progress;
 class TDM;
 class UnitOfWork;
 struct Prv;
