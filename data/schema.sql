@@ -269,6 +269,32 @@ create table PAKET_GOT (
   ATT bigint
 );
 
+-- The change journal, written only by the tables' triggers (never by the program): when,
+-- the program's user (a context variable of the attachment; "вне программы" without it), the
+-- database user, the workplace, the table and the row's key, the garage (its key and number
+-- then), KIND 1 added, 2 changed, 3 deleted, 4 rows deleted by one command (a count), and
+-- CHANGES: for each column "NAME" US old US new RS (US and RS the ASCII unit and record
+-- separators; a null as an empty text; an added row's columns have no old value, a deleted
+-- row's no new one; KIND 4 one record "*ROWS" with the count as its new value).
+create table ZHURNAL (
+  KOD bigint not null constraint PK_ZHURNAL primary key,
+  MOMENT timestamp not null,
+  PROG_USER varchar(100) character set WIN1251,
+  DB_USER varchar(63) character set WIN1251,
+  WORKPLACE varchar(255) character set WIN1251,
+  TABLE_NAME varchar(31) character set WIN1251 not null,
+  ROW_KOD integer,
+  KOD_GAR integer,
+  NUMGAR varchar(10) character set WIN1251,
+  KIND smallint not null,
+  CHANGES blob sub_type text character set WIN1251
+);
+
+create sequence GEN_ZHURNAL;
+
+-- Raised by the journal's own trigger on any update or delete of an entry.
+create exception ZHURNAL_READ_ONLY 'Записи журнала изменений нельзя изменить или удалить.';
+
 -- Lookups by garage, charge, owner and pass; the cash journal by date; resource
 -- payments and readings of one garage.
 create index IDX_VLAD_KOD_GAR on VLAD (KOD_GAR);
@@ -288,6 +314,10 @@ create index IDX_PEREPL_KOD_GAR on PEREPL (KOD_GAR);
 -- The cash journal lists a period newest first (DATPL desc, KOD desc): the engine reads the
 -- period's payments along this index in that order instead of sorting a year of wide rows.
 create descending index IDX_PLATEZ_DATPL_KOD_DESC on PLATEZ (DATPL, KOD);
+
+-- The journal by period (newest first) and by garage.
+create descending index IDX_ZHURNAL_MOMENT_DESC on ZHURNAL (MOMENT);
+create index IDX_ZHURNAL_KOD_GAR on ZHURNAL (KOD_GAR);
 
 -- What a run did, looked up by its garages when it goes on and at start.
 create index IDX_PAKET_GOT on PAKET_GOT (KOD_PAKET, KOD_GAR);

@@ -25,7 +25,10 @@ QStringList legacyStatements(const QString& passwordType) {
         if (head.startsWith(QLatin1String("create index")) ||
             head.startsWith(QLatin1String("create descending index")) ||
             head.startsWith(QLatin1String("create global temporary table")) ||
-            head.startsWith(QLatin1String("create table paket")))  // the record of bulk runs
+            head.startsWith(QLatin1String("create table paket")) ||  // the record of bulk runs
+            head.startsWith(QLatin1String("create table zhurnal")) ||  // the change journal
+            head.startsWith(QLatin1String("create sequence")) ||
+            head.startsWith(QLatin1String("create exception")))
             continue;
         if (head.startsWith(QLatin1String("create table usr"))) {
             const QRegularExpression ps(QStringLiteral("\\bPS varchar\\(\\d+\\)"));
