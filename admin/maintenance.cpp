@@ -7,6 +7,7 @@
 #include "core/prompter.h"
 #include "core/session.h"
 #include "data/fb/attachment.h"
+#include "data/journal_triggers.h"
 #include "data/progress.h"
 #include "data/tdm.h"
 #include "register/register_commands.h"
@@ -93,6 +94,7 @@ Change removeAllGarages(Session& session, Progress& progress) {
         return {refused, false};
     const Outcome failed = guarded([&] {
         session.tdm.unitOfWork([&](UnitOfWork& uow) {
+            journalDeletionsAsCounts(uow);
             const RowSet garages = uow.select(QStringLiteral("select KOD from GAR"));
             progress.setTotal(garages.rowCount());
             for (int row = 0; row < garages.rowCount(); ++row) {

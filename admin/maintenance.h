@@ -60,4 +60,6 @@ enum class DeleteAllPlan { Stop, CopyFirst, WithoutCopy };
 Result<DeleteAllPlan> askDeleteAllGarages(Session& session, const QString& vers);
 // A copy of the database this program works with (see backup_copy.h): its folder.
 Result<QString> backupDatabaseInUse(Session& session, Progress* progress = nullptr);
+// The removal itself, in one unit of work; the change journal gets one entry per table with
+// the number of rows it lost.
 Change removeAllGarages(Session& session, Progress& progress);

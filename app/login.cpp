@@ -40,9 +40,17 @@ LoginResult logIn(TDM& tdm, const QString& login, const QString& password) {
         if (!verifyPassword(user.value(QStringLiteral("PS")).toString(), password))
             continue;
         LoginResult r;
+        r.fio = user.value(QStringLiteral("FIO")).toString();
+        // From here on the change journal names this user for what the program writes.
+        const Outcome named = guarded([&] {
+            tdm.setJournalUser(r.fio.trimmed().isEmpty() ? login.trimmed() : r.fio.trimmed());
+        });
+        if (named.hasMessage()) {
+            r.outcome = named;
+            return r;
+        }
         r.good = true;
         r.userKod = user.value(QStringLiteral("KOD")).toInt();
-        r.fio = user.value(QStringLiteral("FIO")).toString();
         r.prv = Prv::fromRow(user);
         r.builtInPassword = password == QLatin1String(kDefaultAdminPassword);
         return r;

@@ -1,9 +1,9 @@
 // Timing of the membership dues on a generated cooperative: a bulk charge of every garage
 // (one unit of work a garage, the standard-area method; with the run's record and without
-// it, and the ratio of the two), the dues tab of the garage with the most charges, the
-// charge deletion's search and deletion of the bulk charge, and the check before a bulk
-// charge for garages that already hold it.
-// Works on a copy of the database, so the file given stays as it was. Run by hand.
+// it, and with the change journal's triggers on and off, with the ratios), the dues tab of the
+// garage with the most charges, the charge deletion's search and deletion of the bulk charge, and
+// the check before a bulk charge for garages that already hold it. Works on a copy of the database,
+// so the file given stays as it was. Run by hand.
 //
 //   korvel-dues-bench [--garages 2000] [--runs 3] [--dir /tmp/korvel-bench]
 #include <QCommandLineParser>
@@ -25,6 +25,8 @@
 #include "core/desktop_shell.h"
 #include "core/prompter.h"
 #include "core/session.h"
+#include "data/fb/attachment.h"
+#include "data/journal_triggers.h"
 #include "data/progress.h"
 #include "data/tdm.h"
 
@@ -92,27 +94,26 @@ QList<int> column(const RowSet& rows, const char* name) {
     return out;
 }
 
-void bench(TDM& dm, int runs) {
-    YesPrompter prompter;
-    NoShell shell;
-    SystemClock clock;
-    Session s(dm, prompter, shell, clock, QDir::tempPath() + QLatin1Char('/'));
-    s.prv.ZK = 2;
-    dm.unitOfWork([](UnitOfWork& uow) { uow.exec("update SETT set SPLOS=18 where KOD=1"); });
-    const QList<int> garages = column(dm.select("select KOD from GAR order by NUMGARN"), "KOD");
-    std::printf("  %lld garages\n", qlonglong(garages.size()));
+// The bulk charge of every garage done two ways (a and b), in turn and in alternating
+// order, so that both meet the same state of the file; setWay switches before each charge
+// and says how the run is recorded. Each charge is found and deleted again (timed too).
+// The first run warms up.
+struct TwoWays {
+    QVector<double> a, b, search, removal;
+};
 
-    // The bulk charge with its run record (as the program runs it) and without, in turn and
-    // in alternating order, so that both meet the same state of the file.
-    QVector<double> bulk, bare, search, removal;
+TwoWays bulkChargesTwoWays(Session& s, const QList<int>& garages, int runs, const QString& tag,
+                           const std::function<RunRecord(bool a)>& setWay) {
+    TwoWays out;
     for (int run = 0; run <= runs; ++run) {
         for (int turn = 0; turn < 2; ++turn) {
-            const RunRecord record = (run + turn) % 2 == 0 ? RunRecord::Kept : RunRecord::None;
+            const bool a = (run + turn) % 2 == 0;
+            const RunRecord record = setWay(a);
             ChargeInput in;
             in.method = ChargeMethod::PerStandardArea;
             in.amount = QStringLiteral("1200");
             in.srok = QDateTime(QDate(2030, 1, 31), QTime(0, 0));
-            in.nazn = QStringLiteral("Замер %1-%2").arg(run).arg(turn);
+            in.nazn = QStringLiteral("%1 %2-%3").arg(tag).arg(run).arg(turn);
             NoProgress none;
             BulkCharge done;
             const double b =
@@ -125,19 +126,48 @@ void bench(TDM& dm, int runs) {
                 throw std::runtime_error("search failed");
             const QList<int> charges = column(*found, "KOD");
             const double r = elapsed([&] { deleteSelectedCharges(s, charges); });
-            if (run == 0)  // the first run warms up
+            if (run == 0)
                 continue;
-            (record == RunRecord::Kept ? bulk : bare) << b;
-            search << f;
-            removal << r;
+            (a ? out.a : out.b) << b;
+            out.search << f;
+            out.removal << r;
         }
     }
-    printRow("bulk charge of every garage", spread(bulk));
-    printRow("the same without the run's record", spread(bare));
+    return out;
+}
+
+void bench(TDM& dm, int runs) {
+    YesPrompter prompter;
+    NoShell shell;
+    SystemClock clock;
+    Session s(dm, prompter, shell, clock, QDir::tempPath() + QLatin1Char('/'));
+    s.prv.ZK = 2;
+    dm.unitOfWork([](UnitOfWork& uow) { uow.exec("update SETT set SPLOS=18 where KOD=1"); });
+    const QList<int> garages = column(dm.select("select KOD from GAR order by NUMGARN"), "KOD");
+    std::printf("  %lld garages\n", qlonglong(garages.size()));
+
+    // The bulk charge with its run record (as the program runs it) and without.
+    const TwoWays record =
+        bulkChargesTwoWays(s, garages, runs, QStringLiteral("Замер"),
+                           [](bool a) { return a ? RunRecord::Kept : RunRecord::None; });
+    printRow("bulk charge of every garage", spread(record.a));
+    printRow("the same without the run's record", spread(record.b));
     std::printf("  %-46s %10.3f\n", "ratio with record / without (medians)",
-                spread(bulk).median / spread(bare).median);
-    printRow("deletion search, one purpose in one year", spread(search));
-    printRow("deletion of that charge of every garage", spread(removal));
+                spread(record.a).median / spread(record.b).median);
+
+    // As the program runs it, with the change journal's triggers on and switched off.
+    const TwoWays journal =
+        bulkChargesTwoWays(s, garages, runs, QStringLiteral("Журнал"), [&](bool a) {
+            switchJournalTriggers(dm.attachment(), a);
+            return RunRecord::Kept;
+        });
+    switchJournalTriggers(dm.attachment(), true);
+    printRow("bulk charge with the change journal", spread(journal.a));
+    printRow("the same with the journal's triggers off", spread(journal.b));
+    std::printf("  %-46s %10.3f\n", "ratio with journal / without (medians)",
+                spread(journal.a).median / spread(journal.b).median);
+    printRow("deletion search, one purpose in one year", spread(record.search));
+    printRow("deletion of that charge of every garage", spread(record.removal));
 
     QVector<double> all;
     int rows = 0;

@@ -1,14 +1,17 @@
 #include "data/program_user.h"
 
 #include "data/fb/attachment.h"
+#include "data/journal_triggers.h"
 #include "data/row_set.h"
 #include "data/unit_of_work.h"
 
 namespace {
 
-// Each user-made object with the grant it needs; %1 leaves the security tables out.
+// Each user-made object with the grant it needs; %1 leaves the security tables out. The
+// change journal is only read: its triggers write it (grantJournalTriggers).
 const char kObjectsSql[] =
-    "select 'all on table' as WHAT, trim(RDB$RELATION_NAME) as NAME from RDB$RELATIONS "
+    "select iif(RDB$RELATION_NAME = 'ZHURNAL', 'select on table', 'all on table') as WHAT, "
+    "trim(RDB$RELATION_NAME) as NAME from RDB$RELATIONS "
     "where coalesce(RDB$SYSTEM_FLAG, 0) = 0 and %1 "
     "union all "
     "select 'usage on sequence', trim(RDB$GENERATOR_NAME) from RDB$GENERATORS "
@@ -34,6 +37,17 @@ QString quoted(const QString& name) {
            QLatin1Char('"');
 }
 
+// Each trigger of the journal writes an entry (the sequence gives its key) and looks up the
+// garage's number, whatever the attached user may do himself.
+void grantJournalTriggers(UnitOfWork& uow) {
+    const QStringList grants = {QStringLiteral("insert on table ZHURNAL"),
+                                QStringLiteral("usage on sequence GEN_ZHURNAL"),
+                                QStringLiteral("select on table GAR")};
+    for (const JournalTrigger& t : journalTriggers())
+        for (const QString& what : grants)
+            uow.exec(QStringLiteral("grant %1 to trigger %2").arg(what, t.name));
+}
+
 }  // namespace
 
 QString outsideSecurityTables(const QString& nameColumn) {
@@ -42,6 +56,7 @@ QString outsideSecurityTables(const QString& nameColumn) {
 
 int grantProgramUser(fb::Attachment& att, const QString& user) {
     UnitOfWork uow(att);
+    grantJournalTriggers(uow);
     const RowSet objects = uow.select(
         QLatin1String(kObjectsSql).arg(outsideSecurityTables(QStringLiteral("RDB$RELATION_NAME"))));
     for (int i = 0; i < objects.rowCount(); ++i) {

@@ -3,6 +3,7 @@
 #include "data/fb/attachment.h"
 #include "data/fb/db_error.h"
 #include "data/fb/service.h"
+#include "data/journal_triggers.h"
 #include "data/password_hash.h"
 #include "data/program_user.h"
 #include "data/progress.h"
@@ -67,10 +68,18 @@ struct SessionTable {
     bool keepsRows = false;
 };
 
+// A sequence or an exception the script declares: made when the file has none of that name.
+struct NamedObject {
+    QString name;
+    QString ddl;
+    bool sequence = false;
+};
+
 // What a file of an earlier installation may lack, as the schema script declares it.
 struct Required {
     std::vector<RequiredIndex> indexes;
     std::vector<SessionTable> sessionTables;
+    std::vector<NamedObject> objects;
 };
 
 Required readRequired() {
@@ -81,6 +90,8 @@ Required readRequired() {
     const QRegularExpression session(
         QStringLiteral(R"(^create\s+global\s+temporary\s+table\s+(\w+)\b)"), options);
     const QRegularExpression table(QStringLiteral(R"(^create\s+table\s+(\w+)\b)"), options);
+    const QRegularExpression object(QStringLiteral(R"(^create\s+(sequence|exception)\s+(\w+)\b)"),
+                                    options);
     const QRegularExpression space(QStringLiteral(R"(\s)"));
     Required r;
     std::vector<SessionTable> kept;
@@ -92,6 +103,10 @@ Required readRequired() {
             r.sessionTables.push_back({t.captured(1).toUpper(), sql});
         else if (const QRegularExpressionMatch k = table.match(sql); k.hasMatch())
             kept.push_back({k.captured(1).toUpper(), sql, true});
+        else if (const QRegularExpressionMatch o = object.match(sql); o.hasMatch())
+            r.objects.push_back(
+                {o.captured(2).toUpper(), sql,
+                 o.captured(1).compare(QLatin1String("sequence"), Qt::CaseInsensitive) == 0});
     }
     // After the session tables: a step cut short is found the same way, whichever it was.
     r.sessionTables.insert(r.sessionTables.end(), kept.begin(), kept.end());
@@ -130,6 +145,16 @@ const char kIndexesSql[] =
     "order by i.RDB$INDEX_NAME, s.RDB$FIELD_POSITION";
 
 const char kTableExistsSql[] = "select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = :NAME";
+const char kSequenceExistsSql[] =
+    "select count(*) from RDB$GENERATORS where RDB$GENERATOR_NAME = :NAME";
+const char kExceptionExistsSql[] =
+    "select count(*) from RDB$EXCEPTIONS where RDB$EXCEPTION_NAME = :NAME";
+
+// The journal's triggers as the file holds them.
+const char kJournalTriggersSql[] =
+    "select trim(RDB$TRIGGER_NAME) as NAME, coalesce(trim(RDB$RELATION_NAME), '') as TBL, "
+    "coalesce(RDB$TRIGGER_INACTIVE, 0) as INACTIVE, RDB$TRIGGER_SOURCE as SRC "
+    "from RDB$TRIGGERS where RDB$TRIGGER_NAME starting with 'JRN_'";
 
 // A table whose creation was cut short keeps the pages the engine gave it, and the next
 // table made under the same relation number gets a second set: the engine then refuses every
@@ -154,11 +179,15 @@ struct Findings {
     std::vector<QString> inactiveIndexes;  // an index of the right columns, switched off
     std::vector<const RequiredIndex*> missingIndexes;
     QSet<QString> indexNames;  // every name in use, for a free one
+    std::vector<const NamedObject*> missingObjects;
+    // The journal's triggers missing, switched off or with another text than this program's.
+    std::vector<const JournalTrigger*> triggers;
     bool passwordColumn = false;
     int plainPasswords = 0;
     bool nothingToDo() const {
         return narrowColumns.empty() && missingColumns.empty() && sessionTables.empty() &&
-               inactiveIndexes.empty() && missingIndexes.empty() && plainPasswords == 0;
+               inactiveIndexes.empty() && missingIndexes.empty() && missingObjects.empty() &&
+               triggers.empty() && plainPasswords == 0;
     }
 };
 
@@ -226,6 +255,25 @@ IndexesPresent readIndexes(UnitOfWork& uow) {
     return out;
 }
 
+// A trigger whose text was changed, or that was switched off or moved, is made anew: the
+// journal is whole only with this program's triggers, all active.
+std::vector<const JournalTrigger*> triggersToMake(UnitOfWork& uow) {
+    QHash<QString, QVariantMap> present;
+    const RowSet rows = uow.select(QLatin1String(kJournalTriggersSql));
+    for (int r = 0; r < rows.rowCount(); ++r)
+        present.insert(rows.value(r, "NAME").toString(), rows.rowMap(r));
+    std::vector<const JournalTrigger*> out;
+    for (const JournalTrigger& t : journalTriggers()) {
+        const QVariantMap row = present.value(t.name);
+        const bool same = !row.isEmpty() && row.value(QStringLiteral("INACTIVE")).toInt() == 0 &&
+                          row.value(QStringLiteral("TBL")).toString() == t.table &&
+                          row.value(QStringLiteral("SRC")).toString().trimmed() == t.body;
+        if (!same)
+            out.push_back(&t);
+    }
+    return out;
+}
+
 Findings inspect(fb::Attachment& att) {
     UnitOfWork uow(att, fb::TxMode::ReadOnly);
     refuseForeignTexts(uow);
@@ -287,6 +335,13 @@ Findings inspect(fb::Attachment& att) {
             f.missingIndexes.push_back(&ri);
         }
     }
+
+    for (const NamedObject& o : required().objects)
+        if (uow.scalar(QLatin1String(o.sequence ? kSequenceExistsSql : kExceptionExistsSql),
+                       {{"NAME", o.name}})
+                .toInt() == 0)
+            f.missingObjects.push_back(&o);
+    f.triggers = triggersToMake(uow);
 
     f.passwordColumn = !uow.scalar(QLatin1String(kColumnWidthSql),
                                    {{"TBL", QStringLiteral("USR")}, {"FLD", QStringLiteral("PS")}})
@@ -366,10 +421,10 @@ int hashPlainPasswords(fb::Attachment& att, const std::function<void()>& stepDon
 
 void upgrade(fb::Attachment& att, Findings& f, SchemaUpgrade& done, Progress& progress) {
     int steps = 0;
-    const int total =
-        int(f.narrowColumns.size() + f.missingColumns.size() + f.sessionTables.size() +
-            f.inactiveIndexes.size() + f.missingIndexes.size()) +
-        f.plainPasswords;
+    const int total = int(f.narrowColumns.size() + f.missingColumns.size() +
+                          f.sessionTables.size() + f.inactiveIndexes.size() +
+                          f.missingIndexes.size() + f.missingObjects.size() + f.triggers.size()) +
+                      f.plainPasswords;
     progress.setTotal(total);
     const auto stepDone = [&] { progress.setDone(++steps); };
 
@@ -411,6 +466,20 @@ void upgrade(fb::Attachment& att, Findings& f, SchemaUpgrade& done, Progress& pr
     }
     if (f.plainPasswords > 0)
         done.passwordsHashed = hashPlainPasswords(att, stepDone);
+    // The journal last: its triggers need its table and sequence, and a password hashed
+    // above is no change a person made.
+    for (const NamedObject* o : f.missingObjects) {
+        runCommitted(att, o->ddl);
+        done.createdObjects << o->name;
+        stepDone();
+    }
+    for (const JournalTrigger* t : f.triggers) {
+        // As it stands: its body names variables as ":G", which a statement with
+        // parameters would take for its own.
+        att.executeImmediate(t->ddl());
+        done.createdTriggers << t->name;
+        stepDone();
+    }
 }
 
 }  // namespace

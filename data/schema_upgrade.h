@@ -31,10 +31,13 @@ struct SchemaUpgrade {
     bool passwordWidened = false;  // USR.PS widened to hold a hash
     QStringList createdTables;     // made, or made anew
     QStringList createdIndexes;    // made, or switched on again
+    QStringList createdObjects;    // sequences and exceptions
+    QStringList createdTriggers;   // the change journal's, made or made anew
     int passwordsHashed = 0;
     bool changedNothing() const {
         return widenedColumns.isEmpty() && addedColumns.isEmpty() && createdTables.isEmpty() &&
-               createdIndexes.isEmpty() && passwordsHashed == 0;
+               createdIndexes.isEmpty() && createdObjects.isEmpty() && createdTriggers.isEmpty() &&
+               passwordsHashed == 0;
     }
 };
 
@@ -42,9 +45,9 @@ struct SchemaUpgrade {
 // widened (USR.PS to hold a hash, SPR_NV.NAZV to the 100 characters of a
 // cash operation's purpose), the columns it lacks added (the bulk run that made a charge or
 // a reading), every plain password replaced by its hash (the blanks a
-// CHAR column padded it with left out), the indexes, session tables and tables the schema
-// script declares created where missing. What is there already is left alone, so a second call
-// finds nothing to do; finding that out is a few reads of the system tables.
+// CHAR column padded it with left out), the indexes, session tables, tables, sequences and
+// exceptions the schema script declares created where missing. What is there already is left alone,
+// so a second call finds nothing to do; finding that out is a few reads of the system tables.
 //
 // Every step is committed on its own and each looks at what the file really holds, so an
 // upgrade cut off at any point (a power cut, a killed program) is completed by the next call:
@@ -58,6 +61,10 @@ struct SchemaUpgrade {
 //
 // progress is told the number of steps and each one done (the longest are the indexes of
 // a large file and the hashing of each password).
+//
+// The change journal's triggers (journalTriggers) are made last, and made anew whenever the
+// file holds one switched off or with another text: every open puts them back as this
+// program writes them.
 //
 // Throws fb::DbError: ConnectFailed with kForeignCharsetMessage when the file's texts are
 // not WIN1251 (checked before anything changes); ConnectFailed with kUpgradeOnServerMessage

@@ -1,9 +1,11 @@
 #include "data/tdm.h"
 
 #include <QFileInfo>
+#include <QSysInfo>
 #include "data/datasets.h"
 #include "data/fb/attachment.h"
 #include "data/fb/db_error.h"
+#include "data/journal_triggers.h"
 #include "data/page_cache_warmup.h"
 #include "data/progress.h"
 #include "data/resources.h"
@@ -12,6 +14,30 @@
 double PriceCache::forResource(int code) const {
     return isResource(code) ? unit[size_t(code - kFirstResource)] : 0.0;
 }
+
+namespace {
+
+// This computer and the account the program runs under: two people of one computer, or one
+// person at two computers, are told apart in the journal.
+QString thisWorkplace() {
+    QString account = qEnvironmentVariable("USER");
+    if (account.isEmpty())
+        account = qEnvironmentVariable("USERNAME");
+    const QString host = QSysInfo::machineHostName();
+    return account.isEmpty() ? host : host + QStringLiteral(" (") + account + u')';
+}
+
+// A context variable of the attachment's session, read by the journal's triggers.
+void setSessionVariable(fb::Attachment& att, const char* name, const QString& value) {
+    UnitOfWork uow(att, fb::TxMode::ReadOnly);
+    uow.select(QStringLiteral("select rdb$set_context('USER_SESSION', :NAME, :VAL) from "
+                              "rdb$database"),
+               {{QStringLiteral("NAME"), QLatin1String(name)},
+                {QStringLiteral("VAL"), value.isEmpty() ? QVariant() : QVariant(value)}});
+    uow.transaction().commit();
+}
+
+}  // namespace
 
 TDM::TDM(DbCredentials credentials) : credentials_(std::move(credentials)) {}
 
@@ -25,7 +51,16 @@ void TDM::connect(const QString& databaseName, Progress* upgradeProgress) {
     // A file from an office's earlier installation is brought up to this schema first.
     NoProgress none;
     upgradeSchema(*att, upgradeProgress ? *upgradeProgress : none);
+    setSessionVariable(*att, kJournalWorkplaceVariable, thisWorkplace().left(200));
+    if (!journalUser_.isEmpty())
+        setSessionVariable(*att, kJournalUserVariable, journalUser_);
     att_ = std::move(att);
+}
+
+void TDM::setJournalUser(const QString& name) {
+    journalUser_ = name.left(100);
+    if (att_)
+        setSessionVariable(*att_, kJournalUserVariable, journalUser_);
 }
 
 void TDM::disconnect() {

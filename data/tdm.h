@@ -39,6 +39,10 @@ class TDM {
     void connect(const QString& databaseName, Progress* upgradeProgress = nullptr);
     // Closes the attachment; a page cache warm-up still running is stopped first.
     void disconnect();
+    // Names the logged-in user in the change journal's entries of this attachment (the user
+    // of a later connect() too). Each attachment also names its workplace (this computer and
+    // its account) from the connect on. Throws fb::DbError.
+    void setJournalUser(const QString& name);
     // Starts reading the garage tables into the engine's page cache on a thread and an
     // attachment of its own (PageCacheWarmup), so that the register's first open finds its
     // pages in memory. Meant for right after connect(), before the login, which gives it the
@@ -101,6 +105,7 @@ class TDM {
     DbCredentials credentials_;
     std::unique_ptr<fb::Attachment> att_;
     std::unique_ptr<PageCacheWarmup> warmup_;  // after att_: stopped before it detaches
+    QString journalUser_;
     QVariantMap sett_;
     QVariantMap sprCen_;
     PriceCache prices_;

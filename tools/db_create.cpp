@@ -4,6 +4,7 @@
 #include "data/fb/db_error.h"
 #include "data/fb/statement.h"
 #include "data/fb/transaction.h"
+#include "data/journal_triggers.h"
 #include "data/password_hash.h"
 #include "data/schema_text.h"
 
@@ -39,18 +40,24 @@ void insertAdministrator(fb::Attachment& att) {
     tx.commit();
 }
 
-void build(fb::Attachment& att) {
-    for (const QString& sql : schemaStatements()) {
-        try {
-            att.executeImmediate(sql);
-        } catch (const fb::DbError& e) {
-            const QString head = sql.section(QLatin1Char('\n'), 0, 0);
-            throw std::runtime_error(QStringLiteral("Schema statement failed (%1): %2")
-                                         .arg(head, e.message())
-                                         .toStdString());
-        }
+void execute(fb::Attachment& att, const QString& sql) {
+    try {
+        att.executeImmediate(sql);
+    } catch (const fb::DbError& e) {
+        const QString head = sql.section(QLatin1Char('\n'), 0, 0);
+        throw std::runtime_error(QStringLiteral("Schema statement failed (%1): %2")
+                                     .arg(head, e.message())
+                                     .toStdString());
     }
+}
+
+void build(fb::Attachment& att) {
+    for (const QString& sql : schemaStatements())
+        execute(att, sql);
     insertAdministrator(att);
+    // After the administrator: the file's creation is no change anybody made.
+    for (const JournalTrigger& t : journalTriggers())
+        execute(att, t.ddl());
 }
 
 }  // namespace

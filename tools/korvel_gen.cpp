@@ -5,6 +5,7 @@
 #include "data/fb/attachment.h"
 #include "data/fb/db_error.h"
 #include "data/fb/engine_shutdown.h"
+#include "data/journal_triggers.h"
 #include "tools/db_create.h"
 #include "tools/generator.h"
 
@@ -103,7 +104,10 @@ int main(int argc, char** argv) {
                 }
             } restore{params};
             auto att = fb::Attachment::connect(params);
+            // A generated past is no change anybody made: the journal starts after it.
+            switchJournalTriggers(*att, false);
             stats = generate(*att, opt);
+            switchJournalTriggers(*att, true);
         }
         for (auto it = stats.rows.cbegin(); it != stats.rows.cend(); ++it)
             std::printf("%-12s %10lld\n", qPrintable(it.key()), it.value());

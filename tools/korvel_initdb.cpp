@@ -45,6 +45,10 @@ void printUpgrade(const QString& path, const SchemaUpgrade& done) {
         std::printf("  table %s created\n", qPrintable(table));
     for (const QString& index : done.createdIndexes)
         std::printf("  index %s created\n", qPrintable(index));
+    for (const QString& object : done.createdObjects)
+        std::printf("  %s created\n", qPrintable(object));
+    for (const QString& trigger : done.createdTriggers)
+        std::printf("  trigger %s made\n", qPrintable(trigger));
     if (done.passwordsHashed > 0)
         std::printf("  %d passwords hashed\n", done.passwordsHashed);
 }
