@@ -277,9 +277,10 @@ void TstSchemaUpgrade::indexesAreKnownByTheirColumns() {
     QVERIFY(done.widenedColumns.contains(QStringLiteral("SPR_NV.NAZV")));
     QCOMPARE(done.addedColumns, (QStringList{QStringLiteral("NACHISL.KOD_PAKET"),
                                              QStringLiteral("NACHISL_RES.KOD_PAKET")}));
-    QCOMPARE(done.createdTables,
-             (QStringList{QStringLiteral("POISK"), QStringLiteral("PAKET"),
-                          QStringLiteral("PAKET_GAR"), QStringLiteral("PAKET_GOT")}));
+    QCOMPARE(
+        done.createdTables,
+        (QStringList{QStringLiteral("POISK"), QStringLiteral("PAKET"), QStringLiteral("PAKET_GAR"),
+                     QStringLiteral("PAKET_GOT"), QStringLiteral("ZHURNAL")}));
     QVERIFY(!done.createdIndexes.contains(QStringLiteral("IDX_VLAD_KOD_GAR")));
     QVERIFY(done.createdIndexes.contains(QStringLiteral("IDX_PROP_KOD_GAR_2")));
     QVERIFY(done.createdIndexes.contains(QStringLiteral("IDX_PLATEZ_TIPOPER_KOD_GAR")));

@@ -290,28 +290,41 @@ void TstServerSetup::programUserOpensNoOtherDatabase() {
 // A file that needs a change of structure: the workplace says what to run on the server and
 // changes nothing; the upgrade run there by SYSDBA mends it.
 void TstServerSetup::upgradeIsLeftToTheServer_data() {
-    QTest::addColumn<QString>("removal");
+    QTest::addColumn<QStringList>("removal");
     QTest::addColumn<QString>("present");  // counts 1 when the object is there
     QTest::addColumn<QString>("use");      // what the workplace then does with it
-    QTest::newRow("a table") << "drop table POISK"
+    QTest::newRow("a table") << QStringList{"drop table POISK"}
                              << "select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = "
                                 "'POISK'"
                              << "insert into POISK (KOD_GAR) values (1)";
-    QTest::newRow("a column") << "alter table NACHISL drop KOD_PAKET"
+    // The journal's trigger of the table watches the column: it goes first.
+    QTest::newRow("a column") << QStringList{"drop trigger JRN_NACHISL",
+                                             "alter table NACHISL drop KOD_PAKET"}
                               << "select count(*) from RDB$RELATION_FIELDS where "
                                  "RDB$RELATION_NAME = 'NACHISL' and RDB$FIELD_NAME = 'KOD_PAKET'"
                               << "update NACHISL set KOD_PAKET = null where KOD = -1";
+    // The workplaces do not work without the whole change journal; the trigger put back
+    // writes the workplace's entry.
+    QTest::newRow("a journal trigger switched off")
+        << QStringList{"alter trigger JRN_PLATEZ inactive"}
+        << "select count(*) from RDB$TRIGGERS where RDB$TRIGGER_NAME = 'JRN_PLATEZ' and "
+           "RDB$TRIGGER_INACTIVE = 0"
+        << "insert into PLATEZ (KOD, KOD_GAR, SUMMA) values (-5, -1, 10)";
 }
 
 void TstServerSetup::upgradeIsLeftToTheServer() {
-    QFETCH(QString, removal);
+    QFETCH(QStringList, removal);
     QFETCH(QString, present);
     QFETCH(QString, use);
     PreparedServer s;
     const QString failed = s.prepare();
     QVERIFY2(failed.isEmpty(), qPrintable(failed));
     const DbCredentials admin = sysdba(kNewPassword);
-    fb::Attachment::connect(admin.connectionParams(s.name()))->executeImmediate(removal);
+    {
+        const auto att = fb::Attachment::connect(admin.connectionParams(s.name()));
+        for (const QString& sql : removal)
+            att->executeImmediate(sql);
+    }
 
     TDM workplace(s.workplace());
     try {
@@ -332,7 +345,10 @@ void TstServerSetup::upgradeIsLeftToTheServer() {
                 {"KORVEL_DB_USER=SYSDBA", "KORVEL_DB_PASSWORD=" + kNewPassword});
     QVERIFY2(upgrade.exitCode == 0, qPrintable(upgrade.err));
     workplace.connect(s.name());
+    const qint64 entries = workplace.scalar("select count(*) from ZHURNAL").toLongLong();
     workplace.unitOfWork([&](UnitOfWork& u) { u.exec(use); });
+    if (use.startsWith("insert into PLATEZ"))
+        QCOMPARE(workplace.scalar("select count(*) from ZHURNAL").toLongLong(), entries + 1);
 }
 
 // A server prepared before the workplaces had a user of their own: the next run keeps
