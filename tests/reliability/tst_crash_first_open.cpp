@@ -54,13 +54,14 @@ fb::ConnectionParams paramsOf(const QString& path) {
 }
 
 // The definitions an earlier upgrade made in its single transaction (the record of bulk
-// runs came later).
+// runs and the change journal came later).
 void upgradeInOneTransaction(fb::Attachment& att, int pageKind, long nth) {
     UnitOfWork uow(att);
     uow.exec(QStringLiteral("alter table USR alter PS type varchar(128) character set WIN1251"));
     for (const QString& sql : schemaStatements()) {
         const QString head = sql.simplified().toLower();
-        if (head.contains(QLatin1String(" on paket")))
+        if (head.contains(QLatin1String(" on paket")) ||
+            head.contains(QLatin1String(" on zhurnal")))
             continue;
         if (head.startsWith(QLatin1String("create index")) ||
             head.startsWith(QLatin1String("create descending index")) ||
