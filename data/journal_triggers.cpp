@@ -53,7 +53,9 @@ QString record(const QString& column, const QString& oldValue, const QString& ne
         .arg(column, kUs, text(oldValue), text(newValue), kRs);
 }
 
-// What every entry is written with besides its table, row, garage, kind and changes.
+// What every entry is written with besides its table, row, garage, kind and changes. The key:
+// the transaction's number and the entry's place in it (a sequence would be one page more
+// for every commit to write).
 QString insertEntry(const QString& table, const QString& row, const QString& garage,
                     const QString& number, const QString& kind, const QString& changes) {
     return QStringLiteral(
@@ -61,9 +63,12 @@ QString insertEntry(const QString& table, const QString& row, const QString& gar
                "rdb$get_context('SYSTEM', 'CLIENT_ADDRESS'));\n"
                "  P = rdb$get_context('USER_SESSION', '%1');\n"
                "  if (P is not null) then W = iif(W is null, P, W || ' / ' || P);\n"
+               "  N = cast(coalesce(rdb$get_context('USER_TRANSACTION', 'KORVEL_ENTRY'), '0') "
+               "as integer) + 1;\n"
+               "  rdb$set_context('USER_TRANSACTION', 'KORVEL_ENTRY', N);\n"
                "  insert into ZHURNAL (KOD, MOMENT, PROG_USER, DB_USER, WORKPLACE, TABLE_NAME, "
                "ROW_KOD, KOD_GAR, NUMGAR, KIND, CHANGES)\n"
-               "  values (gen_id(GEN_ZHURNAL, 1), current_timestamp, "
+               "  values (current_transaction * 1000000 + :N, current_timestamp, "
                "coalesce(rdb$get_context('USER_SESSION', '%2'), '%3'), current_user, :W, '%4', "
                "%5, %6, %7, %8, %9);\n")
         .arg(QLatin1String(kJournalWorkplaceVariable), QLatin1String(kJournalUserVariable),
@@ -76,7 +81,8 @@ const char kDeclarations[] =
     "declare G integer;\n"
     "declare NG varchar(10) character set WIN1251;\n"
     "declare W varchar(255) character set WIN1251;\n"
-    "declare P varchar(200) character set WIN1251;\n";
+    "declare P varchar(200) character set WIN1251;\n"
+    "declare N integer;\n";
 
 QString counterName(const QString& table) {
     return QStringLiteral("KORVEL_DELETED_") + table;

@@ -37,11 +37,10 @@ QString quoted(const QString& name) {
            QLatin1Char('"');
 }
 
-// Each trigger of the journal writes an entry (the sequence gives its key) and looks up the
-// garage's number, whatever the attached user may do himself.
+// Each trigger of the journal writes an entry and looks up the garage's number, whatever
+// the attached user may do himself.
 void grantJournalTriggers(UnitOfWork& uow) {
     const QStringList grants = {QStringLiteral("insert on table ZHURNAL"),
-                                QStringLiteral("usage on sequence GEN_ZHURNAL"),
                                 QStringLiteral("select on table GAR")};
     for (const JournalTrigger& t : journalTriggers())
         for (const QString& what : grants)

@@ -276,8 +276,13 @@ create table PAKET_GOT (
 -- CHANGES: for each column "NAME" US old US new RS (US and RS the ASCII unit and record
 -- separators; a null as an empty text; an added row's columns have no old value, a deleted
 -- row's no new one; KIND 4 one record "*ROWS" with the count as its new value).
+-- KOD is the writing transaction's number times a million plus the entry's place in it: it
+-- orders the entries of one moment and tells them apart.
+-- No index and no sequence: each entry is written in the transaction of the change it
+-- records, and every page more a commit writes (an index's, a sequence's) costs the bulk runs,
+-- which commit once a garage, about a tenth more; the journal is read by a natural scan.
 create table ZHURNAL (
-  KOD bigint not null constraint PK_ZHURNAL primary key,
+  KOD bigint not null,
   MOMENT timestamp not null,
   PROG_USER varchar(100) character set WIN1251,
   DB_USER varchar(63) character set WIN1251,
@@ -287,10 +292,8 @@ create table ZHURNAL (
   KOD_GAR integer,
   NUMGAR varchar(10) character set WIN1251,
   KIND smallint not null,
-  CHANGES blob sub_type text character set WIN1251
+  CHANGES varchar(16000) character set WIN1251
 );
-
-create sequence GEN_ZHURNAL;
 
 -- Raised by the journal's own trigger on any update or delete of an entry.
 create exception ZHURNAL_READ_ONLY 'Записи журнала изменений нельзя изменить или удалить.';
@@ -314,10 +317,6 @@ create index IDX_PEREPL_KOD_GAR on PEREPL (KOD_GAR);
 -- The cash journal lists a period newest first (DATPL desc, KOD desc): the engine reads the
 -- period's payments along this index in that order instead of sorting a year of wide rows.
 create descending index IDX_PLATEZ_DATPL_KOD_DESC on PLATEZ (DATPL, KOD);
-
--- The journal by period (newest first) and by garage.
-create descending index IDX_ZHURNAL_MOMENT_DESC on ZHURNAL (MOMENT);
-create index IDX_ZHURNAL_KOD_GAR on ZHURNAL (KOD_GAR);
 
 -- What a run did, looked up by its garages when it goes on and at start.
 create index IDX_PAKET_GOT on PAKET_GOT (KOD_PAKET, KOD_GAR);

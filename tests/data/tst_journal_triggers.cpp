@@ -201,7 +201,7 @@ void TstJournalTriggers::entriesCannotBeChangedOrDeleted() {
             t.dm().unitOfWork([&](UnitOfWork& uow) {
                 uow.exec(
                     QStringLiteral("insert into ZHURNAL (KOD, MOMENT, TABLE_NAME, KIND) values "
-                                   "(gen_id(GEN_ZHURNAL, 1), current_timestamp, 'PLATEZ', 3)"));
+                                   "(1, current_timestamp, 'PLATEZ', 3)"));
             });
         } catch (const fb::DbError&) {
             refused = true;
@@ -278,7 +278,7 @@ void TstJournalTriggers::upgradedFileGetsTheJournal() {
     const auto att = fb::Attachment::connect(DbCredentials().connectionParams(legacy.path()));
     const SchemaUpgrade done = upgradeSchema(*att);
     QVERIFY(done.createdTables.contains(QStringLiteral("ZHURNAL")));
-    QCOMPARE(done.createdObjects.size(), 2);  // the sequence and the exception
+    QCOMPARE(done.createdObjects, QStringList{"ZHURNAL_READ_ONLY"});
     QCOMPARE(done.createdTriggers.size(), int(journalTriggers().size()));
 
     int kod = 0;
