@@ -18,14 +18,20 @@ QString journalMomentText(const QVariant& moment) {
 ChangeJournalModel::ChangeJournalModel(QObject* parent)
     : RowSetModel(
           {
-              {QStringLiteral("MOMENT"), QStringLiteral("Время"), Qt::AlignCenter, {},
+              {QStringLiteral("MOMENT"),
+               QStringLiteral("Время"),
+               Qt::AlignCenter,
+               {},
                journalMomentText},
               {QStringLiteral("PROG_USER"), QStringLiteral("Пользователь")},
               {QStringLiteral("WORKPLACE"), QStringLiteral("Рабочее место")},
               {QStringLiteral("NUMGAR"), QStringLiteral("Гараж"), Qt::AlignCenter},
               {QLatin1String(kJournalWhatColumn), QStringLiteral("Что")},
-              {QLatin1String(kJournalLinesColumn), QStringLiteral("Изменения"),
-               Qt::AlignLeft | Qt::AlignVCenter, {}, oneLine},
+              {QLatin1String(kJournalLinesColumn),
+               QStringLiteral("Изменения"),
+               Qt::AlignLeft | Qt::AlignVCenter,
+               {},
+               oneLine},
           },
           parent) {}
 
@@ -42,8 +48,7 @@ QVariant ChangeJournalModel::data(const QModelIndex& index, int role) const {
     return QVariant();
 }
 
-QVariant ChangeJournalModel::headerData(int section, Qt::Orientation orientation,
-                                        int role) const {
+QVariant ChangeJournalModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation == Qt::Vertical && role == Qt::DisplayRole)
         return QVariant();
     return RowSetModel::headerData(section, orientation, role);

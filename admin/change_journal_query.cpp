@@ -41,8 +41,8 @@ ChangeJournalSql changeJournalSql(const ChangeJournalFilter& f) {
         appendText(sql, QStringLiteral("PROG_USER=%1"), "PROG_USER", *f.user);
     const QString numGar = f.numGar.trimmed();
     if (!numGar.isEmpty())
-        appendText(sql, searchFoldedSql(QStringLiteral("NUMGAR")) + QStringLiteral("=%1"),
-                   "NUMGAR", searchFolded(numGar));
+        appendText(sql, searchFoldedSql(QStringLiteral("NUMGAR")) + QStringLiteral("=%1"), "NUMGAR",
+                   searchFolded(numGar));
     if (f.kind != 0) {
         sql.text += QStringLiteral(" and KIND=:KIND");
         sql.params.insert(QStringLiteral("KIND"), f.kind);
@@ -78,9 +78,9 @@ Result<RowSet> loadChangeJournal(Session& session, const ChangeJournalFilter& fi
         const QString name = set.value(r, table).toString();
         const int k = set.value(r, kind).toInt();
         set.setValue(r, what, journalWhatText(name, k));
-        set.setValue(r, lines,
-                     journalChangeLines(name, k, set.value(r, changes).toString())
-                         .join(QLatin1Char('\n')));
+        set.setValue(
+            r, lines,
+            journalChangeLines(name, k, set.value(r, changes).toString()).join(QLatin1Char('\n')));
     }
     return rows;
 }
@@ -90,17 +90,16 @@ Result<QStringList> changeJournalUsers(Session& session) {
     if (refused.hasMessage())
         return Result<QStringList>::failed(refused);
     return guarded([&] {
-        const RowSet rows = session.tdm.select(QStringLiteral(
-            "select distinct PROG_USER from ZHURNAL where PROG_USER is not null"));
+        const RowSet rows = session.tdm.select(
+            QStringLiteral("select distinct PROG_USER from ZHURNAL where PROG_USER is not null"));
         QStringList users;
         for (int r = 0; r < rows.rowCount(); ++r) {
             const QString name = rows.value(r, 0).toString();
             if (!name.isEmpty())
                 users << name;
         }
-        std::stable_sort(users.begin(), users.end(), [](const QString& a, const QString& b) {
-            return compareTexts(a, b) < 0;
-        });
+        std::stable_sort(users.begin(), users.end(),
+                         [](const QString& a, const QString& b) { return compareTexts(a, b) < 0; });
         return users;
     });
 }

@@ -155,9 +155,15 @@ const ColumnText kColumns[] = {
 };
 
 const std::vector<JournalTable> kTables = {
-    {"GAR", "Гаражи"},      {"VLAD", "Владельцы"},        {"PROP", "Пропуска"},
-    {"AVTO", "Автомобили"}, {"NACHISL", "Начисления"},    {"PLATEZ", "Платежи"},
-    {"NACHISL_RES", "Показания"}, {"SPRCEN", "Цены"}, {"SETT", "Настройки"},
+    {"GAR", "Гаражи"},
+    {"VLAD", "Владельцы"},
+    {"PROP", "Пропуска"},
+    {"AVTO", "Автомобили"},
+    {"NACHISL", "Начисления"},
+    {"PLATEZ", "Платежи"},
+    {"NACHISL_RES", "Показания"},
+    {"SPRCEN", "Цены"},
+    {"SETT", "Настройки"},
     {"USR", "Пользователи"},
 };
 
@@ -234,7 +240,9 @@ QString valueText(const Known& known, const QString& raw) {
                 return raw;
             QString name;
             if (known.kind == Kind::Flag)
-                name = code == 1 ? QStringLiteral("да") : code == 0 ? QStringLiteral("нет") : QString();
+                name = code == 1   ? QStringLiteral("да")
+                       : code == 0 ? QStringLiteral("нет")
+                                   : QString();
             else if (known.right >= 0)
                 name = rightLevelNames(Right(known.right)).value(code);
             else if (known.choice)

@@ -27,9 +27,9 @@ class TChangeJournal : public QDialog {
     bool open();
     int exec() override;
 
-    bool refresh();        // "Обновить"
-    void openGarage();     // double click, Enter
-    void exportShown();    // "Экспорт"
+    bool refresh();      // "Обновить"
+    void openGarage();   // double click, Enter
+    void exportShown();  // "Экспорт"
 
     ChangeJournalFilter filter() const;
     ToneGrid* grid() const { return grid_; }
