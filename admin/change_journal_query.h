@@ -19,11 +19,11 @@ inline constexpr char kJournalGarageGoneMessage[] =
 
 // The filters of the window "Журнал изменений". A filter left empty lets every entry pass.
 struct ChangeJournalFilter {
-    JournalPeriod period;         // both days whole
-    std::optional<QString> user;  // the program user as written in the entry
-    QString numGar;               // the garage's number when the change was made, whole
-    int kind = 0;                 // ZHURNAL.KIND (JournalKind), 0: any
-    QString table;                // ZHURNAL.TABLE_NAME, empty: any
+    JournalPeriod period;                        // both days whole
+    std::optional<QString> user = std::nullopt;  // the program user as written in the entry
+    QString numGar = {};  // the garage's number when the change was made, whole
+    int kind = 0;         // ZHURNAL.KIND (JournalKind), 0: any
+    QString table = {};   // ZHURNAL.TABLE_NAME, empty: any
 };
 
 // The filters as the window opens: this month, everything else "Все".

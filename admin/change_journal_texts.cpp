@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <optional>
 #include "admin/user_directory.h"
 #include "data/formatting.h"
 #include "data/resources.h"

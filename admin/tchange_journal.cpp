@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -121,12 +122,12 @@ QWidget* TChangeJournal::buildFilters() {
     l->addWidget(captioned(QStringLiteral("Таблица"), table_, 120), 1);
 
     // The default button: Enter in any filter reads the journal again.
-    auto* refresh = new QPushButton(QIcon::fromTheme(QStringLiteral("view-refresh")),
+    auto* refreshButton = new QPushButton(QIcon::fromTheme(QStringLiteral("view-refresh")),
                                     QStringLiteral("Обновить"));
-    refresh->setObjectName(QStringLiteral("btnRefresh"));
-    refresh->setDefault(true);
-    connect(refresh, &QPushButton::clicked, this, [this] { refresh(); });
-    l->addWidget(refresh, 0, Qt::AlignBottom);
+    refreshButton->setObjectName(QStringLiteral("btnRefresh"));
+    refreshButton->setDefault(true);
+    connect(refreshButton, &QPushButton::clicked, this, [this] { refresh(); });
+    l->addWidget(refreshButton, 0, Qt::AlignBottom);
     return panel;
 }
 
@@ -149,7 +150,7 @@ void TChangeJournal::fillUsers(const QStringList& users) {
     user_->setCurrentIndex(qMax(0, user_->findText(chosen)));
 }
 
-bool TChangeJournal::open() {
+bool TChangeJournal::load() {
     const ChangeJournalFilter start = defaultJournalFilter(session_.clock.today());
     from_->setDate(start.period.from);
     to_->setDate(start.period.to);
@@ -161,7 +162,7 @@ bool TChangeJournal::open() {
 }
 
 int TChangeJournal::exec() {
-    if (!open())
+    if (!load())
         return Rejected;
     grid_->setFocus();
     return QDialog::exec();

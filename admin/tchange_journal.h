@@ -24,7 +24,7 @@ class TChangeJournal : public QDialog {
 
     // The filters as they open (this month, the rest "Все") and the entries read; false,
     // shown, when refused or when the database failed.
-    bool open();
+    bool load();
     int exec() override;
 
     bool refresh();      // "Обновить"

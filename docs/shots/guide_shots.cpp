@@ -323,7 +323,7 @@ void writeJournalEntries(fb::Attachment& att) {
         return;
     const QChar us(0x1F), rs(0x1E);
     auto change = [&](const char* column, const char* before, const char* after) {
-        return QLatin1String(column) + us + QString::fromUtf8(before) + us +
+        return QString::fromLatin1(column) + us + QString::fromUtf8(before) + us +
                QString::fromUtf8(after) + rs;
     };
     const QString cashier = QStringLiteral("Петрова Мария Ивановна");

@@ -70,7 +70,7 @@ void TstChangeJournalWindow::initTestCase() {
 void TstChangeJournalWindow::opensOnThisMonth() {
     Journal j;
     TChangeJournal w(j.session);
-    QVERIFY(w.open());
+    QVERIFY(w.load());
     QCOMPARE(w.findChild<DateBox*>("dtFrom")->date(), QDate(2024, 3, 1));
     QCOMPARE(w.findChild<DateBox*>("dtTo")->date(), QDate(2024, 3, 31));
     QCOMPARE(j.shown(w), (QList<qint64>{j.edit, j.gone, j.price}));
@@ -96,7 +96,7 @@ void TstChangeJournalWindow::enterInTheGarageFieldFilters() {
     Journal j;
     TChangeJournal w(j.session);
     w.show();
-    QVERIFY(w.open());
+    QVERIFY(w.load());
     auto* numGar = w.findChild<QLineEdit*>("edNumGar");
     numGar->setText("12а");
     numGar->setFocus();
@@ -115,7 +115,7 @@ void TstChangeJournalWindow::enterInTheGarageFieldFilters() {
 void TstChangeJournalWindow::doubleClickAsksForTheCard() {
     Journal j;
     TChangeJournal w(j.session);
-    QVERIFY(w.open());
+    QVERIFY(w.load());
     QSignalSpy asked(&w, &TChangeJournal::garageCardRequested);
     const RowSet& rows = w.model()->rowSet();
     auto doubleClick = [&](qint64 kod) {
@@ -127,6 +127,17 @@ void TstChangeJournalWindow::doubleClickAsksForTheCard() {
     QCOMPARE(asked.count(), 1);
     QCOMPARE(asked.takeFirst().value(0).toInt(), 1);
     QVERIFY(j.prompter.shown().isEmpty());
+
+    // Enter on the grid does the same, and the dialog stays open.
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.grid()->setFocus();
+    w.grid()->focusRow(rows.findRow("KOD", j.edit));
+    QTest::keyClick(w.grid(), Qt::Key_Return);
+    QCOMPARE(asked.count(), 1);
+    asked.clear();
+    QVERIFY(w.isVisible());
 
     doubleClick(j.price);  // no garage: nothing to open, nothing said
     QVERIFY(asked.isEmpty());
@@ -140,7 +151,7 @@ void TstChangeJournalWindow::doubleClickAsksForTheCard() {
 void TstChangeJournalWindow::exportsTheShownEntries() {
     Journal j;
     TChangeJournal w(j.session);
-    QVERIFY(w.open());
+    QVERIFY(w.load());
     w.findChild<QPushButton*>("btnExport")->click();
     QCOMPARE(j.shell.opened.size(), 1);
     QVERIFY(j.shell.opened.first().contains("Журнал изменений"));
