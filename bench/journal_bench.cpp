@@ -33,34 +33,48 @@ void printRow(const char* what, int rows, const Timing& t) {
 }
 
 // The entries in one statement: a payment edited, a charge added, a garage's row changed,
-// spread over 2026 (PSQL names its variables without a colon: the statement takes no
-// parameters).
+// spread over 2026. The numbers 0..99999 come from five tables of the ten digits.
 void writeEntries(TDM& dm, int entries, int garages) {
+    QStringList digit;
+    for (int d = 0; d < 10; ++d)
+        digit << QStringLiteral("select %1 as V from RDB$DATABASE").arg(d);
+    const QString digits =
+        QLatin1Char('(') + digit.join(QStringLiteral(" union all ")) + QLatin1Char(')');
+    const QString numbers =
+        QStringLiteral(
+            "(select a.V + 10 * b.V + 100 * c.V + 1000 * d.V + 10000 * e.V as N "
+            "from %1 a cross join %1 b cross join %1 c cross join %1 d cross join "
+            "%1 e)")
+            .arg(digits);
+    // One record of CHANGES as SQL: NAME US old US new RS.
+    auto record = [](const char* column, const char* before, const char* after) {
+        return QStringLiteral(
+                   "'%1' || ascii_char(31) || '%2' || ascii_char(31) || '%3' || "
+                   "ascii_char(30)")
+            .arg(QString::fromUtf8(column), QString::fromUtf8(before), QString::fromUtf8(after));
+    };
+    const QString payment = record("SUMMA", "1500.000000000000", "1000.000000000000") +
+                            QStringLiteral(" || ") + record("PRIM", "", "исправлено");
+    const QString charge = record("SROK", "", "2026-06-30 00:00:00.0000") + QStringLiteral(" || ") +
+                           record("SUMMA", "", "1800.000000000000") + QStringLiteral(" || ") +
+                           record("NAZN", "", "Членский взнос 2026") + QStringLiteral(" || ") +
+                           record("TIP_PL", "", "1");
+    const QString garage = record("DLINA", "6.000000000000000", "6.500000000000000");
     dm.unitOfWork([&](UnitOfWork& uow) {
         uow.exec(QStringLiteral(
-                     "execute block as declare n_i integer = 0; declare n_g integer; begin "
-                     "while (n_i < %1) do begin n_g = mod(n_i * 7, %2) + 1; "
-                     "insert into ZHURNAL (KOD, MOMENT, PROG_USER, DB_USER, WORKPLACE, TABLE_NAME, "
-                     "ROW_KOD, KOD_GAR, NUMGAR, KIND, CHANGES) values (gen_id(GEN_ZHURNAL, 1), "
-                     "dateadd(n_i * (31536000 / %1) second to timestamp '2026-01-01 00:00:00'), "
-                     "decode(mod(n_i, 3), 0, 'Петрова Мария Ивановна', 1, 'Сидоров Олег "
-                     "Петрович', 'вне программы'), 'KORVEL', '192.168.1.' || mod(n_i, 5), "
-                     "decode(mod(n_i, 3), 0, 'PLATEZ', 1, 'NACHISL', 'GAR'), n_i, n_g, "
-                     "cast(n_g as varchar(10)), decode(mod(n_i, 3), 1, 1, 2), "
-                     "decode(mod(n_i, 3), "
-                     "0, 'SUMMA' || ascii_char(31) || '1500.000000000000' || ascii_char(31) || "
-                     "'1000.000000000000' || ascii_char(30) || 'PRIM' || ascii_char(31) || "
-                     "ascii_char(31) || 'исправлено' || ascii_char(30), "
-                     "1, 'SROK' || ascii_char(31) || ascii_char(31) || '2026-06-30 00:00:00.0000' "
-                     "|| ascii_char(30) || 'SUMMA' || ascii_char(31) || ascii_char(31) || "
-                     "'1800.000000000000' || ascii_char(30) || 'NAZN' || ascii_char(31) || "
-                     "ascii_char(31) || 'Членский взнос 2026' || ascii_char(30) || 'TIP_PL' || "
-                     "ascii_char(31) || ascii_char(31) || '1' || ascii_char(30), "
-                     "'DLINA' || ascii_char(31) || '6.000000000000000' || ascii_char(31) || "
-                     "'6.500000000000000' || ascii_char(30))); "
-                     "n_i = n_i + 1; end end")
+                     "insert into ZHURNAL (KOD, MOMENT, PROG_USER, DB_USER, WORKPLACE, "
+                     "TABLE_NAME, ROW_KOD, KOD_GAR, NUMGAR, KIND, CHANGES) "
+                     "select gen_id(GEN_ZHURNAL, 1), "
+                     "dateadd(N * (31536000 / %1) second to timestamp '2026-01-01 00:00:00'), "
+                     "decode(mod(N, 3), 0, 'Петрова Мария Ивановна', 1, 'Сидоров Олег "
+                     "Петрович', 'вне программы'), 'KORVEL', '192.168.1.' || mod(N, 5), "
+                     "decode(mod(N, 3), 0, 'PLATEZ', 1, 'NACHISL', 'GAR'), N, "
+                     "mod(N * 7, %2) + 1, cast(mod(N * 7, %2) + 1 as varchar(10)), "
+                     "decode(mod(N, 3), 1, 1, 2), decode(mod(N, 3), 0, %3, 1, %4, %5) "
+                     "from %6 where N < %1")
                      .arg(entries)
-                     .arg(garages));
+                     .arg(garages)
+                     .arg(payment, charge, garage, numbers));
     });
 }
 
