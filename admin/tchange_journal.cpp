@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QVBoxLayout>
+#include <iterator>
 #include "admin/change_journal_model.h"
 #include "admin/change_journal_texts.h"
 #include "core/clock.h"
@@ -91,6 +92,21 @@ TChangeJournal::TChangeJournal(Session& session, QWidget* parent)
     layout->addWidget(captioned(QStringLiteral("Изменения выбранной записи"), changes_));
     layout->addLayout(bottom);
     resize(1200, 640);
+
+    // The filters first, then what they select.
+    QWidget* order[] = {from_,
+                        to_,
+                        user_,
+                        numGar_,
+                        kind_,
+                        table_,
+                        findChild<QPushButton*>(QStringLiteral("btnRefresh")),
+                        grid_,
+                        changes_,
+                        exportButton,
+                        close};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
 }
 
 QWidget* TChangeJournal::buildFilters() {
@@ -123,7 +139,7 @@ QWidget* TChangeJournal::buildFilters() {
 
     // The default button: Enter in any filter reads the journal again.
     auto* refreshButton = new QPushButton(QIcon::fromTheme(QStringLiteral("view-refresh")),
-                                    QStringLiteral("Обновить"));
+                                          QStringLiteral("Обновить"));
     refreshButton->setObjectName(QStringLiteral("btnRefresh"));
     refreshButton->setDefault(true);
     connect(refreshButton, &QPushButton::clicked, this, [this] { refresh(); });

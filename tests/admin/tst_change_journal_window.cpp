@@ -104,6 +104,18 @@ void TstChangeJournalWindow::enterInTheGarageFieldFilters() {
     QCOMPARE(j.shown(w), QList<qint64>{j.edit});
     QVERIFY(w.isVisible());
 
+    // Tab goes through the filters, then to the entries.
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.findChild<QWidget*>("dtFrom")->setFocus();
+    QStringList visited;
+    for (int i = 0; i < 7; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(visited, (QStringList{"dtTo", "cbUser", "edNumGar", "cbKind", "cbTable", "btnRefresh",
+                                   "gridJournal"}));
+
     // Widening the period and choosing the kind by their controls.
     w.findChild<DateBox*>("dtFrom")->setDate(QDate(2024, 2, 1));
     auto* kind = w.findChild<QComboBox*>("cbKind");
