@@ -159,11 +159,9 @@ ChangeJournalFilter TChangeJournal::filter() const {
 }
 
 void TChangeJournal::fillUsers(const QStringList& users) {
-    const QString chosen = user_->currentIndex() > 0 ? user_->currentText() : QString();
     user_->clear();
     user_->addItem(QStringLiteral("Все"));
     user_->addItems(users);
-    user_->setCurrentIndex(qMax(0, user_->findText(chosen)));
 }
 
 bool TChangeJournal::load() {
@@ -173,7 +171,16 @@ bool TChangeJournal::load() {
     numGar_->clear();
     kind_->setCurrentIndex(0);
     table_->setCurrentIndex(0);
-    user_->setCurrentIndex(0);
+    // The users are read once an opening: the list goes through the whole journal.
+    Result<QStringList> users = [&] {
+        const WaitCursor wait;
+        return changeJournalUsers(session_);
+    }();
+    if (!users) {
+        users.outcome.report(session_.prompter);
+        return false;
+    }
+    fillUsers(*users);
     return refresh();
 }
 
@@ -186,20 +193,14 @@ int TChangeJournal::exec() {
 
 bool TChangeJournal::refresh() {
     const ChangeJournalFilter f = filter();
-    Result<RowSet> rows = Result<RowSet>::failed({});
-    Result<QStringList> users = Result<QStringList>::failed({});
-    {
+    Result<RowSet> rows = [&] {
         const WaitCursor wait;
-        rows = loadChangeJournal(session_, f);
-        if (rows)
-            users = changeJournalUsers(session_);
-    }
+        return loadChangeJournal(session_, f);
+    }();
     if (!rows) {
         rows.outcome.report(session_.prompter);
         return false;
     }
-    if (users)
-        fillUsers(*users);
     model_->setRowSet(std::move(*rows), false);
     shownPeriod_ = f.period;
     count_->setText(QStringLiteral("Записей: ") + groupedCountText(model_->rowCount()));

@@ -22,12 +22,12 @@ class TChangeJournal : public QDialog {
   public:
     explicit TChangeJournal(Session& session, QWidget* parent = nullptr);
 
-    // The filters as they open (this month, the rest "Все") and the entries read; false,
-    // shown, when refused or when the database failed.
+    // The filters as they open (this month, the rest "Все"), the users to choose from and
+    // the entries read; false, shown, when refused or when the database failed.
     bool load();
     int exec() override;
 
-    bool refresh();      // "Обновить"
+    bool refresh();      // "Обновить": the entries of the filters shown
     void openGarage();   // double click, Enter
     void exportShown();  // "Экспорт"
 
