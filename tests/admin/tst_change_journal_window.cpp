@@ -7,7 +7,11 @@
 #include "admin/change_journal_model.h"
 #include "admin/tchange_journal.h"
 #include "app/style.h"
+#include "app/tlogin.h"
+#include "app/tmain.h"
+#include "card/tgarmain.h"
 #include "tests/support/journal_entries.h"
+#include "tests/support/main_window_seams.h"
 #include "tests/support/rows.h"
 #include "tests/support/test_session.h"
 #include "ui/date_box.h"
@@ -26,6 +30,7 @@ class TstChangeJournalWindow : public QObject {
     void enterInTheGarageFieldFilters();
     void doubleClickAsksForTheCard();
     void exportsTheShownEntries();
+    void cardOpensFromTheMenusJournal();
 };
 
 namespace {
@@ -168,6 +173,52 @@ void TstChangeJournalWindow::exportsTheShownEntries() {
     QCOMPARE(j.shell.opened.size(), 1);
     QVERIFY(j.shell.opened.first().contains("Журнал изменений"));
     QVERIFY(QFile::exists(j.shell.opened.first()));
+}
+
+// The whole way in the program: "Сервис" → "Журнал изменений", a double click on an entry,
+// and the garage's card opens over it as from the register.
+void TstChangeJournalWindow::cardOpensFromTheMenusJournal() {
+    TestDb db;
+    db.connect()->unitOfWork([](UnitOfWork& uow) {
+        garage(uow, 1, "12А", 12);
+        journalEntry(uow, {QDateTime(QDate(2024, 3, 1), QTime(9, 0)), "Петров П.П.", "PLATEZ", 2,
+                           journalChange("SUMMA", "1000", "900"), 1, "12А"});
+    });
+    MainWindowSeams f;
+    f.folder.writeConnection(db.path());
+    TMain w(f.tdm, f.prompter, f.shell, f.clock, f.dir());
+    std::function<void()> enter = [&enter] {
+        if (auto* login = qobject_cast<TLogin*>(QApplication::activeModalWidget()))
+            login->findChild<QPushButton*>("btnEnter")->click();
+        else
+            QTimer::singleShot(20, enter);
+    };
+    QTimer::singleShot(20, enter);
+    f.prompter.answers.enqueue(false);  // the built-in password: "Позже"
+    w.show();
+    QTRY_VERIFY_WITH_TIMEOUT(w.startupFinished(), 30000);
+    QVERIFY(w.menuAction("actChangeJournal")->isEnabled());
+
+    QString cardGarage;
+    QTimer::singleShot(50, [&] {
+        auto* journal = qobject_cast<TChangeJournal*>(QApplication::activeModalWidget());
+        QVERIFY(journal);
+        QTimer::singleShot(50, [&] {
+            auto* card = qobject_cast<TGarMain*>(QApplication::activeModalWidget());
+            QVERIFY(card);
+            for (auto* e : card->findChildren<QLineEdit*>())
+                if (e->accessibleName() == "№ гаража")
+                    cardGarage = e->text();
+            card->reject();
+        });
+        const int row = journal->model()->rowSet().findRow("PROG_USER", "Петров П.П.");
+        journal->grid()->focusRow(row);
+        emit journal->grid()->doubleClicked(journal->model()->index(row, 0));
+        journal->reject();
+    });
+    w.menuAction("actChangeJournal")->trigger();
+    QCOMPARE(cardGarage, QString("12А"));
+    w.close();
 }
 
 QTEST_MAIN(TstChangeJournalWindow)
