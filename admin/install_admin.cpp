@@ -1,6 +1,7 @@
 #include "admin/install_admin.h"
 
 #include "admin/maintenance.h"
+#include "admin/tchange_journal.h"
 #include "admin/tsettings.h"
 #include "admin/tusers.h"
 #include "core/session.h"
@@ -23,6 +24,16 @@ void installAdmin(Host& host) {
     Session& session = host.session();
     auto* users = new TUsers(session, host.dialogParent());
     host.addFeature(QStringLiteral("actUsers"), [users] { users->exec(); });
+
+    host.addFeature(QStringLiteral("actChangeJournal"), [&host] {
+        Session& s = host.session();
+        if (!requireRight(s.prv, Right::SP, editLevel(Right::SP), s.prompter))
+            return;
+        TChangeJournal journal(s, host.dialogParent());
+        QObject::connect(&journal, &TChangeJournal::garageCardRequested, &host.hub(),
+                         &HostHub::garageCardRequested);
+        journal.exec();
+    });
 
     auto* settings = new TSettings(session, host.dialogParent());
     host.addFeature(QStringLiteral("actSettings"), [settings] { settings->exec(); });

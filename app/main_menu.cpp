@@ -25,6 +25,7 @@ const std::vector<MenuDef>& mainMenu() {
         {"menuService",
          "Сервис",
          {{"actSettings", "Настройки программы", "configure"},
+          {"actChangeJournal", "Журнал изменений", "view-history"},
           {nullptr, nullptr, nullptr},
           {"actBackup", "Резервная копия", "document-save-all"},
           {"actDeleteAllGarages", "Удаление всех гаражей", "edit-delete"},
@@ -59,6 +60,8 @@ const std::vector<MenuRightDef>& menuRights() {
         {"actDirSprNv", Right::SNV, 1},
         {"actUsers", Right::SP, 1},
         {"actSettings", Right::NAS, 1},
+        // Who changed what: for those who may change the users and their rights.
+        {"actChangeJournal", Right::SP, kLevelEdit},
         {"actImportXls", Right::ZG, 1},
         // Removes charges with their payments; the command refuses anyone below this.
         {"actDeleteCharges", Right::ZK, kLevelEdit},

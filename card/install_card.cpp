@@ -46,4 +46,6 @@ void installCard(Host& host) {
                      [&host, tab, lastTab] { openCard(host, *tab, std::nullopt, *lastTab); });
     QObject::connect(tab, &RegisterFace::editGarageRequested, &host.hub(),
                      [&host, tab, lastTab](int kod) { openCard(host, *tab, kod, *lastTab); });
+    QObject::connect(&host.hub(), &HostHub::garageCardRequested, &host.hub(),
+                     [&host, tab, lastTab](int kod) { openCard(host, *tab, kod, *lastTab); });
 }

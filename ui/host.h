@@ -19,6 +19,9 @@ class HostHub : public QObject {
     // A purpose may have joined SPR_NV (a charge or cash operation was saved): every list of
     // purposes refills itself.
     void purposesChanged();
+    // A window other than the register asks for the card of garage kod (the change
+    // journal); the card opens as from the register.
+    void garageCardRequested(int kod);
 };
 
 // The main window as a subsystem sees it when it puts itself in: the session, menu items,

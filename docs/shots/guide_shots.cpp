@@ -13,6 +13,7 @@
 #include "data/fb/db_error.h"
 #include "data/fb/engine_shutdown.h"
 #include "data/tdm.h"
+#include "data/unit_of_work.h"
 #include "register/tregistertab.h"
 #include "tools/db_create.h"
 #include "tools/generator.h"
@@ -307,7 +308,75 @@ void tour(Shooter& shots, TMain& w) {
             QStringLiteral("user"), [&] { click(users, "btnEdit"); },
             [&](QDialog* d) { shots.save(d, QStringLiteral("user")); });
     });
+    shootMenuWindow(shots, w, "actChangeJournal", QStringLiteral("journal"));
     shootMenuWindow(shots, w, "actAbout", QStringLiteral("about"));
+}
+
+// A fortnight of the office's work as the change journal records it (the database's own
+// triggers write the entries of the generated cooperative at the moment it is made, not
+// in the month the pictures show).
+void writeJournalEntries(fb::Attachment& att) {
+    UnitOfWork uow(att);
+    const RowSet gar =
+        uow.select(QStringLiteral("select first 3 KOD, NUMGAR from GAR order by NUMGARN, KOD"));
+    if (gar.rowCount() < 3)
+        return;
+    const QChar us(0x1F), rs(0x1E);
+    auto change = [&](const char* column, const char* before, const char* after) {
+        return QString::fromLatin1(column) + us + QString::fromUtf8(before) + us +
+               QString::fromUtf8(after) + rs;
+    };
+    const QString cashier = QStringLiteral("Петрова Мария Ивановна");
+    const QString chairman = QStringLiteral("Сидоров Олег Петрович");
+    struct Entry {
+        QDateTime moment;
+        QString user;
+        const char* workplace;
+        const char* table;
+        int kind;
+        int garage;  // row of gar, -1 for none
+        QString changes;
+    };
+    const QDate d = kToday;
+    const Entry entries[] = {
+        {QDateTime(d, QTime(9, 12, 5)), cashier, "192.168.1.11", "PLATEZ", 2, 0,
+         change("SUMMA", "1500.000000000000", "1000.000000000000") +
+             change("PRIM", "", "исправлено по заявлению")},
+        {QDateTime(d.addDays(-1), QTime(16, 40, 11)), cashier, "192.168.1.11", "PLATEZ", 3, 1,
+         change("NUMPP", "1234", "") + change("DATPL", "2025-03-13 00:00:00.0000", "") +
+             change("SUMMA", "1800.000000000000", "") + change("TIPOPER", "1", "") +
+             change("BEZNAL", "0", "")},
+        {QDateTime(d.addDays(-2), QTime(11, 3, 40)), chairman, "192.168.1.12", "SPRCEN", 2, -1,
+         change("EE", "5.500000000000000", "6.100000000000000")},
+        {QDateTime(d.addDays(-3), QTime(10, 0, 2)), chairman, "192.168.1.12", "VLAD", 2, 2,
+         change("DATOT", "", "2025-03-11 00:00:00.0000") + change("SPOSOT", "", "Продажа")},
+        {QDateTime(d.addDays(-4), QTime(18, 22, 50)), QStringLiteral("вне программы"),
+         "192.168.1.20", "PLATEZ", 2, 0,
+         change("DATPL", "2025-03-01 00:00:00.0000", "2025-02-01 00:00:00.0000")},
+        {QDateTime(d.addDays(-7), QTime(12, 0, 31)), cashier, "192.168.1.11", "NACHISL", 1, 1,
+         change("SROK", "", "2025-06-30 00:00:00.0000") + change("SUMMA", "", "1800.000000000000") +
+             change("NAZN", "", "Членский взнос 2025") + change("TIP_PL", "", "1")},
+        {QDateTime(d.addDays(-9), QTime(8, 55, 0)), chairman, "192.168.1.12", "USR", 2, -1,
+         change("PS", "", "") + change("ZK", "1", "2")},
+    };
+    for (const Entry& e : entries) {
+        const bool garage = e.garage >= 0;
+        uow.exec(
+            QStringLiteral("insert into ZHURNAL (KOD, MOMENT, PROG_USER, DB_USER, WORKPLACE, "
+                           "TABLE_NAME, ROW_KOD, KOD_GAR, NUMGAR, KIND, CHANGES) values "
+                           "(gen_id(GEN_ZHURNAL, 1), :MOMENT, :PROG_USER, 'KORVEL', :WORKPLACE, "
+                           ":TABLE_NAME, 1, :KOD_GAR, :NUMGAR, :KIND, "
+                           "cast(:CHANGES as varchar(4000) character set WIN1251))"),
+            {{QStringLiteral("MOMENT"), e.moment},
+             {QStringLiteral("PROG_USER"), e.user},
+             {QStringLiteral("WORKPLACE"), QLatin1String(e.workplace)},
+             {QStringLiteral("TABLE_NAME"), QLatin1String(e.table)},
+             {QStringLiteral("KOD_GAR"), garage ? gar.value(e.garage, 0) : QVariant()},
+             {QStringLiteral("NUMGAR"), garage ? gar.value(e.garage, 1) : QVariant()},
+             {QStringLiteral("KIND"), e.kind},
+             {QStringLiteral("CHANGES"), e.changes}});
+    }
+    uow.transaction().commit();
 }
 
 // The scratch program folder: a database with a generated cooperative and its Connection.
@@ -327,6 +396,7 @@ void prepareFolder(const QString& dir) {
     opt.seed = 7;
     opt.today = kToday;
     generate(*att, opt);
+    writeJournalEntries(*att);
     const QString error = writeConnectionFile(
         dir, QStringLiteral("local"), QStringLiteral("127.0.0.1"), QStringLiteral("LocalPath"));
     if (!error.isEmpty())
