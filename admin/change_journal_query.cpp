@@ -11,9 +11,6 @@
 
 namespace {
 
-// The longest changes read as text in the row (a text column holds at most 32,765 bytes).
-constexpr int kChangesInRow = 32000;
-
 // Bound as WIN1251 text; a text the columns cannot hold matches nothing.
 void appendText(ChangeJournalSql& sql, const QString& match, const char* name,
                 const QString& value) {
@@ -35,17 +32,9 @@ ChangeJournalFilter defaultJournalFilter(const QDate& today) {
 
 ChangeJournalSql changeJournalSql(const ChangeJournalFilter& f) {
     ChangeJournalSql sql;
-    // The changes come as text in the row: read as a blob, each one costs the engine a
-    // transliteration filter of its own (a month's entries read eight times slower). Only an
-    // entry too long for a text column comes as the blob itself.
     sql.text = QStringLiteral(
-                   "select KOD, MOMENT, PROG_USER, DB_USER, WORKPLACE, TABLE_NAME, ROW_KOD, "
-                   "KOD_GAR, NUMGAR, KIND, "
-                   "case when octet_length(CHANGES)<=%1 then cast(CHANGES as varchar(%1) "
-                   "character set WIN1251) end as CHANGES, "
-                   "case when octet_length(CHANGES)>%1 then CHANGES end as CHANGES_LONG "
-                   "from ZHURNAL where MOMENT>=:D1 and MOMENT<:D2")
-                   .arg(kChangesInRow);
+        "select KOD, MOMENT, PROG_USER, DB_USER, WORKPLACE, TABLE_NAME, ROW_KOD, KOD_GAR, NUMGAR, "
+        "KIND, CHANGES from ZHURNAL where MOMENT>=:D1 and MOMENT<:D2");
     sql.params.insert(QStringLiteral("D1"), f.period.d1());
     sql.params.insert(QStringLiteral("D2"), f.period.d2());
     if (f.user)
@@ -85,12 +74,10 @@ Result<RowSet> loadChangeJournal(Session& session, const ChangeJournalFilter& fi
     const int table = set.columnIndex(QStringLiteral("TABLE_NAME"));
     const int kind = set.columnIndex(QStringLiteral("KIND"));
     const int changes = set.columnIndex(QStringLiteral("CHANGES"));
-    const int longChanges = set.columnIndex(QStringLiteral("CHANGES_LONG"));
     for (int r = 0; r < set.rowCount(); ++r) {
         const QString name = set.value(r, table).toString();
         const int k = set.value(r, kind).toInt();
-        const QString longText = set.value(r, longChanges).toString();
-        const QString text = longText.isEmpty() ? set.value(r, changes).toString() : longText;
+        const QString text = set.value(r, changes).toString();
         set.setValue(r, what, journalWhatText(name, k));
         set.setValue(r, lines, journalChangeLines(name, k, text).join(QLatin1Char('\n')));
     }

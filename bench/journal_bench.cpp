@@ -64,7 +64,7 @@ void writeEntries(TDM& dm, int entries, int garages) {
         uow.exec(QStringLiteral(
                      "insert into ZHURNAL (KOD, MOMENT, PROG_USER, DB_USER, WORKPLACE, "
                      "TABLE_NAME, ROW_KOD, KOD_GAR, NUMGAR, KIND, CHANGES) "
-                     "select gen_id(GEN_ZHURNAL, 1), "
+                     "select N + 1, "
                      "dateadd(N * (31536000 / %1) second to timestamp '2026-01-01 00:00:00'), "
                      "decode(mod(N, 3), 0, 'Петрова Мария Ивановна', 1, 'Сидоров Олег "
                      "Петрович', 'вне программы'), 'KORVEL', '192.168.1.' || mod(N, 5), "

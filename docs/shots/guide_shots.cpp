@@ -359,15 +359,16 @@ void writeJournalEntries(fb::Attachment& att) {
         {QDateTime(d.addDays(-9), QTime(8, 55, 0)), chairman, "192.168.1.12", "USR", 2, -1,
          change("PS", "", "") + change("ZK", "1", "2")},
     };
+    qint64 kod = 0;
     for (const Entry& e : entries) {
         const bool garage = e.garage >= 0;
         uow.exec(
             QStringLiteral("insert into ZHURNAL (KOD, MOMENT, PROG_USER, DB_USER, WORKPLACE, "
                            "TABLE_NAME, ROW_KOD, KOD_GAR, NUMGAR, KIND, CHANGES) values "
-                           "(gen_id(GEN_ZHURNAL, 1), :MOMENT, :PROG_USER, 'KORVEL', :WORKPLACE, "
-                           ":TABLE_NAME, 1, :KOD_GAR, :NUMGAR, :KIND, "
-                           "cast(:CHANGES as varchar(4000) character set WIN1251))"),
-            {{QStringLiteral("MOMENT"), e.moment},
+                           "(:KOD, :MOMENT, :PROG_USER, 'KORVEL', :WORKPLACE, "
+                           ":TABLE_NAME, 1, :KOD_GAR, :NUMGAR, :KIND, :CHANGES)"),
+            {{QStringLiteral("KOD"), ++kod},
+             {QStringLiteral("MOMENT"), e.moment},
              {QStringLiteral("PROG_USER"), e.user},
              {QStringLiteral("WORKPLACE"), QLatin1String(e.workplace)},
              {QStringLiteral("TABLE_NAME"), QLatin1String(e.table)},

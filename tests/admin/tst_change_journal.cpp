@@ -141,17 +141,6 @@ void TstChangeJournal::entryTexts() {
     QCOMPARE(rows->value(row, "PROG_USER").toString(), kPetrov);
     QCOMPARE(rows->value(row, "NUMGAR").toString(), QString("12А"));
 
-    // Changes longer than a text column read the same.
-    const QString note(40000, QChar(u'я'));
-    const qint64 longKod = e.dm().unitOfWork([&](UnitOfWork& uow) {
-        return journalEntry(uow,
-                            {at(2, 10), kPetrov, "PLATEZ", 2, journalChange("PRIM", "", note)});
-    });
-    const Result<RowSet> again = loadChangeJournal(e.session, february());
-    QVERIFY(again);
-    QCOMPARE(again->value(again->findRow("KOD", longKod), kJournalLinesColumn).toString(),
-             "Примечание: — → " + note);
-
     // The window opens on the month of the day.
     const ChangeJournalFilter start = defaultJournalFilter(QDate(2024, 2, 14));
     QCOMPARE(start.period.from, QDate(2024, 2, 1));

@@ -10,16 +10,10 @@ QString journalChange(const QString& column, const QString& oldValue, const QStr
 }
 
 qint64 journalEntry(UnitOfWork& uow, const JournalEntry& e) {
-    // CHANGES as a blob of pieces, so that an entry may be longer than any text column.
-    QStringList pieces{QStringLiteral("cast('' as blob sub_type text character set WIN1251)")};
-    QVariantMap params;
-    for (int at = 0, n = 0; at < e.changes.size(); at += 8000, ++n) {
-        const QString name = QStringLiteral("C%1").arg(n);
-        pieces << QStringLiteral("cast(:%1 as varchar(8000) character set WIN1251)").arg(name);
-        params.insert(name, e.changes.mid(at, 8000));
-    }
+    // After every entry there is, whoever wrote it.
     const qint64 kod =
-        uow.scalar(QStringLiteral("select gen_id(GEN_ZHURNAL, 1) from RDB$DATABASE")).toLongLong();
+        uow.scalar(QStringLiteral("select coalesce(max(KOD), 0) + 1 from ZHURNAL")).toLongLong();
+    QVariantMap params{{QStringLiteral("CHANGES"), e.changes}};
     params.insert(QVariantMap{{QStringLiteral("KOD"), kod},
                               {QStringLiteral("MOMENT"), e.moment},
                               {QStringLiteral("PROG_USER"), e.user},
@@ -32,8 +26,7 @@ qint64 journalEntry(UnitOfWork& uow, const JournalEntry& e) {
     uow.exec(QStringLiteral(
                  "insert into ZHURNAL (KOD, MOMENT, PROG_USER, DB_USER, WORKPLACE, TABLE_NAME, "
                  "ROW_KOD, KOD_GAR, NUMGAR, KIND, CHANGES) values (:KOD, :MOMENT, :PROG_USER, "
-                 "'SYSDBA', :WORKPLACE, :TABLE_NAME, :ROW_KOD, :KOD_GAR, :NUMGAR, :KIND, %1)")
-                 .arg(pieces.join(QStringLiteral(" || "))),
+                 "'SYSDBA', :WORKPLACE, :TABLE_NAME, :ROW_KOD, :KOD_GAR, :NUMGAR, :KIND, :CHANGES)"),
              params);
     return kod;
 }

@@ -25,7 +25,7 @@ struct JournalEntry {
 // One record of CHANGES: NAME US old US new RS.
 QString journalChange(const QString& column, const QString& oldValue, const QString& newValue);
 
-// Writes the entry with the next key of GEN_ZHURNAL and returns that key.
+// Writes the entry with a key after every other and returns that key.
 qint64 journalEntry(UnitOfWork& uow, const JournalEntry& entry);
 
 // The keys of rows (a loadChangeJournal result) that are among mine, in the rows' order.
