@@ -23,20 +23,36 @@ QString garageColumn(const QString& table, const QStringList& columns) {
     return columns.contains(QLatin1String("KOD_GAR")) ? QStringLiteral("KOD_GAR") : QString();
 }
 
-// Column names of each "create table" of the script, in their order.
-QStringList columnsOf(const QString& table) {
+struct Column {
+    QString name;
+    int textWidth = 0;  // the longest text the engine makes of a value
+};
+
+// The longest text of a value of a declared type: a text column's width; a number, a date.
+int textWidthOf(const QString& type) {
+    static const QRegularExpression varchar(QStringLiteral(R"(^varchar\((\d+)\))"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    if (const QRegularExpressionMatch m = varchar.match(type); m.hasMatch())
+        return m.captured(1).toInt();
+    if (type.startsWith(QLatin1String("timestamp"), Qt::CaseInsensitive))
+        return 24;  // 2026-12-14 02:03:51.4840
+    return 23;      // -1.234567890123457e+308; every integer is shorter
+}
+
+// The columns of the script's "create table" of table, in their order.
+std::vector<Column> columnsOf(const QString& table) {
     const QRegularExpression head(QStringLiteral(R"(^create\s+table\s+%1\s*\()").arg(table),
                                   QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpression column(QStringLiteral(R"(^\s*(\w+)\s+(?!key\b)\w)"));
+    const QRegularExpression column(QStringLiteral(R"(^\s*(\w+)\s+((?!key\b)\w.*)$)"));
     for (const QString& sql : schemaStatements()) {
         if (!head.match(sql).hasMatch())
             continue;
-        QStringList out;
+        std::vector<Column> out;
         for (const QString& line : sql.mid(sql.indexOf(u'(') + 1).split(u'\n')) {
             const QRegularExpressionMatch m = column.match(line);
             if (m.hasMatch() &&
                 m.captured(1).compare(QLatin1String("constraint"), Qt::CaseInsensitive) != 0)
-                out << m.captured(1).toUpper();
+                out.push_back({m.captured(1).toUpper(), textWidthOf(m.captured(2))});
         }
         return out;
     }
@@ -76,7 +92,7 @@ QString insertEntry(const QString& table, const QString& row, const QString& gar
 }
 
 const char kDeclarations[] =
-    "declare C varchar(16000) character set WIN1251 = '';\n"
+    "declare C varchar(8000) character set WIN1251 = '';\n"
     "declare K smallint;\n"
     "declare G integer;\n"
     "declare NG varchar(10) character set WIN1251;\n"
@@ -89,10 +105,16 @@ QString counterName(const QString& table) {
 }
 
 JournalTrigger tableTrigger(const QString& table) {
-    const QStringList columns = columnsOf(table);
-    const QString garage = garageColumn(table, columns);
+    const std::vector<Column> columns = columnsOf(table);
+    QStringList names;
+    int longest = 0;  // every column changed, its longest values
+    for (const Column& c : columns) {
+        names << c.name;
+        longest += int(c.name.size()) + 3 + 2 * c.textWidth;
+    }
+    const QString garage = garageColumn(table, names);
     QString inserted, updated, deleted;
-    for (const QString& c : columns) {
+    for (const QString& c : names) {
         // A password, or its hash, never goes into the journal: only that it changed.
         if (table == QLatin1String("USR") && c == QLatin1String("PS")) {
             updated += QStringLiteral("    if (new.PS is distinct from old.PS) then %1\n")
@@ -133,14 +155,15 @@ JournalTrigger tableTrigger(const QString& table) {
                 "select NUMGAR from GAR where KOD = :G into :NG;\n");
     }
     body += insertEntry(table, QStringLiteral("coalesce(new.KOD, old.KOD)"), QStringLiteral(":G"),
-                        QStringLiteral(":NG"), QStringLiteral(":K"), QStringLiteral(":C"));
+                        QStringLiteral(":NG"), QStringLiteral(":K"),
+                        QStringLiteral("left(:C, %1)").arg(kJournalChangesWidth));
     body += QStringLiteral("end");
     const QString name = QStringLiteral("JRN_") + table;
     return {name, table,
             QStringLiteral("create or alter trigger %1 for %2 active after insert or update or "
                            "delete position 100")
                 .arg(name, table),
-            body};
+            body, longest};
 }
 
 // Writes the counts of a command that removed whole tables, one entry per table.

@@ -22,11 +22,17 @@ inline constexpr char kJournalSummaryVariable[] = "KORVEL_SUMMARY";
 // Who the entry names when the attachment did not say (an older copy, another client).
 inline constexpr char kJournalOutsideProgram[] = "вне программы";
 
+// The width of ZHURNAL.CHANGES: the longest change of any journaled row fits (each table's
+// longestChanges), and the column stays narrow because the journal is read by a natural
+// scan, which unpacks every row to its full width. A longer text is cut, never refused.
+inline constexpr int kJournalChangesWidth = 4000;
+
 struct JournalTrigger {
     QString name;
-    QString table;   // empty for the database's commit trigger
-    QString header;  // "create or alter trigger ... position N"
-    QString body;    // from "as": what the engine keeps as the trigger's source
+    QString table;           // empty for the database's commit trigger
+    QString header;          // "create or alter trigger ... position N"
+    QString body;            // from "as": what the engine keeps as the trigger's source
+    int longestChanges = 0;  // a table's: its CHANGES with every column at its widest
     QString ddl() const { return header + QLatin1Char('\n') + body; }
 };
 

@@ -280,7 +280,8 @@ create table PAKET_GOT (
 -- orders the entries of one moment and tells them apart.
 -- No index and no sequence: each entry is written in the transaction of the change it
 -- records, and every page more a commit writes (an index's, a sequence's) costs the bulk runs,
--- which commit once a garage, about a tenth more; the journal is read by a natural scan.
+-- which commit once a garage, about a tenth more; the journal is read by a natural scan, so
+-- CHANGES is no wider than the longest change of any row (data/journal_triggers.h).
 create table ZHURNAL (
   KOD bigint not null,
   MOMENT timestamp not null,
@@ -292,7 +293,7 @@ create table ZHURNAL (
   KOD_GAR integer,
   NUMGAR varchar(10) character set WIN1251,
   KIND smallint not null,
-  CHANGES varchar(16000) character set WIN1251
+  CHANGES varchar(4000) character set WIN1251
 );
 
 -- Raised by the journal's own trigger on any update or delete of an entry.

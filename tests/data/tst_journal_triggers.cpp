@@ -249,8 +249,18 @@ void TstJournalTriggers::removalOfAllGaragesIsCounted() {
 
 void TstJournalTriggers::triggersWatchEveryColumn() {
     // Each journaled table's trigger compares every column the file has (the password only
-    // as changed or not).
+    // as changed or not), and a change of every column at its widest fits the journal.
     TestSession t;
+    QCOMPARE(t.dm()
+                 .scalar("select f.RDB$CHARACTER_LENGTH from RDB$RELATION_FIELDS rf join "
+                         "RDB$FIELDS f on f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE where "
+                         "rf.RDB$RELATION_NAME = 'ZHURNAL' and rf.RDB$FIELD_NAME = 'CHANGES'")
+                 .toInt(),
+             kJournalChangesWidth);
+    for (const JournalTrigger& trigger : journalTriggers())
+        QVERIFY2(
+            trigger.longestChanges <= kJournalChangesWidth,
+            qPrintable(QStringLiteral("%1: %2").arg(trigger.name).arg(trigger.longestChanges)));
     for (const QString& table : journaledTables()) {
         const RowSet columns = t.dm().select(
             QStringLiteral("select trim(RDB$FIELD_NAME) from RDB$RELATION_FIELDS where "
