@@ -32,6 +32,8 @@ void installAdmin(Host& host) {
         TChangeJournal journal(s, host.dialogParent());
         QObject::connect(&journal, &TChangeJournal::garageCardRequested, &host.hub(),
                          &HostHub::garageCardRequested);
+        QObject::connect(&journal, &TChangeJournal::exportRequested, &host.hub(),
+                         &HostHub::changeJournalExportRequested);
         journal.exec();
     });
 

@@ -17,7 +17,6 @@
 #include "core/clock.h"
 #include "core/session.h"
 #include "data/formatting.h"
-#include "sheets/change_journal_sheet.h"
 #include "ui/captioned.h"
 #include "ui/date_box.h"
 #include "ui/icon_button.h"
@@ -234,10 +233,5 @@ void TChangeJournal::openGarage() {
 }
 
 void TChangeJournal::exportShown() {
-    Outcome done;
-    {
-        const WaitCursor wait;
-        done = exportChangeJournal(session_, model_->rowSet(), shownPeriod_);
-    }
-    done.report(session_.prompter);
+    emit exportRequested(model_->rowSet(), shownPeriod_);
 }

@@ -4,6 +4,7 @@
 #include "admin/change_journal_query.h"
 
 class ChangeJournalModel;
+class RowSet;
 class DateBox;
 class QComboBox;
 class QLabel;
@@ -15,8 +16,8 @@ struct Session;
 // "Журнал изменений": who changed what and when, as the database recorded it. Filters at
 // the top ("Обновить" reads them; Enter in a filter too), the entries newest first, the
 // changes of the focused entry in full below. A double click or Enter on an entry with a
-// garage asks for that garage's card; "Экспорт" writes the entries shown to a sheet.
-// Nothing here changes an entry.
+// garage asks for that garage's card; "Экспорт" asks for the entries shown as a sheet (the
+// sheets layer writes it). Nothing here changes an entry.
 class TChangeJournal : public QDialog {
     Q_OBJECT
   public:
@@ -38,6 +39,8 @@ class TChangeJournal : public QDialog {
   signals:
     // The card of garage kod, to be opened the way the register opens it.
     void garageCardRequested(int kod);
+    // "Экспорт": the entries shown and the period they were read for.
+    void exportRequested(const RowSet& rows, const JournalPeriod& period);
 
   private:
     QWidget* buildFilters();

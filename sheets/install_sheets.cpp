@@ -4,6 +4,7 @@
 #include "core/session.h"
 #include "register/register_commands.h"
 #include "sheets/cash_export.h"
+#include "sheets/change_journal_sheet.h"
 #include "sheets/garage_import_command.h"
 #include "sheets/register_export.h"
 #include "sheets/tcash_book.h"
@@ -51,6 +52,15 @@ void installSheets(Host& host) {
             done.report(session.prompter);
         });
     }
+    QObject::connect(&host.hub(), &HostHub::changeJournalExportRequested, &host.hub(),
+                     [&session](const RowSet& rows, const JournalPeriod& period) {
+                         Outcome done;
+                         {
+                             WaitCursor wait;
+                             done = exportChangeJournal(session, rows, period);
+                         }
+                         done.report(session.prompter);
+                     });
     host.addFeature(QStringLiteral("actCashBook"), [&host] {
         Session& s = host.session();
         if (!requireRight(s.prv, Right::ZK, kLevelView, s.prompter))

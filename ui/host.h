@@ -2,7 +2,9 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include "core/journal_period.h"
 #include "core/startup_steps.h"
+#include "data/row_set.h"
 
 class CashFace;
 class QAction;
@@ -22,6 +24,8 @@ class HostHub : public QObject {
     // A window other than the register asks for the card of garage kod (the change
     // journal); the card opens as from the register.
     void garageCardRequested(int kod);
+    // The change journal's "Экспорт": its entries shown, for the sheets layer to write.
+    void changeJournalExportRequested(const RowSet& rows, const JournalPeriod& period);
 };
 
 // The main window as a subsystem sees it when it puts itself in: the session, menu items,

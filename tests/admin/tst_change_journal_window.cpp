@@ -10,6 +10,7 @@
 #include "app/tlogin.h"
 #include "app/tmain.h"
 #include "card/tgarmain.h"
+#include "sheets/change_journal_sheet.h"
 #include "tests/support/journal_entries.h"
 #include "tests/support/main_window_seams.h"
 #include "tests/support/rows.h"
@@ -168,6 +169,11 @@ void TstChangeJournalWindow::doubleClickAsksForTheCard() {
 void TstChangeJournalWindow::exportsTheShownEntries() {
     Journal j;
     TChangeJournal w(j.session);
+    // As the program connects it: the sheets layer writes what the window hands over.
+    QObject::connect(&w, &TChangeJournal::exportRequested,
+                     [&](const RowSet& rows, const JournalPeriod& period) {
+                         exportChangeJournal(j.session, rows, period).report(j.prompter);
+                     });
     QVERIFY(w.load());
     w.findChild<QPushButton*>("btnExport")->click();
     QCOMPARE(j.shell.opened.size(), 1);
