@@ -41,7 +41,110 @@ QString totalsSql() {
         .arg(sums.join(QStringLiteral(", ")), anyDebt.join(QStringLiteral(" or ")), balancesSql());
 }
 
+// The key of a month in the statements below: year * 12 + month - 1.
+int monthKey(const QDate& d) {
+    return d.year() * 12 + d.month() - 1;
+}
+
+const char kMonthKeySql[] = "(extract(year from %1) * 12 + extract(month from %1) - 1)";
+
+QString monthOf(const char* column) {
+    return QLatin1String(kMonthKeySql).arg(QLatin1String(column));
+}
+
+// The services as a list for "in (...)": codes the program chose, never typed text.
+QString codeList(const QList<int>& services) {
+    QStringList codes;
+    for (const int code : services)
+        codes << QString::number(code);
+    return codes.isEmpty() ? QStringLiteral("0") : codes.join(u',');
+}
+
 }  // namespace
+
+Result<std::vector<MonthFigures>> overviewMonths(Session& session, const QDate& first,
+                                                 const QDate& last, const QList<int>& services) {
+    const Outcome refused = checkRight(session.prv, Right::ZK, kLevelView);
+    if (refused.hasMessage())
+        return Result<std::vector<MonthFigures>>::failed(refused);
+    const QDate from(first.year(), first.month(), 1);
+    const QDate to = QDate(last.year(), last.month(), 1).addMonths(1);
+    return guarded([&] {
+        std::vector<MonthFigures> months;
+        for (QDate m = from; m < to; m = m.addMonths(1))
+            months.push_back({m});
+        auto at = [&](const QVariant& key) -> MonthFigures* {
+            const int i = key.toInt() - monthKey(from);
+            return i >= 0 && i < int(months.size()) ? &months[size_t(i)] : nullptr;
+        };
+        const QVariantMap period{{QStringLiteral("D1"), QDateTime(from, QTime(0, 0))},
+                                 {QStringLiteral("D2"), QDateTime(to, QTime(0, 0))}};
+        const QString codes = codeList(services);
+        TDM& dm = session.tdm;
+
+        const RowSet paid = dm.select(
+            QStringLiteral("select %1 as M, coalesce(BEZNAL, 0) as BANK, sum(SUMMA) as S from "
+                           "PLATEZ where DATPL >= :D1 and DATPL < :D2 and TIPOPER in (%2) "
+                           "group by 1, 2")
+                .arg(monthOf("DATPL"), codes),
+            period);
+        for (int r = 0; r < paid.rowCount(); ++r)
+            if (MonthFigures* m = at(paid.value(r, QStringLiteral("M")))) {
+                const double s = paid.value(r, QStringLiteral("S")).toDouble();
+                (paid.value(r, QStringLiteral("BANK")).toInt() != 0 ? m->bank : m->cash) += s;
+            }
+
+        const RowSet read = dm.select(
+            QStringLiteral("select %1 as M, TIPRES, sum(NACH) as S from NACHISL_RES where "
+                           "DAT >= :D1 and DAT < :D2 and TIPRES in (%2) group by 1, 2")
+                .arg(monthOf("DAT"), codes),
+            period);
+        for (int r = 0; r < read.rowCount(); ++r)
+            if (MonthFigures* m = at(read.value(r, QStringLiteral("M"))))
+                m->charged +=
+                    read.value(r, QStringLiteral("S")).toDouble() *
+                    dm.prices().forResource(read.value(r, QStringLiteral("TIPRES")).toInt());
+
+        // The dues debt: what stood before the first month (with charges and payments that
+        // carry no date), then each month's change.
+        const QVariantMap before{{QStringLiteral("D1"), QDateTime(from, QTime(0, 0))}};
+        double debt =
+            dm.scalar(QStringLiteral("select coalesce(sum(SUMMA), 0) from NACHISL where SROK < "
+                                     ":D1 or SROK is null"),
+                      before)
+                .toDouble() -
+            dm.scalar(QStringLiteral("select coalesce(sum(SUMMA), 0) from PLATEZ where TIPOPER "
+                                     "= 1 and (DATPL < :D1 or DATPL is null)"),
+                      before)
+                .toDouble();
+        std::vector<double> change(months.size(), 0.0);
+        const RowSet duesCharged = dm.select(
+            QStringLiteral("select %1 as M, sum(SUMMA) as S from NACHISL where SROK >= :D1 and "
+                           "SROK < :D2 group by 1")
+                .arg(monthOf("SROK")),
+            period);
+        const RowSet duesPaid = dm.select(
+            QStringLiteral("select %1 as M, sum(SUMMA) as S from PLATEZ where TIPOPER = 1 and "
+                           "DATPL >= :D1 and DATPL < :D2 group by 1")
+                .arg(monthOf("DATPL")),
+            period);
+        if (services.contains(1))
+            for (int r = 0; r < duesCharged.rowCount(); ++r)
+                if (MonthFigures* m = at(duesCharged.value(r, QStringLiteral("M"))))
+                    m->charged += duesCharged.value(r, QStringLiteral("S")).toDouble();
+        for (const auto& [rows, sign] : {std::pair{&duesCharged, 1.0}, {&duesPaid, -1.0}})
+            for (int r = 0; r < rows->rowCount(); ++r) {
+                const int i = rows->value(r, QStringLiteral("M")).toInt() - monthKey(from);
+                if (i >= 0 && i < int(change.size()))
+                    change[size_t(i)] += sign * rows->value(r, QStringLiteral("S")).toDouble();
+            }
+        for (size_t i = 0; i < months.size(); ++i) {
+            debt += change[i];
+            months[i].duesDebt = settledBalance(debt);
+        }
+        return months;
+    });
+}
 
 Result<OverviewTotals> overviewTotals(Session& session) {
     const Outcome refused = checkRight(session.prv, Right::ZK, kLevelView);

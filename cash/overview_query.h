@@ -1,4 +1,6 @@
 #pragma once
+#include <QDate>
+#include <QList>
 #include <QString>
 #include <vector>
 #include "core/outcome.h"
@@ -22,3 +24,21 @@ struct OverviewTotals {
 // The totals of the overview: dues in money, the resources' units in money at today's
 // prices. Computed in the engine, one statement over the register. The cash right to view.
 Result<OverviewTotals> overviewTotals(Session& session);
+
+// One month of the overview's charts, in money.
+struct MonthFigures {
+    QDate month;          // its first day
+    double cash = 0;      // payments received in cash
+    double bank = 0;      // payments received by bank transfer
+    double charged = 0;   // dues charged due that month, resources' units read that month at
+                          // today's prices
+    double duesDebt = 0;  // dues charged due up to the month's end less dues paid by then
+                          // (undated ones from the start): what the garages owe in all for
+                          // dues then, overpayments set against debts (below 0: overpaid)
+};
+
+// The months from the one of first to the one of last, each with its figures (0 where
+// nothing happened), for the services given (1 dues, 2..5 the resources; the dues debt is
+// computed whatever they are). Sums grouped by month in the engine. The cash right to view.
+Result<std::vector<MonthFigures>> overviewMonths(Session& session, const QDate& first,
+                                                 const QDate& last, const QList<int>& services);

@@ -15,6 +15,7 @@ class TstOverview : public QObject {
   private slots:
     void totalsAreTheRegistersBalances();
     void refusedWithoutTheCashRight();
+    void monthsSplitCashAndBank();
 };
 
 namespace {
@@ -83,6 +84,42 @@ void TstOverview::refusedWithoutTheCashRight() {
     const Result<OverviewTotals> t = overviewTotals(c.session);
     QVERIFY(!t);
     QCOMPARE(t.outcome.message, QString::fromUtf8(kNoRightsMessage));
+}
+
+void TstOverview::monthsSplitCashAndBank() {
+    Coop c;
+    // March 2026: 300 in cash and 500 by bank for dues, 40 for water; April nothing; May a
+    // charge of 1000 due. Before March the dues stood as the fixture left them (its charges
+    // and payments carry no due date: they count from the start).
+    c.dm().unitOfWork([](UnitOfWork& uow) {
+        duesPayment(uow, 400, 1, 10, 300, QDateTime(QDate(2026, 3, 5), QTime(10, 0)));
+        duesPayment(uow, 401, 2, 20, 500, QDateTime(QDate(2026, 3, 31), QTime(23, 59)));
+        amend(uow, "PLATEZ", 401, {{"BEZNAL", 1}});
+        resourcePayment(uow, 402, 1, 3, 1, 40, QDateTime(QDate(2026, 3, 6), QTime(9, 0)));
+        charge(uow, 40, 1, 1000);
+        amend(uow, "NACHISL", 40, {{"SROK", QDateTime(QDate(2026, 5, 31), QTime(0, 0))}});
+    });
+    const double before =
+        c.dm().scalar("select sum(SUMMA) from NACHISL where KOD <> 40").toDouble() -
+        c.dm().scalar("select sum(SUMMA) from PLATEZ where TIPOPER = 1 and KOD < 400").toDouble();
+    const Result<std::vector<MonthFigures>> m =
+        overviewMonths(c.session, QDate(2026, 3, 14), QDate(2026, 5, 2), {1, 3});
+    QVERIFY2(m, qPrintable(m.outcome.message));
+    QCOMPARE(int(m->size()), 3);
+    QCOMPARE((*m)[0].month, QDate(2026, 3, 1));
+    QCOMPARE((*m)[0].cash, 340.0);
+    QCOMPARE((*m)[0].bank, 500.0);
+    QCOMPARE((*m)[0].duesDebt, settledBalance(before - 800));
+    QCOMPARE((*m)[1].cash + (*m)[1].bank + (*m)[1].charged, 0.0);  // a month of nothing
+    QCOMPARE((*m)[1].duesDebt, (*m)[0].duesDebt);
+    QCOMPARE((*m)[2].charged, 1000.0);
+    QCOMPARE((*m)[2].duesDebt, settledBalance(before - 800 + 1000));
+
+    // Only the services chosen: without water, its 40 is not counted.
+    const Result<std::vector<MonthFigures>> dues =
+        overviewMonths(c.session, QDate(2026, 3, 1), QDate(2026, 3, 31), {1});
+    QVERIFY(dues);
+    QCOMPARE((*dues)[0].cash, 300.0);
 }
 
 QTEST_GUILESS_MAIN(TstOverview)
