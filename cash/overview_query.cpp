@@ -22,7 +22,8 @@ QString balancesSql() {
                        .arg(resourceBalanceSql(r.code, QStringLiteral("g.KOD")))
                        .arg(kBalanceDecimals)
                        .arg(r.code);
-    return QStringLiteral("select %1 from GAR g").arg(columns.join(QStringLiteral(", ")));
+    return QStringLiteral("select g.KOD, g.NUMGAR, g.NUMGARN, %1 from GAR g")
+        .arg(columns.join(QStringLiteral(", ")));
 }
 
 // The sums over the garages: per service what is owed, overpaid, and by how many; and how
@@ -144,6 +145,35 @@ Result<std::vector<MonthFigures>> overviewMonths(Session& session, const QDate& 
         }
         return months;
     });
+}
+
+Result<RowSet> overviewDebtors(Session& session, const QList<int>& services, int count) {
+    const Outcome refused = checkRight(session.prv, Right::ZK, kLevelView);
+    if (refused.hasMessage())
+        return Result<RowSet>::failed(refused);
+    // Each service's debt in money: a resource's units at its price, bound as a parameter.
+    QStringList debts{QStringLiteral("0")};
+    QVariantMap params{{QStringLiteral("N"), count}};
+    for (const int code : services) {
+        if (code == 1) {
+            debts << QStringLiteral("iif(B1<0,-B1,0)");
+        } else if (isResource(code)) {
+            debts << QStringLiteral("iif(B%1<0,-B%1*cast(:P%1 as double precision),0)").arg(code);
+            params.insert(QStringLiteral("P%1").arg(code), session.tdm.prices().forResource(code));
+        }
+    }
+    const QString sql =
+        QStringLiteral(
+            "select first :N d.KOD, d.NUMGAR, "
+            "(select first 1 v.FIO from VLAD v where v.KOD_GAR=d.KOD and v.OTV=1 order by v.KOD) "
+            "as FIO, "
+            "(select first 1 coalesce(nullif(trim(v.TELDOM),''), nullif(trim(v.TELKON),''), "
+            "nullif(trim(v.TELRAB),'')) from VLAD v where v.KOD_GAR=d.KOD and v.OTV=1 order by "
+            "v.KOD) as TEL, d.DEBT "
+            "from (select KOD, NUMGAR, NUMGARN, %1 as DEBT from (%2)) d "
+            "where d.DEBT > 0 order by d.DEBT desc, d.NUMGARN, d.KOD")
+            .arg(debts.join(QStringLiteral(" + ")), balancesSql());
+    return guarded([&] { return session.tdm.select(sql, params); });
 }
 
 Result<OverviewTotals> overviewTotals(Session& session) {

@@ -4,6 +4,7 @@
 #include <QString>
 #include <vector>
 #include "core/outcome.h"
+#include "data/row_set.h"
 
 struct Session;
 
@@ -42,3 +43,8 @@ struct MonthFigures {
 // computed whatever they are). Sums grouped by month in the engine. The cash right to view.
 Result<std::vector<MonthFigures>> overviewMonths(Session& session, const QDate& first,
                                                  const QDate& last, const QList<int>& services);
+
+// The garages that owe most for the services given, in money (resources at today's prices),
+// largest first, at most count of them: KOD, NUMGAR, FIO (the responsible owner), TEL (his
+// first telephone given), DEBT. The cash right to view.
+Result<RowSet> overviewDebtors(Session& session, const QList<int>& services, int count = 20);

@@ -16,6 +16,7 @@ class TstOverview : public QObject {
     void totalsAreTheRegistersBalances();
     void refusedWithoutTheCashRight();
     void monthsSplitCashAndBank();
+    void largestDebtorsFirst();
 };
 
 namespace {
@@ -120,6 +121,34 @@ void TstOverview::monthsSplitCashAndBank() {
         overviewMonths(c.session, QDate(2026, 3, 1), QDate(2026, 3, 31), {1});
     QVERIFY(dues);
     QCOMPARE((*dues)[0].cash, 300.0);
+}
+
+void TstOverview::largestDebtorsFirst() {
+    Coop c;
+    // Garage 2 comes to owe 50 of dues; garage 1 owes 400 and 10 units of electricity.
+    c.dm().unitOfWork([](UnitOfWork& uow) {
+        charge(uow, 21, 2, 250);
+        owner(uow, 50, 1, "Иванов Иван", 1);
+        amend(uow, "VLAD", 50, {{"TELKON", "8-900-000-00-01"}});
+        owner(uow, 51, 1, "Петров (бывший)", 0);
+    });
+    const double electricity = 10 * c.dm().prices().forResource(2);
+    const Result<RowSet> all = overviewDebtors(c.session, {1, 2, 3, 4, 5});
+    QVERIFY2(all, qPrintable(all.outcome.message));
+    QCOMPARE(all->rowCount(), 2);  // garage 3's noise is no debt
+    QCOMPARE(all->value(0, "NUMGAR").toString(), QString("1"));
+    QCOMPARE(all->value(0, "DEBT").toDouble(), 400 + electricity);
+    QCOMPARE(all->value(0, "FIO").toString(), QString("Иванов Иван"));
+    QCOMPARE(all->value(0, "TEL").toString(), QString("8-900-000-00-01"));
+    QCOMPARE(all->value(1, "NUMGAR").toString(), QString("2"));
+    QCOMPARE(all->value(1, "DEBT").toDouble(), 50.0);
+
+    // Electricity alone; and no more than asked for.
+    const Result<RowSet> power = overviewDebtors(c.session, {2});
+    QVERIFY(power);
+    QCOMPARE(power->rowCount(), 1);
+    QCOMPARE(power->value(0, "DEBT").toDouble(), electricity);
+    QCOMPARE(overviewDebtors(c.session, {1}, 1)->rowCount(), 1);
 }
 
 QTEST_GUILESS_MAIN(TstOverview)
