@@ -226,10 +226,17 @@ const std::vector<JournalTrigger>& journalTriggers() {
     return triggers;
 }
 
+void setJournalVariable(UnitOfWork& uow, const char* nameSpace, const char* name,
+                        const QString& value) {
+    // The namespace is one of the engine's own words, never typed text.
+    uow.select(QStringLiteral("select rdb$set_context('%1', :NAME, :VAL) from rdb$database")
+                   .arg(QLatin1String(nameSpace)),
+               {{QStringLiteral("NAME"), QLatin1String(name)},
+                {QStringLiteral("VAL"), value.isEmpty() ? QVariant() : QVariant(value)}});
+}
+
 void journalDeletionsAsCounts(UnitOfWork& uow) {
-    uow.select(QStringLiteral("select rdb$set_context('USER_TRANSACTION', :NAME, 1) from "
-                              "rdb$database"),
-               {{QStringLiteral("NAME"), QLatin1String(kJournalSummaryVariable)}});
+    setJournalVariable(uow, "USER_TRANSACTION", kJournalSummaryVariable, QStringLiteral("1"));
 }
 
 void switchJournalTriggers(fb::Attachment& att, bool active) {

@@ -44,6 +44,11 @@ const std::vector<QString>& journaledTables();
 // from the compiled-in schema script.
 const std::vector<JournalTrigger>& journalTriggers();
 
+// Sets a context variable the triggers read: nameSpace "USER_SESSION" (the attachment's) or
+// "USER_TRANSACTION"; an empty value clears it. Throws fb::DbError.
+void setJournalVariable(UnitOfWork& uow, const char* nameSpace, const char* name,
+                        const QString& value);
+
 // Makes the deletions of the unit of work's transaction go into the journal as one entry per
 // table with the number of rows (written when it commits), in place of one entry per row:
 // for a command that empties whole tables. Throws fb::DbError.

@@ -30,10 +30,7 @@ QString thisWorkplace() {
 // A context variable of the attachment's session, read by the journal's triggers.
 void setSessionVariable(fb::Attachment& att, const char* name, const QString& value) {
     UnitOfWork uow(att, fb::TxMode::ReadOnly);
-    uow.select(QStringLiteral("select rdb$set_context('USER_SESSION', :NAME, :VAL) from "
-                              "rdb$database"),
-               {{QStringLiteral("NAME"), QLatin1String(name)},
-                {QStringLiteral("VAL"), value.isEmpty() ? QVariant() : QVariant(value)}});
+    setJournalVariable(uow, "USER_SESSION", name, value);
     uow.transaction().commit();
 }
 
