@@ -18,13 +18,14 @@ struct ServiceTotals {
 };
 
 struct OverviewTotals {
-    std::vector<ServiceTotals> services;  // dues, then the four resources
-    int debtors = 0;                      // garages that owe for any service
+    std::vector<ServiceTotals> services;  // the services asked for, dues first
+    int debtors = 0;                      // garages that owe for any of them
 };
 
-// The totals of the overview: dues in money, the resources' units in money at today's
-// prices. Computed in the engine, one statement over the register. The cash right to view.
-Result<OverviewTotals> overviewTotals(Session& session);
+// The totals of the overview for the services given (1 dues, 2..5 the resources): dues in
+// money, the resources' units in money at today's prices. Computed in the engine, one
+// statement over the register. The cash right to view.
+Result<OverviewTotals> overviewTotals(Session& session, const QList<int>& services);
 
 // One month of the overview's charts, in money.
 struct MonthFigures {

@@ -1,8 +1,8 @@
 #include <QtTest>
-#include "cash/overview_query.h"
 #include "core/rights.h"
 #include "data/balances.h"
 #include "data/resources.h"
+#include "overview/overview_query.h"
 #include "tests/support/rows.h"
 #include "tests/support/test_session.h"
 
@@ -48,7 +48,7 @@ struct Coop : TestSession {
 
 void TstOverview::totalsAreTheRegistersBalances() {
     Coop c;
-    const Result<OverviewTotals> t = overviewTotals(c.session);
+    const Result<OverviewTotals> t = overviewTotals(c.session, {1, 2, 3, 4, 5});
     QVERIFY2(t, qPrintable(t.outcome.message));
     QCOMPARE(int(t->services.size()), 5);
 
@@ -77,12 +77,19 @@ void TstOverview::totalsAreTheRegistersBalances() {
     QCOMPARE(t->services[1].owed, 10 * c.dm().prices().forResource(2));
     QCOMPARE(t->services[2].overpaid, 5 * c.dm().prices().forResource(3));
     QCOMPARE(t->debtors, 1);  // garage 1, for two services
+
+    // Only the services asked for: water alone has no debtor, only garage 3's overpayment.
+    const Result<OverviewTotals> water = overviewTotals(c.session, {3});
+    QVERIFY(water);
+    QCOMPARE(int(water->services.size()), 1);
+    QCOMPARE(water->services[0].code, 3);
+    QCOMPARE(water->debtors, 0);
 }
 
 void TstOverview::refusedWithoutTheCashRight() {
     Coop c;
     c.prv().ZK = 0;
-    const Result<OverviewTotals> t = overviewTotals(c.session);
+    const Result<OverviewTotals> t = overviewTotals(c.session, {1, 2, 3, 4, 5});
     QVERIFY(!t);
     QCOMPARE(t.outcome.message, QString::fromUtf8(kNoRightsMessage));
 }
@@ -152,4 +159,4 @@ void TstOverview::largestDebtorsFirst() {
 }
 
 QTEST_GUILESS_MAIN(TstOverview)
-#include "tst_overview.moc"
+#include "tst_overview_query.moc"

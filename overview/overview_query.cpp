@@ -1,4 +1,4 @@
-#include "cash/overview_query.h"
+#include "overview/overview_query.h"
 
 #include <QStringList>
 #include "core/guarded.h"
@@ -27,11 +27,11 @@ QString balancesSql() {
 }
 
 // The sums over the garages: per service what is owed, overpaid, and by how many; and how
-// many garages owe for anything.
-QString totalsSql() {
+// many garages owe for any of the services given.
+QString totalsSql(const QList<int>& services) {
     QStringList sums;
-    QStringList anyDebt;
-    for (int code = 1; code <= kLastResource; ++code) {
+    QStringList anyDebt{QStringLiteral("1=0")};
+    for (const int code : services) {
         sums << QStringLiteral(
                     "sum(iif(B%1<0,-B%1,0)) as OWED%1, sum(iif(B%1>0,B%1,0)) as "
                     "OVER%1, sum(iif(B%1<0,1,0)) as DEBTORS%1")
@@ -40,6 +40,15 @@ QString totalsSql() {
     }
     return QStringLiteral("select %1, sum(iif(%2,1,0)) as DEBTORS from (%3)")
         .arg(sums.join(QStringLiteral(", ")), anyDebt.join(QStringLiteral(" or ")), balancesSql());
+}
+
+// The services of the codes given that exist, each once, dues first.
+QList<int> knownServices(const QList<int>& services) {
+    QList<int> codes;
+    for (int code = 1; code <= kLastResource; ++code)
+        if (services.contains(code))
+            codes << code;
+    return codes;
 }
 
 // The key of a month in the statements below: year * 12 + month - 1.
@@ -56,7 +65,7 @@ QString monthOf(const char* column) {
 // The services as a list for "in (...)": codes the program chose, never typed text.
 QString codeList(const QList<int>& services) {
     QStringList codes;
-    for (const int code : services)
+    for (const int code : knownServices(services))
         codes << QString::number(code);
     return codes.isEmpty() ? QStringLiteral("0") : codes.join(u',');
 }
@@ -154,7 +163,7 @@ Result<RowSet> overviewDebtors(Session& session, const QList<int>& services, int
     // Each service's debt in money: a resource's units at its price, bound as a parameter.
     QStringList debts{QStringLiteral("0")};
     QVariantMap params{{QStringLiteral("N"), count}};
-    for (const int code : services) {
+    for (const int code : knownServices(services)) {
         if (code == 1) {
             debts << QStringLiteral("iif(B1<0,-B1,0)");
         } else if (isResource(code)) {
@@ -176,14 +185,15 @@ Result<RowSet> overviewDebtors(Session& session, const QList<int>& services, int
     return guarded([&] { return session.tdm.select(sql, params); });
 }
 
-Result<OverviewTotals> overviewTotals(Session& session) {
+Result<OverviewTotals> overviewTotals(Session& session, const QList<int>& services) {
     const Outcome refused = checkRight(session.prv, Right::ZK, kLevelView);
     if (refused.hasMessage())
         return Result<OverviewTotals>::failed(refused);
     return guarded([&] {
-        const RowSet row = session.tdm.select(totalsSql());
+        const QList<int> codes = knownServices(services);
+        const RowSet row = session.tdm.select(totalsSql(codes));
         OverviewTotals t;
-        for (int code = 1; code <= kLastResource; ++code) {
+        for (const int code : codes) {
             // Dues are money already; a resource's units are priced at today's price.
             const double price = code == 1 ? 1.0 : session.tdm.prices().forResource(code);
             ServiceTotals s;
