@@ -7,6 +7,7 @@
 #include "documents/install_documents.h"
 #include "help/install_help.h"
 #include "meters/install_meters.h"
+#include "overview/install_overview.h"
 #include "reference/install_reference.h"
 #include "register/install_register.h"
 #include "sheets/install_sheets.h"
@@ -21,5 +22,6 @@ void installSubsystems(Host& host) {
     installAdmin(host);
     installDocuments(host);
     installSheets(host);
+    installOverview(host);
     installHelp(host);
 }

@@ -1,5 +1,7 @@
 #include "overview/overview_report.h"
 
+#include <algorithm>
+#include <cmath>
 #include "core/clock.h"
 #include "core/rights.h"
 #include "core/session.h"
@@ -65,6 +67,54 @@ Result<OverviewReport> loadOverview(Session& session, const OverviewChoice& choi
         return Result<OverviewReport>::failed(debtors.outcome);
     report.debtors = std::move(*debtors);
     return Result<OverviewReport>::of(std::move(report));
+}
+
+QVector<OverviewTotalsLine> overviewTotalsLines(const OverviewTotals& totals) {
+    QVector<OverviewTotalsLine> lines;
+    OverviewTotalsLine all{QStringLiteral("Всего"), 0, 0, totals.debtors, true};
+    for (const ServiceTotals& s : totals.services) {
+        lines.append({overviewServiceName(s.code), s.owed, s.overpaid, s.debtors, false});
+        all.owed += s.owed;
+        all.overpaid += s.overpaid;
+    }
+    lines.append(all);
+    return lines;
+}
+
+QStringList overviewTotalsHeaders() {
+    return {QStringLiteral("Услуга"), QStringLiteral("Долг"), QStringLiteral("Переплата"),
+            QStringLiteral("Должников")};
+}
+
+QStringList overviewMonthsHeaders() {
+    return {QStringLiteral("Месяц"),       QStringLiteral("Наличные"),
+            QStringLiteral("Безналичные"), QStringLiteral("Поступило всего"),
+            QStringLiteral("Начислено"),   QStringLiteral("Долг по взносам")};
+}
+
+QStringList overviewDebtorsHeaders() {
+    return {QStringLiteral("№ гаража"), QStringLiteral("Ответственный владелец"),
+            QStringLiteral("Телефон"), QStringLiteral("Долг")};
+}
+
+QVector<double> overviewAxisTicks(double lo, double hi) {
+    lo = std::min(lo, 0.0);
+    hi = std::max(hi, 0.0);
+    if (hi - lo < 1)
+        hi = lo + 1000;  // nothing to show yet: an axis of a thousand roubles
+    const double raw = (hi - lo) / 5;
+    const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
+    double step = 10 * magnitude;
+    for (const double f : {1.0, 2.0, 2.5, 5.0})
+        if (f * magnitude >= raw) {
+            step = f * magnitude;
+            break;
+        }
+    QVector<double> ticks;
+    const double first = std::floor(lo / step);
+    for (double i = first; (i - 1) * step < hi - step / 1e6; ++i)
+        ticks.append(i == 0 ? 0.0 : i * step);
+    return ticks;
 }
 
 QString overviewServiceName(int code) {

@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <QVector>
 #include <vector>
 #include "core/outcome.h"
 #include "data/row_set.h"
@@ -41,6 +43,26 @@ struct OverviewReport {
 // checked first (a service, a period of at most ten years that does not end before it
 // starts).
 Result<OverviewReport> loadOverview(Session& session, const OverviewChoice& choice);
+
+// A line of the totals table: a service chosen, then "Всего" (the sums, and the garages that
+// owe for any of them).
+struct OverviewTotalsLine {
+    QString service;
+    double owed = 0;
+    double overpaid = 0;
+    int debtors = 0;
+    bool total = false;
+};
+QVector<OverviewTotalsLine> overviewTotalsLines(const OverviewTotals& totals);
+
+// The captions of the tables, as the window, the sheet and the page show them.
+QStringList overviewTotalsHeaders();  // "Услуга", "Долг", "Переплата", "Должников"
+QStringList overviewMonthsHeaders();  // "Месяц", "Наличные", "Безналичные", ...
+QStringList overviewDebtorsHeaders();  // "№ гаража", "Ответственный владелец", ...
+
+// Round values for a money axis from lo to hi (0 included), four to eight of them, the
+// first at or below lo and the last at or above hi: 0, 2 500, 5 000, ...
+QVector<double> overviewAxisTicks(double lo, double hi);
 
 // "Членские взносы" for 1, the resource's name for 2..5.
 QString overviewServiceName(int code);

@@ -5,7 +5,6 @@
 
 namespace {
 constexpr int kTitleRow = 2;
-constexpr int kHeaderRow = 4;
 }  // namespace
 
 void writeExportTitle(Sheet& sheet, const QString& title, const QString& lastTitleColumn) {
@@ -27,11 +26,11 @@ void writeExportTitle(Sheet& sheet, const QString& title, const QString& lastTit
     sheet.setHAlign(spacer, HAlign::Center);
 }
 
-void frameExportTable(Sheet& sheet, int lastRow, int lastColumn) {
-    const SheetRange table{kHeaderRow, 1, lastRow, lastColumn};
+void frameExportTable(Sheet& sheet, int lastRow, int lastColumn, int headerRow) {
+    const SheetRange table{headerRow, 1, lastRow, lastColumn};
     sheet.setBorders(table, BorderWeight::Thin);
     sheet.setTextFormat(table);
-    sheet.setBorders(SheetRange{kHeaderRow, 1, kHeaderRow, lastColumn}, BorderWeight::Medium);
+    sheet.setBorders(SheetRange{headerRow, 1, headerRow, lastColumn}, BorderWeight::Medium);
     sheet.autofit(table);
 }
 

@@ -9,9 +9,10 @@ class Sheet;
 // sheet prints landscape, as wide as the page.
 void writeExportTitle(Sheet& sheet, const QString& title, const QString& lastTitleColumn);
 
-// The table of an export, rows 4 to lastRow and columns A to lastColumn: thin borders and
-// text format everywhere, a medium border round the header row, columns fitted.
-void frameExportTable(Sheet& sheet, int lastRow, int lastColumn);
+// The table of an export, rows headerRow (4 by default) to lastRow and columns A to
+// lastColumn: thin borders and text format everywhere, a medium border round the header
+// row, columns fitted.
+void frameExportTable(Sheet& sheet, int lastRow, int lastColumn, int headerRow = 4);
 
 // A value of a database column into a cell as a number, or as a date (the day of a date
 // and time); a null leaves the cell empty.

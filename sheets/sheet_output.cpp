@@ -31,7 +31,11 @@ Outcome saveAndOpenSheet(Session& session, const Sheet& sheet, const QString& ba
 
 Outcome saveAndOpenSheets(Session& session, const QList<WorkbookSheet>& sheets,
                           const QString& base) {
-    const QString path = sheetFileName(session, base);
+    return saveAndOpenWorkbook(session, sheets, sheetFileName(session, base));
+}
+
+Outcome saveAndOpenWorkbook(Session& session, const QList<WorkbookSheet>& sheets,
+                            const QString& path) {
     if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !saveXlsx(sheets, path))
         return Outcome::error(QString::fromUtf8(kSheetFailed));
     if (!session.shell.open(path))

@@ -19,3 +19,6 @@ Outcome saveAndOpenSheet(Session& session, const Sheet& sheet, const QString& ba
 // The same for a workbook of several sheets.
 Outcome saveAndOpenSheets(Session& session, const QList<WorkbookSheet>& sheets,
                           const QString& base);
+// The same into the file given (a name from sheetFileName that other files share).
+Outcome saveAndOpenWorkbook(Session& session, const QList<WorkbookSheet>& sheets,
+                            const QString& path);

@@ -274,6 +274,7 @@ void tour(Shooter& shots, TMain& w) {
     shootMenuWindow(shots, w, "actPaymentReport", QStringLiteral("payment_report"));
     shootMenuWindow(shots, w, "actMeterReport", QStringLiteral("meter_report"));
     shootMenuWindow(shots, w, "actCashBook", QStringLiteral("cash_book"));
+    shootMenuWindow(shots, w, "actOverview", QStringLiteral("overview"));
     shootMenuWindow(shots, w, "actOrgDetails", QStringLiteral("org_details"));
     shootMenuWindow(shots, w, "actPrices", QStringLiteral("prices"));
     shootMenuWindow(shots, w, "actDirSprNv", QStringLiteral("directory"));

@@ -3,8 +3,8 @@
 #include "data/balances.h"
 #include "data/resources.h"
 #include "overview/overview_query.h"
+#include "tests/support/overview_coop.h"
 #include "tests/support/rows.h"
-#include "tests/support/test_session.h"
 
 using namespace fixture;
 
@@ -19,32 +19,7 @@ class TstOverview : public QObject {
     void largestDebtorsFirst();
 };
 
-namespace {
-
-// Garage 1 owes 400 of dues and 10 units of electricity; garage 2 overpaid 200 of dues;
-// garage 3 owes 0.1 + 0.2 − 0.3 of dues (noise, no debt) and overpaid 5 units of water.
-struct Coop : TestSession {
-    Coop() {
-        prv().ZK = 1;
-        dm().unitOfWork([](UnitOfWork& uow) {
-            garage(uow, 1, "1", 1);
-            garage(uow, 2, "2", 2);
-            garage(uow, 3, "3", 3);
-            charge(uow, 10, 1, 1000);
-            duesPayment(uow, 100, 1, 10, 600);
-            charge(uow, 20, 2, 1000);
-            duesPayment(uow, 101, 2, 20, 1200);
-            charge(uow, 30, 3, 0.1);
-            charge(uow, 31, 3, 0.2);
-            duesPayment(uow, 102, 3, 30, 0.3);
-            meterReading(uow, 200, 1, 2, QDate(2026, 1, 31), 110, 100, 10);
-            resourcePayment(uow, 300, 3, 3, 5, 200);
-        });
-        dm().reopenPrices();
-    }
-};
-
-}  // namespace
+using Coop = OverviewCoop;
 
 void TstOverview::totalsAreTheRegistersBalances() {
     Coop c;

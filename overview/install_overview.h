@@ -1,0 +1,6 @@
+#pragma once
+
+class Host;
+
+// Puts in "Сводка" of the menu "Отчёты".
+void installOverview(Host& host);
