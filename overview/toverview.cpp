@@ -26,6 +26,7 @@
 #include "ui/captioned.h"
 #include "ui/date_box.h"
 #include "ui/period_box.h"
+#include "ui/screen_fit.h"
 #include "ui/tone_grid.h"
 #include "ui/wait.h"
 
@@ -148,7 +149,7 @@ TOverview::TOverview(Session& session, QWidget* parent) : QDialog(parent), sessi
     layout->addWidget(buildChoice());
     layout->addWidget(split, 1);
     layout->addLayout(bottom);
-    resize(1280, 720);
+    fitToScreen(this, QSize(1280, 760));
 
     QList<QWidget*> order{from_, to_};
     for (QCheckBox* c : services_)

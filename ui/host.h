@@ -22,7 +22,7 @@ class HostHub : public QObject {
     // purposes refills itself.
     void purposesChanged();
     // A window other than the register asks for the card of garage kod (the change
-    // journal); the card opens as from the register.
+    // journal, the overview's debtors); the card opens as from the register.
     void garageCardRequested(int kod);
     // The change journal's "Экспорт": its entries shown, for the sheets layer to write.
     void changeJournalExportRequested(const RowSet& rows, const JournalPeriod& period);
