@@ -16,6 +16,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 #endif
+#include "data/tdm.h"
+#include "register/register_model.h"
+#include "register/register_query.h"
 
 Timing measure(int runs, const std::function<void()>& f) {
     f();
@@ -50,7 +53,8 @@ QString ensureDatabase(const QString& dir, int garages, int years) {
     std::printf("generating %d garages into %s ...\n", garages, qPrintable(path));
     std::fflush(stdout);
     const QString gen = QDir(QCoreApplication::applicationDirPath()).filePath("korvel-gen");
-    QStringList args{path, "--garages", QString::number(garages), "--today", "2026-12-01"};
+    QStringList args{path, "--garages", QString::number(garages), "--today",
+                     generatedToday().toString(Qt::ISODate)};
     if (years > 0)
         args << "--years" << QString::number(years);
     if (QProcess::execute(gen, args) != 0)
@@ -58,11 +62,21 @@ QString ensureDatabase(const QString& dir, int garages, int years) {
     return path;
 }
 
-void addSizeOptions(QCommandLineParser& cli) {
+QDate generatedToday() {
+    return QDate(2026, 12, 1);
+}
+
+void addSizeOptions(QCommandLineParser& cli, const char* sizes) {
     cli.addHelpOption();
-    cli.addOption({"garages", "Comma-separated sizes.", "list", "2000,20000"});
+    cli.addOption({"garages", "Comma-separated sizes.", "list", QString::fromLatin1(sizes)});
     cli.addOption({"runs", "Timed runs per figure.", "n", "5"});
     cli.addOption({"dir", "Folder for the generated databases.", "dir", "/tmp/korvel-bench"});
+}
+
+Timing measureRegisterOpen(TDM& dm, int runs) {
+    const MainSQL all = registerResetQuery();
+    RegisterModel model;
+    return measure(runs, [&] { model.setRows(loadRegister(dm, all, SpotUnits)); });
 }
 
 namespace {
