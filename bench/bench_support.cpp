@@ -11,6 +11,7 @@
 #include <QVector>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <stdexcept>
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -43,6 +44,22 @@ void printRow(const char* what, const Timing& t) {
     std::printf("  %-44s %10.1f ms  (min %.1f, max %.1f)\n", what, t.median, t.min, t.max);
 }
 
+WallAndCpu measureBoth(int runs, const std::function<void()>& f) {
+    QVector<double> cpu;
+    const Timing wall = measure(runs, [&] {
+        const std::clock_t c0 = std::clock();
+        f();
+        cpu << (std::clock() - c0) * 1000.0 / CLOCKS_PER_SEC;
+    });
+    cpu.removeFirst();  // the warm-up run
+    return {wall, spreadOf(cpu)};
+}
+
+void printRow(const char* what, const WallAndCpu& t) {
+    std::printf("  %-44s %10.1f ms  (min %.1f, max %.1f), cpu %.1f ms\n", what, t.wall.median,
+                t.wall.min, t.wall.max, t.cpu.median);
+}
+
 QString ensureDatabase(const QString& dir, int garages, int years) {
     QDir().mkpath(dir);
     const QString name = years > 0 ? QStringLiteral("bench-%1-%2y.fdb").arg(garages).arg(years)
@@ -73,10 +90,10 @@ void addSizeOptions(QCommandLineParser& cli, const char* sizes) {
     cli.addOption({"dir", "Folder for the generated databases.", "dir", "/tmp/korvel-bench"});
 }
 
-Timing measureRegisterOpen(TDM& dm, int runs) {
+WallAndCpu measureRegisterOpen(TDM& dm, int runs) {
     const MainSQL all = registerResetQuery();
     RegisterModel model;
-    return measure(runs, [&] { model.setRows(loadRegister(dm, all, SpotUnits)); });
+    return measureBoth(runs, [&] { model.setRows(loadRegister(dm, all, SpotUnits)); });
 }
 
 namespace {

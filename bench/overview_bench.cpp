@@ -66,14 +66,15 @@ void bench(const QString& path, int garages, int years, int runs) {
     tenYears.from = year.to.addMonths(1 - kOverviewMaxMonths);
     std::printf("  services: %s\n", qPrintable(servicesText(year.services)));
 
-    const Timing open = measureRegisterOpen(dm, runs);
+    const WallAndCpu open = measureRegisterOpen(dm, runs);
     printRow("register open", open);
 
-    Timing whole[2];
+    WallAndCpu whole[2];
     for (const auto& [i, what, choice] : {std::tuple{0, "overview, 12 months", year},
                                           std::tuple{1, "overview, 120 months", tenYears}}) {
         OverviewReport report;
-        whole[i] = measure(runs, [&, c = choice] { report = valueOf(loadOverview(session, c)); });
+        whole[i] =
+            measureBoth(runs, [&, c = choice] { report = valueOf(loadOverview(session, c)); });
         printRow(what, whole[i]);
         std::printf("    %s: %d months, %d debtors of %d shown\n",
                     qPrintable(overviewPeriodText(choice)), int(report.months.size()),
@@ -89,12 +90,13 @@ void bench(const QString& path, int garages, int years, int runs) {
         {"  debtors, the twenty largest", [&] { valueOf(overviewDebtors(session, services)); }},
     };
     for (const auto& [what, read] : alone)
-        printRow(what, measure(runs, read));
+        printRow(what, measureBoth(runs, read));
 
     for (const auto& [what, t] : {std::pair{"overview, 12 months / register open", whole[0]},
                                   std::pair{"overview, 120 months / register open", whole[1]}})
-        std::printf("  %-44s %10.2f x  (%s the target of %.0f ms)\n", what, t.median / open.median,
-                    t.median <= kTargetMs ? "within" : "OVER", kTargetMs);
+        std::printf("  %-44s %10.2f x wall, %.2f x cpu  (%s the target of %.0f ms)\n", what,
+                    t.wall.median / open.wall.median, t.cpu.median / open.cpu.median,
+                    t.wall.median <= kTargetMs ? "within" : "OVER", kTargetMs);
 }
 
 }  // namespace
