@@ -11,11 +11,15 @@
 #include <QVector>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <stdexcept>
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <unistd.h>
 #endif
+#include "data/tdm.h"
+#include "register/register_model.h"
+#include "register/register_query.h"
 
 Timing measure(int runs, const std::function<void()>& f) {
     f();
@@ -40,6 +44,22 @@ void printRow(const char* what, const Timing& t) {
     std::printf("  %-44s %10.1f ms  (min %.1f, max %.1f)\n", what, t.median, t.min, t.max);
 }
 
+WallAndCpu measureBoth(int runs, const std::function<void()>& f) {
+    QVector<double> cpu;
+    const Timing wall = measure(runs, [&] {
+        const std::clock_t c0 = std::clock();
+        f();
+        cpu << (std::clock() - c0) * 1000.0 / CLOCKS_PER_SEC;
+    });
+    cpu.removeFirst();  // the warm-up run
+    return {wall, spreadOf(cpu)};
+}
+
+void printRow(const char* what, const WallAndCpu& t) {
+    std::printf("  %-44s %10.1f ms  (min %.1f, max %.1f), cpu %.1f ms\n", what, t.wall.median,
+                t.wall.min, t.wall.max, t.cpu.median);
+}
+
 QString ensureDatabase(const QString& dir, int garages, int years) {
     QDir().mkpath(dir);
     const QString name = years > 0 ? QStringLiteral("bench-%1-%2y.fdb").arg(garages).arg(years)
@@ -50,7 +70,8 @@ QString ensureDatabase(const QString& dir, int garages, int years) {
     std::printf("generating %d garages into %s ...\n", garages, qPrintable(path));
     std::fflush(stdout);
     const QString gen = QDir(QCoreApplication::applicationDirPath()).filePath("korvel-gen");
-    QStringList args{path, "--garages", QString::number(garages), "--today", "2026-12-01"};
+    QStringList args{path, "--garages", QString::number(garages), "--today",
+                     generatedToday().toString(Qt::ISODate)};
     if (years > 0)
         args << "--years" << QString::number(years);
     if (QProcess::execute(gen, args) != 0)
@@ -58,11 +79,21 @@ QString ensureDatabase(const QString& dir, int garages, int years) {
     return path;
 }
 
-void addSizeOptions(QCommandLineParser& cli) {
+QDate generatedToday() {
+    return QDate(2026, 12, 1);
+}
+
+void addSizeOptions(QCommandLineParser& cli, const char* sizes) {
     cli.addHelpOption();
-    cli.addOption({"garages", "Comma-separated sizes.", "list", "2000,20000"});
+    cli.addOption({"garages", "Comma-separated sizes.", "list", QString::fromLatin1(sizes)});
     cli.addOption({"runs", "Timed runs per figure.", "n", "5"});
     cli.addOption({"dir", "Folder for the generated databases.", "dir", "/tmp/korvel-bench"});
+}
+
+WallAndCpu measureRegisterOpen(TDM& dm, int runs) {
+    const MainSQL all = registerResetQuery();
+    RegisterModel model;
+    return measureBoth(runs, [&] { model.setRows(loadRegister(dm, all, SpotUnits)); });
 }
 
 namespace {

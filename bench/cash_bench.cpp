@@ -12,10 +12,8 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
-#include <QVector>
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <functional>
 #include <stdexcept>
 #include "bench/bench_support.h"
@@ -62,24 +60,6 @@ int fetchAll(TDM& dm, const QString& sql, const QVariantMap& params) {
         ++rows;
     uow.transaction().commit();
     return rows;
-}
-
-// Wall time and the process's CPU time of the same runs: on a shared machine the CPU time is
-// the one to compare.
-struct WallAndCpu {
-    Timing wall, cpu;
-};
-
-WallAndCpu measureBoth(int runs, const std::function<void()>& f) {
-    QVector<double> cpu;
-    const Timing wall = measure(runs, [&] {
-        const std::clock_t c0 = std::clock();
-        f();
-        cpu << (std::clock() - c0) * 1000.0 / CLOCKS_PER_SEC;
-    });
-    cpu.removeFirst();  // the warm-up run
-    std::sort(cpu.begin(), cpu.end());
-    return {wall, {cpu[cpu.size() / 2], cpu.front(), cpu.back()}};
 }
 
 void printBoth(const char* what, int rows, const WallAndCpu& t) {

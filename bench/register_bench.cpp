@@ -45,9 +45,7 @@ Timing registerOpenWith(const QString& path, const DbCredentials& c, int runs,
     dm.connect(path);
     dm.reopenPrices();
     info = dm.attachment().pageCache();
-    const MainSQL all = registerResetQuery();
-    RegisterModel model;
-    return measure(runs, [&] { model.setRows(loadRegister(dm, all, SpotUnits)); });
+    return measureRegisterOpen(dm, runs).wall;
 }
 
 // The register open with the program's settings and with the same but no cache size;
