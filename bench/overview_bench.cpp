@@ -83,11 +83,10 @@ void bench(const QString& path, int garages, int years, int runs) {
 
     const QList<int>& services = year.services;
     const std::pair<const char*, std::function<void()>> alone[] = {
-        {"  totals", [&] { valueOf(overviewTotals(session, services)); }},
+        {"  totals and debtors", [&] { valueOf(overviewDebts(session, services)); }},
         {"  months, 12", [&] { valueOf(overviewMonths(session, year.from, year.to, services)); }},
         {"  months, 120",
          [&] { valueOf(overviewMonths(session, tenYears.from, tenYears.to, services)); }},
-        {"  debtors, the twenty largest", [&] { valueOf(overviewDebtors(session, services)); }},
     };
     for (const auto& [what, read] : alone)
         printRow(what, measureBoth(runs, read));

@@ -26,22 +26,6 @@ QString balancesSql() {
         .arg(columns.join(QStringLiteral(", ")));
 }
 
-// The sums over the garages: per service what is owed, overpaid, and by how many; and how
-// many garages owe for any of the services given.
-QString totalsSql(const QList<int>& services) {
-    QStringList sums;
-    QStringList anyDebt{QStringLiteral("1=0")};
-    for (const int code : services) {
-        sums << QStringLiteral(
-                    "sum(iif(B%1<0,-B%1,0)) as OWED%1, sum(iif(B%1>0,B%1,0)) as "
-                    "OVER%1, sum(iif(B%1<0,1,0)) as DEBTORS%1")
-                    .arg(code);
-        anyDebt << QStringLiteral("B%1<0").arg(code);
-    }
-    return QStringLiteral("select %1, sum(iif(%2,1,0)) as DEBTORS from (%3)")
-        .arg(sums.join(QStringLiteral(", ")), anyDebt.join(QStringLiteral(" or ")), balancesSql());
-}
-
 // The services of the codes given that exist, each once, dues first.
 QList<int> knownServices(const QList<int>& services) {
     QList<int> codes;
@@ -49,6 +33,61 @@ QList<int> knownServices(const QList<int>& services) {
         if (services.contains(code))
             codes << code;
     return codes;
+}
+
+// A service's price as a parameter of the statement: 1 for dues, which are money already.
+QString priceParam(int code) {
+    return code == 1 ? QStringLiteral("1")
+                     : QStringLiteral("cast(:P%1 as double precision)").arg(code);
+}
+
+void bindPrices(Session& session, const QList<int>& codes, QVariantMap& params) {
+    for (const int code : codes)
+        if (isResource(code))
+            params.insert(QStringLiteral("P%1").arg(code), session.tdm.prices().forResource(code));
+}
+
+// Every garage with its debt in money for the services, the largest first, and over all of
+// them (window sums, before FIRST takes the top): per service what is owed, overpaid and by
+// how many, and how many garages owe for any of them.
+QString debtsSql(const QList<int>& codes) {
+    QStringList debt{QStringLiteral("0")};
+    QStringList sums;
+    QStringList anyDebt{QStringLiteral("1=0")};
+    for (const int code : codes) {
+        debt << QStringLiteral("iif(B%1<0,-B%1*%2,0)").arg(code).arg(priceParam(code));
+        sums << QStringLiteral(
+                    "sum(iif(B%1<0,-B%1,0)) over () as OWED%1, sum(iif(B%1>0,B%1,0)) over () as "
+                    "OVER%1, sum(iif(B%1<0,1,0)) over () as DEBTORS%1")
+                    .arg(code);
+        anyDebt << QStringLiteral("B%1<0").arg(code);
+    }
+    return QStringLiteral(
+               "select first :N d.*, "
+               "(select first 1 v.FIO from VLAD v where v.KOD_GAR=d.KOD and v.OTV=1 order by "
+               "v.KOD) as FIO, "
+               "(select first 1 coalesce(nullif(trim(v.TELDOM),''), nullif(trim(v.TELKON),''), "
+               "nullif(trim(v.TELRAB),'')) from VLAD v where v.KOD_GAR=d.KOD and v.OTV=1 order "
+               "by v.KOD) as TEL "
+               "from (select KOD, NUMGAR, NUMGARN, %1 as DEBT, %2 sum(iif(%3,1,0)) over () as "
+               "DEBTORS from (%4)) d order by d.DEBT desc, d.NUMGARN, d.KOD")
+        .arg(debt.join(QStringLiteral(" + ")),
+             sums.isEmpty() ? QString() : sums.join(QStringLiteral(", ")) + QStringLiteral(", "),
+             anyDebt.join(QStringLiteral(" or ")), balancesSql());
+}
+
+// The first count rows of a statement's result, with its columns.
+RowSet leadingRows(const RowSet& rows, int count) {
+    RowSet lead;
+    for (int c = 0; c < rows.columnCount(); ++c)
+        lead.addColumn(rows.columnNames()[c], rows.columnType(c));
+    for (int r = 0; r < count; ++r) {
+        QVector<QVariant> values;
+        for (int c = 0; c < rows.columnCount(); ++c)
+            values << rows.value(r, c);
+        lead.appendRow(std::move(values));
+    }
+    return lead;
 }
 
 // The key of a month in the statements below: year * 12 + month - 1.
@@ -62,15 +101,59 @@ QString monthOf(const char* column) {
     return QLatin1String(kMonthKeySql).arg(QLatin1String(column));
 }
 
-// The services as a list for "in (...)": codes the program chose, never typed text.
-QString codeList(const QList<int>& services) {
-    QStringList codes;
-    for (const int code : knownServices(services))
-        codes << QString::number(code);
-    return codes.isEmpty() ? QStringLiteral("0") : codes.join(u',');
+// The codes as a list for "in (...)": numbers the program chose, never typed text.
+QString codeList(const QList<int>& codes) {
+    QStringList list{QStringLiteral("0")};
+    for (const int code : codes)
+        list << QString::number(code);
+    return list.join(u',');
+}
+
+// The readings' units of each day in money, for the resources given.
+QString readingsSql(const QList<int>& codes) {
+    QStringList priced;
+    for (const int code : codes)
+        if (isResource(code))
+            priced << QStringLiteral("%1, %2").arg(code).arg(priceParam(code));
+    if (priced.isEmpty())
+        return {};
+    return QStringLiteral(
+               "select DAT, sum(NACH * decode(TIPRES, %1, 0)) as S from NACHISL_RES where DAT >= "
+               ":D1 and DAT < :D2 and TIPRES in (%2) group by DAT")
+        .arg(priced.join(QStringLiteral(", ")), codeList(codes));
 }
 
 }  // namespace
+
+Result<OverviewDebts> overviewDebts(Session& session, const QList<int>& services, int count) {
+    const Outcome refused = checkRight(session.prv, Right::ZK, kLevelView);
+    if (refused.hasMessage())
+        return Result<OverviewDebts>::failed(refused);
+    const QList<int> codes = knownServices(services);
+    QVariantMap params{{QStringLiteral("N"), count}};
+    bindPrices(session, codes, params);
+    return guarded([&] {
+        const RowSet rows = session.tdm.select(debtsSql(codes), params);
+        OverviewDebts d;
+        for (const int code : codes) {
+            // Dues are money already; a resource's units are priced at today's price.
+            const double price = code == 1 ? 1.0 : session.tdm.prices().forResource(code);
+            ServiceTotals s;
+            s.code = code;
+            s.owed = rows.value(0, QStringLiteral("OWED%1").arg(code)).toDouble() * price;
+            s.overpaid = rows.value(0, QStringLiteral("OVER%1").arg(code)).toDouble() * price;
+            s.debtors = rows.value(0, QStringLiteral("DEBTORS%1").arg(code)).toInt();
+            d.totals.services.push_back(s);
+        }
+        d.totals.debtors = rows.value(0, QStringLiteral("DEBTORS")).toInt();
+        // With fewer debtors than asked for, the garages that owe nothing come after them.
+        int owing = 0;
+        while (owing < rows.rowCount() && rows.value(owing, QStringLiteral("DEBT")).toDouble() > 0)
+            ++owing;
+        d.debtors = leadingRows(rows, owing);
+        return d;
+    });
+}
 
 Result<std::vector<MonthFigures>> overviewMonths(Session& session, const QDate& first,
                                                  const QDate& last, const QList<int>& services) {
@@ -79,41 +162,66 @@ Result<std::vector<MonthFigures>> overviewMonths(Session& session, const QDate& 
         return Result<std::vector<MonthFigures>>::failed(refused);
     const QDate from(first.year(), first.month(), 1);
     const QDate to = QDate(last.year(), last.month(), 1).addMonths(1);
+    const QList<int> codes = knownServices(services);
     return guarded([&] {
         std::vector<MonthFigures> months;
         for (QDate m = from; m < to; m = m.addMonths(1))
             months.push_back({m});
-        auto at = [&](const QVariant& key) -> MonthFigures* {
-            const int i = key.toInt() - monthKey(from);
+        auto at = [&](int key) -> MonthFigures* {
+            const int i = key - monthKey(from);
             return i >= 0 && i < int(months.size()) ? &months[size_t(i)] : nullptr;
         };
         const QVariantMap period{{QStringLiteral("D1"), QDateTime(from, QTime(0, 0))},
                                  {QStringLiteral("D2"), QDateTime(to, QTime(0, 0))}};
-        const QString codes = codeList(services);
         TDM& dm = session.tdm;
+        // The change of the dues debt each month: dues charged due in it less dues paid.
+        std::vector<double> change(months.size(), 0.0);
+        auto changeAt = [&](int key) -> double* {
+            MonthFigures* m = at(key);
+            return m ? &change[size_t(m - months.data())] : nullptr;
+        };
 
+        // The payments once: those of the services for the columns, dues for the debt.
         const RowSet paid = dm.select(
-            QStringLiteral("select %1 as M, coalesce(BEZNAL, 0) as BANK, sum(SUMMA) as S from "
-                           "PLATEZ where DATPL >= :D1 and DATPL < :D2 and TIPOPER in (%2) "
-                           "group by 1, 2")
-                .arg(monthOf("DATPL"), codes),
+            QStringLiteral("select %1 as M, coalesce(BEZNAL, 0) as BANK, TIPOPER, sum(SUMMA) as "
+                           "S from PLATEZ where DATPL >= :D1 and DATPL < :D2 and TIPOPER in (1, "
+                           "%2) group by 1, 2, 3")
+                .arg(monthOf("DATPL"), codeList(codes)),
             period);
-        for (int r = 0; r < paid.rowCount(); ++r)
-            if (MonthFigures* m = at(paid.value(r, QStringLiteral("M")))) {
-                const double s = paid.value(r, QStringLiteral("S")).toDouble();
+        for (int r = 0; r < paid.rowCount(); ++r) {
+            const int key = paid.value(r, QStringLiteral("M")).toInt();
+            const int code = paid.value(r, QStringLiteral("TIPOPER")).toInt();
+            const double s = paid.value(r, QStringLiteral("S")).toDouble();
+            if (MonthFigures* m = at(key); m && codes.contains(code))
                 (paid.value(r, QStringLiteral("BANK")).toInt() != 0 ? m->bank : m->cash) += s;
-            }
+            if (double* c = changeAt(key); c && code == 1)
+                *c -= s;
+        }
 
-        const RowSet read = dm.select(
-            QStringLiteral("select %1 as M, TIPRES, sum(NACH) as S from NACHISL_RES where "
-                           "DAT >= :D1 and DAT < :D2 and TIPRES in (%2) group by 1, 2")
-                .arg(monthOf("DAT"), codes),
+        // Readings by day through the index of their dates, summed into months here.
+        if (const QString sql = readingsSql(codes); !sql.isEmpty()) {
+            QVariantMap params = period;
+            bindPrices(session, codes, params);
+            const RowSet read = dm.select(sql, params);
+            for (int r = 0; r < read.rowCount(); ++r)
+                if (MonthFigures* m =
+                        at(monthKey(read.value(r, QStringLiteral("DAT")).toDateTime().date())))
+                    m->charged += read.value(r, QStringLiteral("S")).toDouble();
+        }
+
+        const RowSet duesCharged = dm.select(
+            QStringLiteral("select %1 as M, sum(SUMMA) as S from NACHISL where SROK >= :D1 and "
+                           "SROK < :D2 group by 1")
+                .arg(monthOf("SROK")),
             period);
-        for (int r = 0; r < read.rowCount(); ++r)
-            if (MonthFigures* m = at(read.value(r, QStringLiteral("M"))))
-                m->charged +=
-                    read.value(r, QStringLiteral("S")).toDouble() *
-                    dm.prices().forResource(read.value(r, QStringLiteral("TIPRES")).toInt());
+        for (int r = 0; r < duesCharged.rowCount(); ++r) {
+            const int key = duesCharged.value(r, QStringLiteral("M")).toInt();
+            const double s = duesCharged.value(r, QStringLiteral("S")).toDouble();
+            if (MonthFigures* m = at(key); m && codes.contains(1))
+                m->charged += s;
+            if (double* c = changeAt(key))
+                *c += s;
+        }
 
         // The dues debt: what stood before the first month (with charges and payments that
         // carry no date), then each month's change.
@@ -127,83 +235,10 @@ Result<std::vector<MonthFigures>> overviewMonths(Session& session, const QDate& 
                                      "= 1 and (DATPL < :D1 or DATPL is null)"),
                       before)
                 .toDouble();
-        std::vector<double> change(months.size(), 0.0);
-        const RowSet duesCharged = dm.select(
-            QStringLiteral("select %1 as M, sum(SUMMA) as S from NACHISL where SROK >= :D1 and "
-                           "SROK < :D2 group by 1")
-                .arg(monthOf("SROK")),
-            period);
-        const RowSet duesPaid = dm.select(
-            QStringLiteral("select %1 as M, sum(SUMMA) as S from PLATEZ where TIPOPER = 1 and "
-                           "DATPL >= :D1 and DATPL < :D2 group by 1")
-                .arg(monthOf("DATPL")),
-            period);
-        if (services.contains(1))
-            for (int r = 0; r < duesCharged.rowCount(); ++r)
-                if (MonthFigures* m = at(duesCharged.value(r, QStringLiteral("M"))))
-                    m->charged += duesCharged.value(r, QStringLiteral("S")).toDouble();
-        for (const auto& [rows, sign] : {std::pair{&duesCharged, 1.0}, {&duesPaid, -1.0}})
-            for (int r = 0; r < rows->rowCount(); ++r) {
-                const int i = rows->value(r, QStringLiteral("M")).toInt() - monthKey(from);
-                if (i >= 0 && i < int(change.size()))
-                    change[size_t(i)] += sign * rows->value(r, QStringLiteral("S")).toDouble();
-            }
         for (size_t i = 0; i < months.size(); ++i) {
             debt += change[i];
             months[i].duesDebt = settledBalance(debt);
         }
         return months;
-    });
-}
-
-Result<RowSet> overviewDebtors(Session& session, const QList<int>& services, int count) {
-    const Outcome refused = checkRight(session.prv, Right::ZK, kLevelView);
-    if (refused.hasMessage())
-        return Result<RowSet>::failed(refused);
-    // Each service's debt in money: a resource's units at its price, bound as a parameter.
-    QStringList debts{QStringLiteral("0")};
-    QVariantMap params{{QStringLiteral("N"), count}};
-    for (const int code : knownServices(services)) {
-        if (code == 1) {
-            debts << QStringLiteral("iif(B1<0,-B1,0)");
-        } else if (isResource(code)) {
-            debts << QStringLiteral("iif(B%1<0,-B%1*cast(:P%1 as double precision),0)").arg(code);
-            params.insert(QStringLiteral("P%1").arg(code), session.tdm.prices().forResource(code));
-        }
-    }
-    const QString sql =
-        QStringLiteral(
-            "select first :N d.KOD, d.NUMGAR, "
-            "(select first 1 v.FIO from VLAD v where v.KOD_GAR=d.KOD and v.OTV=1 order by v.KOD) "
-            "as FIO, "
-            "(select first 1 coalesce(nullif(trim(v.TELDOM),''), nullif(trim(v.TELKON),''), "
-            "nullif(trim(v.TELRAB),'')) from VLAD v where v.KOD_GAR=d.KOD and v.OTV=1 order by "
-            "v.KOD) as TEL, d.DEBT "
-            "from (select KOD, NUMGAR, NUMGARN, %1 as DEBT from (%2)) d "
-            "where d.DEBT > 0 order by d.DEBT desc, d.NUMGARN, d.KOD")
-            .arg(debts.join(QStringLiteral(" + ")), balancesSql());
-    return guarded([&] { return session.tdm.select(sql, params); });
-}
-
-Result<OverviewTotals> overviewTotals(Session& session, const QList<int>& services) {
-    const Outcome refused = checkRight(session.prv, Right::ZK, kLevelView);
-    if (refused.hasMessage())
-        return Result<OverviewTotals>::failed(refused);
-    return guarded([&] {
-        const QList<int> codes = knownServices(services);
-        const RowSet row = session.tdm.select(totalsSql(codes));
-        OverviewTotals t;
-        for (const int code : codes) {
-            // Dues are money already; a resource's units are priced at today's price.
-            const double price = code == 1 ? 1.0 : session.tdm.prices().forResource(code);
-            ServiceTotals s;
-            s.code = code;
-            s.owed = row.value(0, QStringLiteral("OWED%1").arg(code)).toDouble() * price;
-            s.overpaid = row.value(0, QStringLiteral("OVER%1").arg(code)).toDouble() * price;
-            s.debtors = row.value(0, QStringLiteral("DEBTORS%1").arg(code)).toInt();
-            t.services.push_back(s);
-        }
-        t.debtors = row.value(0, QStringLiteral("DEBTORS")).toInt();
-        return t;
     });
 }

@@ -22,10 +22,18 @@ struct OverviewTotals {
     int debtors = 0;                      // garages that owe for any of them
 };
 
-// The totals of the overview for the services given (1 dues, 2..5 the resources): dues in
-// money, the resources' units in money at today's prices. Computed in the engine, one
-// statement over the register. The cash right to view.
-Result<OverviewTotals> overviewTotals(Session& session, const QList<int>& services);
+// The debts of the register for the services given (1 dues, 2..5 the resources; unknown
+// codes are left out): dues in money, the resources' units in money at today's prices.
+struct OverviewDebts {
+    OverviewTotals totals;
+    // The garages that owe most, largest first, at most the count asked for: KOD, NUMGAR,
+    // FIO (the responsible owner), TEL (his first telephone given), DEBT.
+    RowSet debtors;
+};
+
+// Both in one statement over the register: every garage's balances are computed once. The
+// cash right to view.
+Result<OverviewDebts> overviewDebts(Session& session, const QList<int>& services, int count = 20);
 
 // One month of the overview's charts, in money.
 struct MonthFigures {
@@ -40,12 +48,7 @@ struct MonthFigures {
 };
 
 // The months from the one of first to the one of last, each with its figures (0 where
-// nothing happened), for the services given (1 dues, 2..5 the resources; the dues debt is
-// computed whatever they are). Sums grouped by month in the engine. The cash right to view.
+// nothing happened), for the services given (the dues debt is computed whatever they are).
+// Sums grouped in the engine over the dates' indexes. The cash right to view.
 Result<std::vector<MonthFigures>> overviewMonths(Session& session, const QDate& first,
                                                  const QDate& last, const QList<int>& services);
-
-// The garages that owe most for the services given, in money (resources at today's prices),
-// largest first, at most count of them: KOD, NUMGAR, FIO (the responsible owner), TEL (his
-// first telephone given), DEBT. The cash right to view.
-Result<RowSet> overviewDebtors(Session& session, const QList<int>& services, int count = 20);

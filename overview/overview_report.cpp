@@ -53,19 +53,16 @@ Result<OverviewReport> loadOverview(Session& session, const OverviewChoice& choi
     OverviewReport report;
     report.choice = choice;
     report.made = session.clock.now();
-    Result<OverviewTotals> totals = overviewTotals(session, choice.services);
-    if (!totals)
-        return Result<OverviewReport>::failed(totals.outcome);
-    report.totals = std::move(*totals);
+    Result<OverviewDebts> debts = overviewDebts(session, choice.services);
+    if (!debts)
+        return Result<OverviewReport>::failed(debts.outcome);
+    report.totals = std::move(debts->totals);
+    report.debtors = std::move(debts->debtors);
     Result<std::vector<MonthFigures>> months =
         overviewMonths(session, choice.from, choice.to, choice.services);
     if (!months)
         return Result<OverviewReport>::failed(months.outcome);
     report.months = std::move(*months);
-    Result<RowSet> debtors = overviewDebtors(session, choice.services);
-    if (!debtors)
-        return Result<OverviewReport>::failed(debtors.outcome);
-    report.debtors = std::move(*debtors);
     return Result<OverviewReport>::of(std::move(report));
 }
 

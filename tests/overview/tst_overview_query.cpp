@@ -23,8 +23,9 @@ using Coop = OverviewCoop;
 
 void TstOverview::totalsAreTheRegistersBalances() {
     Coop c;
-    const Result<OverviewTotals> t = overviewTotals(c.session, {1, 2, 3, 4, 5});
-    QVERIFY2(t, qPrintable(t.outcome.message));
+    const Result<OverviewDebts> d = overviewDebts(c.session, {1, 2, 3, 4, 5});
+    QVERIFY2(d, qPrintable(d.outcome.message));
+    const OverviewTotals* t = &d->totals;
     QCOMPARE(int(t->services.size()), 5);
 
     // Each service's sums are those of the balances the register shows, garage by garage.
@@ -54,19 +55,21 @@ void TstOverview::totalsAreTheRegistersBalances() {
     QCOMPARE(t->debtors, 1);  // garage 1, for two services
 
     // Only the services asked for: water alone has no debtor, only garage 3's overpayment.
-    const Result<OverviewTotals> water = overviewTotals(c.session, {3});
+    const Result<OverviewDebts> water = overviewDebts(c.session, {3});
     QVERIFY(water);
-    QCOMPARE(int(water->services.size()), 1);
-    QCOMPARE(water->services[0].code, 3);
-    QCOMPARE(water->debtors, 0);
+    QCOMPARE(int(water->totals.services.size()), 1);
+    QCOMPARE(water->totals.services[0].code, 3);
+    QCOMPARE(water->totals.services[0].overpaid, 5 * c.dm().prices().forResource(3));
+    QCOMPARE(water->totals.debtors, 0);
+    QCOMPARE(water->debtors.rowCount(), 0);  // nobody owes: the overpayment still counted
 }
 
 void TstOverview::refusedWithoutTheCashRight() {
     Coop c;
     c.prv().ZK = 0;
-    const Result<OverviewTotals> t = overviewTotals(c.session, {1, 2, 3, 4, 5});
-    QVERIFY(!t);
-    QCOMPARE(t.outcome.message, QString::fromUtf8(kNoRightsMessage));
+    const Result<OverviewDebts> d = overviewDebts(c.session, {1, 2, 3, 4, 5});
+    QVERIFY(!d);
+    QCOMPARE(d.outcome.message, QString::fromUtf8(kNoRightsMessage));
 }
 
 void TstOverview::monthsSplitCashAndBank() {
@@ -103,6 +106,12 @@ void TstOverview::monthsSplitCashAndBank() {
         overviewMonths(c.session, QDate(2026, 3, 1), QDate(2026, 3, 31), {1});
     QVERIFY(dues);
     QCOMPARE((*dues)[0].cash, 300.0);
+    // Water alone: its payment in the column, the dues debt as it stands all the same.
+    const Result<std::vector<MonthFigures>> water =
+        overviewMonths(c.session, QDate(2026, 3, 1), QDate(2026, 3, 31), {3});
+    QVERIFY(water);
+    QCOMPARE((*water)[0].cash + (*water)[0].bank, 40.0);
+    QCOMPARE((*water)[0].duesDebt, (*m)[0].duesDebt);
 }
 
 void TstOverview::largestDebtorsFirst() {
@@ -115,8 +124,9 @@ void TstOverview::largestDebtorsFirst() {
         owner(uow, 51, 1, "Петров (бывший)", 0);
     });
     const double electricity = 10 * c.dm().prices().forResource(2);
-    const Result<RowSet> all = overviewDebtors(c.session, {1, 2, 3, 4, 5});
-    QVERIFY2(all, qPrintable(all.outcome.message));
+    const Result<OverviewDebts> debts = overviewDebts(c.session, {1, 2, 3, 4, 5});
+    QVERIFY2(debts, qPrintable(debts.outcome.message));
+    const RowSet* all = &debts->debtors;
     QCOMPARE(all->rowCount(), 2);  // garage 3's noise is no debt
     QCOMPARE(all->value(0, "NUMGAR").toString(), QString("1"));
     QCOMPARE(all->value(0, "DEBT").toDouble(), 400 + electricity);
@@ -126,11 +136,16 @@ void TstOverview::largestDebtorsFirst() {
     QCOMPARE(all->value(1, "DEBT").toDouble(), 50.0);
 
     // Electricity alone; and no more than asked for.
-    const Result<RowSet> power = overviewDebtors(c.session, {2});
-    QVERIFY(power);
+    const Result<OverviewDebts> powerDebts = overviewDebts(c.session, {2});
+    QVERIFY(powerDebts);
+    const RowSet* power = &powerDebts->debtors;
     QCOMPARE(power->rowCount(), 1);
     QCOMPARE(power->value(0, "DEBT").toDouble(), electricity);
-    QCOMPARE(overviewDebtors(c.session, {1}, 1)->rowCount(), 1);
+    QCOMPARE(overviewDebts(c.session, {1}, 1)->debtors.rowCount(), 1);
+    // An unknown code is left out, not sent to the engine.
+    const Result<OverviewDebts> unknown = overviewDebts(c.session, {6});
+    QVERIFY2(unknown, qPrintable(unknown.outcome.message));
+    QCOMPARE(unknown->debtors.rowCount(), 0);
 }
 
 QTEST_GUILESS_MAIN(TstOverview)
