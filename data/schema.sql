@@ -300,8 +300,9 @@ create table ZHURNAL (
 create exception ZHURNAL_READ_ONLY 'Записи журнала изменений нельзя изменить или удалить.';
 
 -- Lookups by garage, charge, owner and pass; the cash journal by date; resource
--- payments and readings of one garage; charges by due date and readings by day for the
--- overview's months.
+-- payments and readings of one garage; readings by day for the overview's months (dues
+-- charges are few and grouped by a scan: an index on their due date would cost the bulk
+-- charge a page a garage).
 create index IDX_VLAD_KOD_GAR on VLAD (KOD_GAR);
 create index IDX_PROP_KOD_GAR on PROP (KOD_GAR);
 create index IDX_PROP_KOD_VLAD on PROP (KOD_VLAD);
@@ -314,7 +315,6 @@ create index IDX_PLATEZ_DATPL on PLATEZ (DATPL);
 create index IDX_PLATEZ_TIPOPER_KOD_GAR on PLATEZ (TIPOPER, KOD_GAR);
 create index IDX_NACHISL_RES_KOD_GAR on NACHISL_RES (KOD_GAR);
 create index IDX_NACHISL_RES_GAR_TIPRES on NACHISL_RES (KOD_GAR, TIPRES);
-create index IDX_NACHISL_SROK on NACHISL (SROK);
 create index IDX_NACHISL_RES_DAT on NACHISL_RES (DAT);
 create index IDX_PEREPL_KOD_GAR on PEREPL (KOD_GAR);
 

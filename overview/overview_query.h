@@ -49,6 +49,7 @@ struct MonthFigures {
 
 // The months from the one of first to the one of last, each with its figures (0 where
 // nothing happened), for the services given (the dues debt is computed whatever they are).
-// Sums grouped in the engine over the dates' indexes. The cash right to view.
+// Sums grouped in the engine (payments and readings through their dates' indexes). The
+// cash right to view.
 Result<std::vector<MonthFigures>> overviewMonths(Session& session, const QDate& first,
                                                  const QDate& last, const QList<int>& services);
