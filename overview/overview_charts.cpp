@@ -163,6 +163,11 @@ void paintChart(QChart* chart, QPainter& painter, const QRectF& target) {
 QByteArray chartPng(QChart* chart, const QSize& size) {
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::white);
+    // A picture to be looked at whole, on a screen or a page: laid out as at 144 dots to
+    // the inch, so its letters are half as large again as a window's.
+    constexpr int kDotsPerMetre = 5669;
+    image.setDotsPerMeterX(kDotsPerMetre);
+    image.setDotsPerMeterY(kDotsPerMetre);
     {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
