@@ -3,13 +3,11 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 #include <iterator>
 #include "admin/change_journal_model.h"
@@ -50,12 +48,7 @@ TChangeJournal::TChangeJournal(Session& session, QWidget* parent)
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setColumnWidths(ChangeJournalModel::defaultWidths());
     grid_->setAccessibleName(QStringLiteral("Записи журнала"));
-    connect(grid_, &QAbstractItemView::doubleClicked, this, [this] { openGarage(); });
-    for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
-        auto* enter = new QShortcut(QKeySequence(key), grid_);
-        enter->setContext(Qt::WidgetShortcut);
-        connect(enter, &QShortcut::activated, this, [this] { openGarage(); });
-    }
+    grid_->onOpen(this, [this] { openGarage(); });
     connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { showChanges(); });
 
@@ -136,11 +129,7 @@ QWidget* TChangeJournal::buildFilters() {
     l->addWidget(captioned(QStringLiteral("Действие"), kind_, 110), 1);
     l->addWidget(captioned(QStringLiteral("Таблица"), table_, 120), 1);
 
-    // The default button: Enter in any filter reads the journal again.
-    auto* refreshButton = new QPushButton(QIcon::fromTheme(QStringLiteral("view-refresh")),
-                                          QStringLiteral("Обновить"));
-    refreshButton->setObjectName(QStringLiteral("btnRefresh"));
-    refreshButton->setDefault(true);
+    auto* refreshButton = defaultRefreshButton();
     connect(refreshButton, &QPushButton::clicked, this, [this] { refresh(); });
     l->addWidget(refreshButton, 0, Qt::AlignBottom);
     return panel;

@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -53,12 +52,7 @@ TCashTab::TCashTab(Session& session, QWidget* parent) : CashFace(parent), sessio
     grid_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &TCashTab::onHeaderClicked);
-    connect(grid_, &QTableView::doubleClicked, this, [this] { editOperation(); });
-    for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
-        auto* enter = new QShortcut(QKeySequence(key), grid_);
-        enter->setContext(Qt::WidgetShortcut);
-        connect(enter, &QShortcut::activated, this, [this] { editOperation(); });
-    }
+    grid_->onOpen(this, [this] { editOperation(); });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -10,7 +10,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
-#include <QShortcut>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -25,6 +24,7 @@
 #include "overview/overview_sheet.h"
 #include "ui/captioned.h"
 #include "ui/date_box.h"
+#include "ui/icon_button.h"
 #include "ui/period_box.h"
 #include "ui/screen_fit.h"
 #include "ui/tone_grid.h"
@@ -98,12 +98,7 @@ TOverview::TOverview(Session& session, QWidget* parent) : QDialog(parent), sessi
     debtors_->setModel(debtorsModel_);
     debtors_->setSelectionMode(QAbstractItemView::SingleSelection);
     debtors_->setColumnWidths({17, 41, 22, 20});
-    connect(debtors_, &QAbstractItemView::doubleClicked, this, [this] { openGarage(); });
-    for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
-        auto* enter = new QShortcut(QKeySequence(key), debtors_);
-        enter->setContext(Qt::WidgetShortcut);
-        connect(enter, &QShortcut::activated, this, [this] { openGarage(); });
-    }
+    debtors_->onOpen(this, [this] { openGarage(); });
 
     payments_ = chartView("chartPayments", "Поступления и начисления по месяцам");
     debt_ = chartView("chartDebt", "Долг по членским взносам на конец месяца");
@@ -181,11 +176,7 @@ QWidget* TOverview::buildChoice() {
     }
     l->addWidget(services, 1);
 
-    // The default button: Enter anywhere in the choice reads the overview again.
-    auto* refreshButton = new QPushButton(QIcon::fromTheme(QStringLiteral("view-refresh")),
-                                          QStringLiteral("Обновить"));
-    refreshButton->setObjectName(QStringLiteral("btnRefresh"));
-    refreshButton->setDefault(true);
+    auto* refreshButton = defaultRefreshButton();
     connect(refreshButton, &QPushButton::clicked, this, [this] { refresh(); });
     l->addWidget(refreshButton, 0, Qt::AlignBottom);
     return panel;

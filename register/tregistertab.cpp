@@ -15,7 +15,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopedValueRollback>
-#include <QShortcut>
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QToolButton>
@@ -77,13 +76,8 @@ TRegisterTab::TRegisterTab(Session& session, QWidget* parent)
     grid_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &TRegisterTab::onHeaderClicked);
-    connect(grid_, &QTableView::doubleClicked, this, [this] { editFocused(); });
     // Enter on the grid opens the focused garage, as a double click does.
-    for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
-        auto* enter = new QShortcut(QKeySequence(key), grid_);
-        enter->setContext(Qt::WidgetShortcut);
-        connect(enter, &QShortcut::activated, this, [this] { editFocused(); });
-    }
+    grid_->onOpen(this, [this] { editFocused(); });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

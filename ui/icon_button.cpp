@@ -35,3 +35,11 @@ QPushButton* wideButton(const QString& objectName, const QString& icon, const QS
     b->setMinimumWidth(150);
     return b;
 }
+
+QPushButton* defaultRefreshButton() {
+    auto* b = new QPushButton(QIcon::fromTheme(QStringLiteral("view-refresh")),
+                              QStringLiteral("Обновить"));
+    b->setObjectName(QStringLiteral("btnRefresh"));
+    b->setDefault(true);
+    return b;
+}

@@ -13,3 +13,7 @@ QToolButton* iconButton(const QString& objectName, const QString& icon, const QS
 // middle; tooltip and accessible name keep the hint on one line.
 QPushButton* wideButton(const QString& objectName, const QString& icon, const QString& hint);
 QString twoLineCaption(const QString& text);
+
+// "Обновить" (btnRefresh) as the default button of a window of filters: Enter in any of
+// them reads again.
+QPushButton* defaultRefreshButton();

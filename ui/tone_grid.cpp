@@ -1,5 +1,7 @@
 #include "ui/tone_grid.h"
 
+#include <QShortcut>
+
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -275,4 +277,13 @@ std::optional<int> focusedKod(const ToneGrid* grid) {
         return std::nullopt;
     const QVariant kod = model->rowSet().value(row, QStringLiteral("KOD"));
     return kod.isNull() ? std::nullopt : std::optional<int>(kod.toInt());
+}
+
+void ToneGrid::onOpen(QObject* receiver, const std::function<void()>& open) {
+    connect(this, &QAbstractItemView::doubleClicked, receiver, [open] { open(); });
+    for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto* enter = new QShortcut(QKeySequence(key), this);
+        enter->setContext(Qt::WidgetShortcut);
+        connect(enter, &QShortcut::activated, receiver, [open] { open(); });
+    }
 }

@@ -4,6 +4,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVector>
+#include <functional>
 #include <optional>
 
 // Draws the text of a cell red for a debt and green for an overpayment (the model's
@@ -58,6 +59,10 @@ class ToneGrid : public QTableView {
     bool focusNearestRow(int row);
     int focusedRow() const;           // -1 when no row is current
     QList<int> selectedRows() const;  // row numbers, in grid order
+
+    // A double click on a row and Enter (of either keyboard) on the grid both run open, in
+    // the context of receiver (the connection goes with it).
+    void onOpen(QObject* receiver, const std::function<void()>& open);
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
