@@ -60,6 +60,7 @@ QChartView* chartView(const char* objectName, const char* name) {
     view->setAccessibleName(QString::fromUtf8(name));
     view->setRenderHint(QPainter::Antialiasing);
     view->setMinimumSize(360, 220);
+    view->setFocusPolicy(Qt::NoFocus);  // a picture: Tab goes from the tables to the buttons
     return view;
 }
 
@@ -149,8 +150,8 @@ TOverview::TOverview(Session& session, QWidget* parent) : QDialog(parent), sessi
     QList<QWidget*> order{from_, to_};
     for (QCheckBox* c : services_)
         order << c;
-    order << findChild<QPushButton*>(QStringLiteral("btnRefresh")) << debtors_ << saveButton
-          << printButton << close;
+    order << findChild<QPushButton*>(QStringLiteral("btnRefresh")) << totals_ << debtors_
+          << saveButton << printButton << close;
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }

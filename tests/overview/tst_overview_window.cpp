@@ -84,6 +84,18 @@ void TstOverviewWindow::refreshReadsTheChoice() {
     QCOMPARE(c.prompter.lastText(), QString::fromUtf8(kOverviewNoService));
     QCOMPARE(w.report()->choice.services, QList<int>{1});
     QVERIFY(w.isVisible());
+
+    // Tab from "Обновить" goes through the tables to the buttons, past the pictures.
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.findChild<QPushButton*>("btnRefresh")->setFocus();
+    QStringList visited;
+    for (int i = 0; i < 5; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(visited,
+             (QStringList{"gridTotals", "gridDebtors", "btnSave", "btnPrint", "btnCancel"}));
 }
 
 void TstOverviewWindow::doubleClickAsksForTheCard() {
