@@ -17,6 +17,7 @@
 #include "data/formatting.h"
 #include "ui/captioned.h"
 #include "ui/date_box.h"
+#include "ui/dialog_buttons.h"
 #include "ui/icon_button.h"
 #include "ui/period_box.h"
 #include "ui/tone_grid.h"
@@ -58,31 +59,17 @@ TChangeJournal::TChangeJournal(Session& session, QWidget* parent)
     changes_->setTabChangesFocus(true);
     changes_->setFixedHeight(changes_->fontMetrics().lineSpacing() * 6 + 10);
 
-    auto* exportButton = wideButton(QStringLiteral("btnExport"), QStringLiteral("document-export"),
-                                    QStringLiteral("Экспорт"));
-    exportButton->setText(QStringLiteral("Экспорт"));
-    exportButton->setAutoDefault(false);
+    auto* exportButton = commandButton("btnExport", "document-export", "Экспорт");
     connect(exportButton, &QPushButton::clicked, this, &TChangeJournal::exportShown);
-    auto* close = new QPushButton(QStringLiteral("Закрыть"));
-    close->setObjectName(QStringLiteral("btnCancel"));
-    close->setAutoDefault(false);
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
     count_ = new QLabel;
     count_->setObjectName(QStringLiteral("lblCount"));
-
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(exportButton);
-    bottom->addWidget(count_);
-    bottom->addStretch(1);
-    bottom->addWidget(new QLabel(QString::fromUtf8(kHint)));
-    bottom->addSpacing(12);
-    bottom->addWidget(close);
+    const CommandRow bottom = commandRow(this, {exportButton}, {count_}, QString::fromUtf8(kHint));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(buildFilters());
     layout->addWidget(grid_, 1);
     layout->addWidget(captioned(QStringLiteral("Изменения выбранной записи"), changes_));
-    layout->addLayout(bottom);
+    layout->addLayout(bottom.layout);
     resize(1200, 640);
 
     // The filters first, then what they select.
@@ -96,7 +83,7 @@ TChangeJournal::TChangeJournal(Session& session, QWidget* parent)
                         grid_,
                         changes_,
                         exportButton,
-                        close};
+                        bottom.close};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 }

@@ -24,6 +24,7 @@
 #include "overview/overview_sheet.h"
 #include "ui/captioned.h"
 #include "ui/date_box.h"
+#include "ui/dialog_buttons.h"
 #include "ui/icon_button.h"
 #include "ui/period_box.h"
 #include "ui/screen_fit.h"
@@ -45,13 +46,6 @@ QVector<RowSetModel::Column> debtorColumns() {
             {QStringLiteral("FIO"), h[1]},
             {QStringLiteral("TEL"), h[2]},
             {QStringLiteral("DEBT"), h[3], Qt::AlignRight | Qt::AlignVCenter, {}, moneyCell}};
-}
-
-QPushButton* commandButton(const char* objectName, const char* icon, const char* text) {
-    auto* b = new QPushButton(QIcon::fromTheme(QLatin1String(icon)), QString::fromUtf8(text));
-    b->setObjectName(QLatin1String(objectName));
-    b->setAutoDefault(false);
-    return b;
 }
 
 QChartView* chartView(const char* objectName, const char* name) {
@@ -126,32 +120,22 @@ TOverview::TOverview(Session& session, QWidget* parent) : QDialog(parent), sessi
     connect(saveButton, &QPushButton::clicked, this, &TOverview::save);
     auto* printButton = commandButton("btnPrint", "document-print", "Печать");
     connect(printButton, &QPushButton::clicked, this, &TOverview::print);
-    auto* close = commandButton("btnCancel", "window-close", "Закрыть");
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
     made_ = new QLabel;
     made_->setObjectName(QStringLiteral("lblMade"));
-
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(saveButton);
-    bottom->addWidget(printButton);
-    bottom->addSpacing(12);
-    bottom->addWidget(made_);
-    bottom->addStretch(1);
-    bottom->addWidget(new QLabel(QString::fromUtf8(kHint)));
-    bottom->addSpacing(12);
-    bottom->addWidget(close);
+    const CommandRow bottom =
+        commandRow(this, {saveButton, printButton}, {made_}, QString::fromUtf8(kHint));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(buildChoice());
     layout->addWidget(split, 1);
-    layout->addLayout(bottom);
+    layout->addLayout(bottom.layout);
     fitToScreen(this, QSize(1280, 760));
 
     QList<QWidget*> order{from_, to_};
     for (QCheckBox* c : services_)
         order << c;
     order << findChild<QPushButton*>(QStringLiteral("btnRefresh")) << totals_ << debtors_
-          << saveButton << printButton << close;
+          << saveButton << printButton << bottom.close;
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }

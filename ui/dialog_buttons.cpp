@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -147,4 +149,29 @@ DialogButtons makeDialogButtons(QDialog* dialog, const QString& acceptText,
     QObject::connect(b.reject, &QPushButton::clicked, dialog, &QDialog::reject);
     new FirstInputFocus(dialog, b.row);
     return b;
+}
+
+QPushButton* commandButton(const char* objectName, const char* icon, const char* text) {
+    auto* b = new QPushButton(QIcon::fromTheme(QLatin1String(icon)), QString::fromUtf8(text));
+    b->setObjectName(QLatin1String(objectName));
+    b->setAutoDefault(false);
+    return b;
+}
+
+CommandRow commandRow(QDialog* dialog, const QList<QWidget*>& commands,
+                      const QList<QWidget*>& shown, const QString& hint) {
+    CommandRow row;
+    row.layout = new QHBoxLayout;
+    for (QWidget* c : commands)
+        row.layout->addWidget(c);
+    row.layout->addSpacing(12);
+    for (QWidget* w : shown)
+        row.layout->addWidget(w);
+    row.layout->addStretch(1);
+    row.layout->addWidget(new QLabel(hint));
+    row.layout->addSpacing(12);
+    row.close = commandButton("btnCancel", "window-close", "Закрыть");
+    QObject::connect(row.close, &QPushButton::clicked, dialog, &QDialog::reject);
+    row.layout->addWidget(row.close);
+    return row;
 }

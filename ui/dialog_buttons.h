@@ -1,8 +1,10 @@
 #pragma once
+#include <QList>
 #include <QString>
 #include <functional>
 
 class QDialog;
+class QHBoxLayout;
 class QPushButton;
 class QWidget;
 
@@ -22,6 +24,20 @@ struct DialogButtons {
 };
 DialogButtons makeDialogButtons(QDialog* dialog, const QString& acceptText,
                                 const QString& rejectText, std::function<void()> onAccept = {});
+
+// A command of a window of records ("Экспорт", "Сохранить", "Печать"): icon and text, never
+// the default button, so Enter stays with the window's own default.
+QPushButton* commandButton(const char* objectName, const char* icon, const char* text);
+
+// The bottom row of a window of records: its commands on the left, then what it shows of the
+// records (a count, the time they were read), the hint on the right and "Закрыть" last, which
+// rejects the window.
+struct CommandRow {
+    QHBoxLayout* layout = nullptr;
+    QPushButton* close = nullptr;  // object name "btnCancel"
+};
+CommandRow commandRow(QDialog* dialog, const QList<QWidget*>& commands,
+                      const QList<QWidget*>& shown, const QString& hint);
 
 // Puts the focus on the first input of window in the Tab order: shown, enabled, not a
 // command button, a tab or a read-only box; a box's text is selected so that what is typed
