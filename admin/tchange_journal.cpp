@@ -9,7 +9,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <iterator>
 #include "admin/change_journal_model.h"
 #include "admin/change_journal_texts.h"
 #include "core/clock.h"
@@ -73,31 +72,17 @@ TChangeJournal::TChangeJournal(Session& session, QWidget* parent)
     resize(1200, 640);
 
     // The filters first, then what they select.
-    QWidget* order[] = {from_,
-                        to_,
-                        user_,
-                        numGar_,
-                        kind_,
-                        table_,
-                        findChild<QPushButton*>(QStringLiteral("btnRefresh")),
-                        grid_,
-                        changes_,
-                        exportButton,
-                        bottom.close};
-    for (size_t i = 1; i < std::size(order); ++i)
-        setTabOrder(order[i - 1], order[i]);
+    setTabChain({from_, to_, user_, numGar_, kind_, table_,
+                 findChild<QPushButton*>(QStringLiteral("btnRefresh")), grid_, changes_,
+                 exportButton, bottom.close});
 }
 
 QWidget* TChangeJournal::buildFilters() {
-    auto* panel = new QGroupBox(QStringLiteral("Отбор записей"));
-    panel->setObjectName(QStringLiteral("filterPanel"));
-    auto* l = new QHBoxLayout(panel);
-    l->setContentsMargins(4, 2, 4, 4);
-
-    const PeriodBox period = periodBox();
-    from_ = period.from;
-    to_ = period.to;
-    l->addWidget(period.frame);
+    const FilterPanel f =
+        filterPanel(QStringLiteral("Отбор записей"), QStringLiteral("filterPanel"));
+    from_ = f.period.from;
+    to_ = f.period.to;
+    QHBoxLayout* l = f.row;
 
     user_ = fixedList("cbUser");
     numGar_ = new QLineEdit;
@@ -119,7 +104,7 @@ QWidget* TChangeJournal::buildFilters() {
     auto* refreshButton = defaultRefreshButton();
     connect(refreshButton, &QPushButton::clicked, this, [this] { refresh(); });
     l->addWidget(refreshButton, 0, Qt::AlignBottom);
-    return panel;
+    return f.panel;
 }
 
 ChangeJournalFilter TChangeJournal::filter() const {

@@ -69,18 +69,13 @@ TCashTab::TCashTab(Session& session, QWidget* parent) : CashFace(parent), sessio
 }
 
 QWidget* TCashTab::buildSelectionPanel() {
-    auto* panel = new QGroupBox(QStringLiteral("Выборка кассовых операций"));
-    panel->setObjectName(QStringLiteral("selectionPanel"));
-    auto* l = new QHBoxLayout(panel);
-    l->setContentsMargins(4, 2, 4, 4);
-
-    const PeriodBox periodParts = periodBox();
-    QGroupBox* period = periodParts.frame;
-    QHBoxLayout* pl = periodParts.row;
+    const FilterPanel f =
+        filterPanel(QStringLiteral("Выборка кассовых операций"), QStringLiteral("selectionPanel"));
+    QHBoxLayout* l = f.row;
+    QHBoxLayout* pl = f.period.row;
     pl->setContentsMargins(4, 2, 4, 4);
-    from_ = periodParts.from;
-    to_ = periodParts.to;
-    l->addWidget(period);
+    from_ = f.period.from;
+    to_ = f.period.to;
 
     numGar_ = new QLineEdit;
     numGar_->setObjectName(QStringLiteral("edNumGar"));
@@ -112,7 +107,7 @@ QWidget* TCashTab::buildSelectionPanel() {
     connect(resetButton_, &QToolButton::clicked, this, &TCashTab::resetSelection);
     for (QLineEdit* e : {numGar_, purpose_->lineEdit()})
         connect(e, &QLineEdit::returnPressed, this, &TCashTab::select);
-    return panel;
+    return f.panel;
 }
 
 QWidget* TCashTab::buildCommandBar() {

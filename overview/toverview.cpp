@@ -13,7 +13,6 @@
 #include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
-#include <iterator>
 #include "core/clock.h"
 #include "core/session.h"
 #include "data/formatting.h"
@@ -136,19 +135,15 @@ TOverview::TOverview(Session& session, QWidget* parent) : QDialog(parent), sessi
         order << c;
     order << findChild<QPushButton*>(QStringLiteral("btnRefresh")) << totals_ << debtors_
           << saveButton << printButton << bottom.close;
-    for (qsizetype i = 1; i < order.size(); ++i)
-        setTabOrder(order[i - 1], order[i]);
+    setTabChain(order);
 }
 
 QWidget* TOverview::buildChoice() {
-    auto* panel = new QGroupBox(QStringLiteral("Период и услуги"));
-    panel->setObjectName(QStringLiteral("choicePanel"));
-    auto* l = new QHBoxLayout(panel);
-    l->setContentsMargins(4, 2, 4, 4);
-    const PeriodBox period = periodBox();
-    from_ = period.from;
-    to_ = period.to;
-    l->addWidget(period.frame);
+    const FilterPanel f =
+        filterPanel(QStringLiteral("Период и услуги"), QStringLiteral("choicePanel"));
+    from_ = f.period.from;
+    to_ = f.period.to;
+    QHBoxLayout* l = f.row;
 
     auto* services = new QGroupBox(QStringLiteral("Услуги"));
     auto* row = new QHBoxLayout(services);
@@ -164,7 +159,7 @@ QWidget* TOverview::buildChoice() {
     auto* refreshButton = defaultRefreshButton();
     connect(refreshButton, &QPushButton::clicked, this, [this] { refresh(); });
     l->addWidget(refreshButton, 0, Qt::AlignBottom);
-    return panel;
+    return f.panel;
 }
 
 OverviewChoice TOverview::choice() const {

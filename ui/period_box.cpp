@@ -23,3 +23,19 @@ PeriodBox periodBox() {
     }
     return p;
 }
+
+FilterPanel filterPanel(const QString& title, const QString& objectName) {
+    FilterPanel f;
+    f.panel = new QGroupBox(title);
+    f.panel->setObjectName(objectName);
+    f.row = new QHBoxLayout(f.panel);
+    f.row->setContentsMargins(4, 2, 4, 4);
+    f.period = periodBox();
+    f.row->addWidget(f.period.frame);
+    return f;
+}
+
+void setTabChain(const QList<QWidget*>& chain) {
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
+}
