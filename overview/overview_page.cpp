@@ -32,8 +32,7 @@ PageTable totalsTable(const OverviewReport& report) {
                 {false, true, true, true},
                 true};
     for (const OverviewTotalsLine& line : overviewTotalsLines(report.totals))
-        t.rows.append({line.service, groupedMoneyText(line.owed), groupedMoneyText(line.overpaid),
-                       groupedCountText(line.debtors)});
+        t.rows.append(overviewTotalsTexts(line));
     return t;
 }
 

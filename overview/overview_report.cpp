@@ -5,6 +5,7 @@
 #include "core/clock.h"
 #include "core/rights.h"
 #include "core/session.h"
+#include "data/formatting.h"
 #include "data/resources.h"
 #include "data/settings_row.h"
 
@@ -76,6 +77,11 @@ QVector<OverviewTotalsLine> overviewTotalsLines(const OverviewTotals& totals) {
     }
     lines.append(all);
     return lines;
+}
+
+QStringList overviewTotalsTexts(const OverviewTotalsLine& line) {
+    return {line.service, groupedMoneyText(line.owed), groupedMoneyText(line.overpaid),
+            groupedCountText(line.debtors)};
 }
 
 QStringList overviewTotalsHeaders() {

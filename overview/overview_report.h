@@ -54,6 +54,9 @@ struct OverviewTotalsLine {
     bool total = false;
 };
 QVector<OverviewTotalsLine> overviewTotalsLines(const OverviewTotals& totals);
+// A line as the window and the page show it: the service, money as the program writes it,
+// the number of debtors.
+QStringList overviewTotalsTexts(const OverviewTotalsLine& line);
 
 // The captions of the tables, as the window, the sheet and the page show them.
 QStringList overviewTotalsHeaders();  // "Услуга", "Долг", "Переплата", "Должников"

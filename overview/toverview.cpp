@@ -35,16 +35,13 @@ namespace {
 const char kHint[] = "Двойной клик по должнику - карточка гаража";
 constexpr QSize kPictureSize(1600, 900);
 
-QString moneyCell(const QVariant& v) {
-    return groupedMoneyText(v);
-}
-
 QVector<RowSetModel::Column> debtorColumns() {
     const QStringList h = overviewDebtorsHeaders();
-    return {{QStringLiteral("NUMGAR"), h[0], Qt::AlignCenter},
-            {QStringLiteral("FIO"), h[1]},
-            {QStringLiteral("TEL"), h[2]},
-            {QStringLiteral("DEBT"), h[3], Qt::AlignRight | Qt::AlignVCenter, {}, moneyCell}};
+    return {
+        {QStringLiteral("NUMGAR"), h[0], Qt::AlignCenter},
+        {QStringLiteral("FIO"), h[1]},
+        {QStringLiteral("TEL"), h[2]},
+        {QStringLiteral("DEBT"), h[3], Qt::AlignRight | Qt::AlignVCenter, {}, groupedMoneyText}};
 }
 
 QChartView* chartView(const char* objectName, const char* name) {
@@ -209,12 +206,10 @@ void TOverview::showReport() {
     const QVector<OverviewTotalsLine> lines = overviewTotalsLines(r.totals);
     totals_->setRowCount(int(lines.size()));
     for (int i = 0; i < lines.size(); ++i) {
-        const OverviewTotalsLine& line = lines[i];
-        const Qt::Alignment right = Qt::AlignRight;
-        setCell(totals_, i, 0, line.service, Qt::AlignLeft, line.total);
-        setCell(totals_, i, 1, groupedMoneyText(line.owed), right, line.total);
-        setCell(totals_, i, 2, groupedMoneyText(line.overpaid), right, line.total);
-        setCell(totals_, i, 3, groupedCountText(line.debtors), right, line.total);
+        const QStringList texts = overviewTotalsTexts(lines[i]);
+        for (int c = 0; c < texts.size(); ++c)  // the service left, the figures right
+            setCell(totals_, i, c, texts[c], c == 0 ? Qt::AlignLeft : Qt::AlignRight,
+                    lines[i].total);
     }
     totals_->resizeRowsToContents();
     // The table as tall as its lines: nothing to scroll.
